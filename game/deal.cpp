@@ -1,0 +1,34 @@
+#include "deal.h"
+
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <vector>
+
+std::array<int, 24> dealCards(const Uniform &uniform)
+{
+    std::vector<int> left(24);
+    std::iota(left.begin(), left.end(), 1);
+
+    std::array<int, 24> cards{};
+    for (int n = 0; n < 24; ++n) {
+        const double r = uniform();
+        const int m = int(left.size());
+        // A source that strays outside [0, 1) must not index outside the list.
+        const int k = std::clamp(int(std::floor(r * m)), 0, m - 1);
+        cards[n] = left[k];
+        left.erase(left.begin() + k);
+    }
+    return cards;
+}
+
+Uniform timeOfDayUniform()
+{
+    // Milliseconds since midnight: the deals differ from run to run.
+    auto engine = std::make_shared<std::mt19937>(QTime::currentTime().msecsSinceStartOfDay());
+    return [engine] { return std::generate_canonical<double, 32>(*engine); };
+}

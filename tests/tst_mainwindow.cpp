@@ -1,0 +1,278 @@
+#include "fakes.h"
+
+#include "game/cardbutton.h"
+#include "game/mainwindow.h"
+#include "records/recordsfile.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QRgb Teal = qRgb(0, 128, 128);
+const QRgb Green = qRgb(0, 255, 0);
+
+// Notes, at each sound, which cards show the mark.
+class MarkWatcher : public CardSound
+{
+public:
+    void PlayCardSound(int value) override
+    {
+        QList<int> marked;
+        for (int n = 1; n <= 24; ++n)
+            if (window->findChild<CardButton *>(QStringLiteral("C%1").arg(n))->isMarked())
+                marked.append(n);
+        markedAtSound.append(marked);
+        played.append(value);
+    }
+    MainWindow *window = nullptr;
+    QList<QList<int>> markedAtSound;
+    QList<int> played;
+};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    MarkWatcher sound;
+    RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
+    MainWindow window{sound, records, orderedDeal()};
+
+    Fixture() { sound.window = &window; }
+
+    template <typename T> T *child(const QString &name) const
+    {
+        T *widget = window.findChild<T *>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    CardButton *card(int n) const { return child<CardButton>(QStringLiteral("C%1").arg(n)); }
+    void click(const QString &button) const { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
+    // Where the bar ends in a grab of the window, on row y.
+    int barEnd(int y)
+    {
+        const QImage image = window.grab().toImage();
+        int x = 0;
+        while (x < image.width() && image.pixel(x, y) == Green)
+            ++x;
+        return x;
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theWindowHasItsDesignedSizeAndCannotResize()
+    {
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QCOMPARE(f.window.size(), QSize(584, 399));
+        QCOMPARE(f.window.minimumSize(), f.window.maximumSize());
+        QCOMPARE(f.window.windowTitle(), QStringLiteral("Zelbo !!"));
+        QVERIFY(!(f.window.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(f.window.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(f.window.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!f.window.windowIcon().isNull());
+    }
+
+    void theDesignState()
+    {
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QVERIFY(f.child<QRadioButton>("Opt2")->isChecked());
+        QVERIFY(f.child<QPushButton>("Bempezar")->hasFocus());
+        QVERIFY(!f.child<QPushButton>("BRecome")->isEnabled());
+        QCOMPARE(f.child<QLabel>("Tiem")->text(), QString());
+        QCOMPARE(f.child<QLineEdit>("Text1")->text(), QStringLiteral("Anonimo"));
+        QVERIFY(f.child<QLabel>("Label4")->isVisible());
+        QVERIFY(!f.child<QLabel>("Espec")->isVisible());
+        QVERIFY(!f.child<QLabel>("Gover")->isVisible());
+        for (int n = 1; n <= 24; ++n)
+            QVERIFY(f.card(n)->isEnabled() && !f.card(n)->isMarked());
+        // The notice leaves the time label and the longest bar in the clear.
+        const QRect notice = f.child<QLabel>("Label2")->geometry();
+        QVERIFY(!notice.intersects(f.child<QLabel>("Tiem")->geometry()));
+        QVERIFY(!notice.intersects(QRect(0, 380, 361, 17)));
+        QVERIFY(!notice.intersects(f.card(24)->geometry()));
+    }
+
+    void cardsStandInTheirGrid_data()
+    {
+        QTest::addColumn<int>("card");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("C1") << 1 << QRect(56, 80, 50, 66);
+        QTest::newRow("C6") << 6 << QRect(376, 80, 50, 66);
+        QTest::newRow("C19") << 19 << QRect(56, 296, 50, 66);
+        QTest::newRow("C24") << 24 << QRect(376, 296, 50, 66);
+    }
+
+    void cardsStandInTheirGrid()
+    {
+        QFETCH(int, card);
+        QFETCH(QRect, rect);
+        Fixture f;
+        QCOMPARE(f.card(card)->geometry(), rect);
+    }
+
+    void theNameBoxTakesEightCharactersOnOneLine()
+    {
+        Fixture f;
+        f.window.show();
+        auto *text1 = f.child<QLineEdit>("Text1");
+        text1->clear();
+        QTest::keyClicks(text1, QStringLiteral("ABCDEFGHIJ"));
+        QCOMPARE(text1->text(), QStringLiteral("ABCDEFGH"));
+        text1->clear();
+        text1->insert(QStringLiteral("Bo\tb\r\nX\x01"));
+        QCOMPARE(text1->text(), QStringLiteral("BobX"));
+        // What is typed is what a won game records.
+        QTest::mouseClick(f.child<QPushButton>("Bempezar"), Qt::LeftButton);
+        QCOMPARE(f.window.game().controls().name, QStringLiteral("BobX"));
+        QVERIFY(!text1->isEnabled());
+    }
+
+    void theTabOrder()
+    {
+        Fixture f;
+        QStringList expected{QStringLiteral("Bempezar")};
+        for (int n = 1; n <= 24; ++n)
+            expected << QStringLiteral("C%1").arg(n);
+        expected << "Opt3" << "Opt2" << "Opt1" << "BSalir" << "Opt0" << "BRecome" << "Brecords" << "Text1";
+        QStringList chain;
+        QWidget *w = f.child<QWidget>("Bempezar");
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != f.child<QWidget>("Bempezar"));
+        QCOMPARE(chain, expected);
+    }
+
+    void playDrawsTheFullBar_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("xi");
+        QTest::newRow("40") << "Opt0" << 120;
+        QTest::newRow("90") << "Opt2" << 270;
+        QTest::newRow("120") << "Opt3" << 360;
+    }
+
+    void playDrawsTheFullBar()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, xi);
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QCOMPARE(f.barEnd(387), 0);
+        f.click(option);
+        f.click("Bempezar");
+        QCOMPARE(f.barEnd(380), xi);
+        QCOMPARE(f.barEnd(394), xi);
+        const QImage image = f.window.grab().toImage();
+        QCOMPARE(image.pixel(xi, 387), Teal);
+        QCOMPARE(image.pixel(449, 387), Teal);
+        QCOMPARE(image.pixel(10, 379), Teal);
+        QCOMPARE(image.pixel(10, 395), Teal);
+        QVERIFY(!f.child<QRadioButton>("Opt1")->isEnabled());
+        QVERIFY(f.child<QPushButton>("BRecome")->isEnabled());
+        QVERIFY(!f.child<QPushButton>("Bempezar")->isEnabled());
+        QVERIFY(!f.child<QLabel>("Label4")->isVisible());
+    }
+
+    void eachTickTakesThreePixelsAndTheLabelShowsTheSeconds()
+    {
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.click("Opt0");
+        f.click("Bempezar");
+        for (int k = 1; k <= 40; ++k) {
+            f.window.Timer1_Timer();
+            if (k % 13 == 1 || k >= 39) {
+                QCOMPARE(f.barEnd(387), 3 * (40 - k));
+                QCOMPARE(f.child<QLabel>("Tiem")->text(), QString::number(40 - k));
+            }
+        }
+        QVERIFY(!f.child<QLabel>("Gover")->isVisible());
+        f.window.Timer1_Timer();
+        QVERIFY(f.child<QLabel>("Gover")->isVisible());
+        QCOMPARE(f.child<QLabel>("Tiem")->text(), QStringLiteral("0"));
+        QVERIFY(f.child<QRadioButton>("Opt0")->isChecked());
+        QVERIFY(!f.child<QLineEdit>("Text1")->isEnabled());
+    }
+
+    void theMarkIsShownBeforeTheSoundsPlay()
+    {
+        Fixture f;
+        f.window.show();
+        f.click("Bempezar");
+        QTest::mouseClick(f.card(5), Qt::LeftButton);
+        QTest::mouseClick(f.card(9), Qt::LeftButton);
+        QTest::mouseClick(f.card(2), Qt::LeftButton);
+        QTest::mouseClick(f.card(14), Qt::LeftButton);
+        QCOMPARE(f.sound.played, (QList<int>{5, 9, 2, 14}));
+        // The first card keeps its mark while the second card sounds.
+        QCOMPARE(f.sound.markedAtSound, (QList<QList<int>>{{5}, {5}, {2}, {2}}));
+        QVERIFY(!f.card(5)->isMarked() && f.card(5)->isEnabled());
+        QVERIFY(!f.card(2)->isEnabled() && !f.card(14)->isEnabled());
+        QVERIFY(!f.card(2)->isMarked());
+        // A locked card takes no click.
+        QTest::mouseClick(f.card(2), Qt::LeftButton);
+        QCOMPARE(f.sound.played.size(), 4);
+    }
+
+    void endShowsTheTimeUpBannerAndGivesTheNameBack()
+    {
+        Fixture f;
+        f.window.show();
+        f.click("Opt1");
+        f.click("Bempezar");
+        QTest::mouseClick(f.card(7), Qt::LeftButton);
+        f.click("BRecome");
+        QVERIFY(f.child<QLabel>("Gover")->isVisible());
+        QVERIFY(f.child<QLineEdit>("Text1")->isEnabled());
+        QVERIFY(f.child<QRadioButton>("Opt1")->isChecked());
+        QVERIFY(f.child<QPushButton>("Bempezar")->isEnabled());
+        QVERIFY(!f.card(7)->isMarked());
+        QCOMPARE(f.barEnd(387), 0);
+        // The banner covers the second row but its top 8 pixels.
+        const QRect banner = f.child<QLabel>("Gover")->geometry();
+        QCOMPARE(banner.top() - f.card(7)->y(), 8);
+        QVERIFY(banner.bottom() >= f.card(12)->geometry().bottom());
+        QTest::mouseClick(f.card(1), Qt::LeftButton);
+        QVERIFY(f.child<QLabel>("Gover")->isVisible());
+        f.click("Bempezar");
+        QVERIFY(!f.child<QLabel>("Gover")->isVisible());
+    }
+
+    void aWinShowsTheWinBannerAndKeepsTheNameBoxLocked()
+    {
+        Fixture f;
+        f.window.show();
+        f.click("Bempezar");
+        for (int v = 1; v <= 12; ++v) {
+            QTest::mouseClick(f.card(v + 12), Qt::LeftButton);
+            QTest::mouseClick(f.card(v), Qt::LeftButton);
+        }
+        QVERIFY(f.child<QLabel>("Espec")->isVisible());
+        QVERIFY(!f.child<QLabel>("Gover")->isVisible());
+        QVERIFY(!f.child<QLineEdit>("Text1")->isEnabled());
+        for (int n = 1; n <= 24; ++n)
+            QVERIFY(f.card(n)->isEnabled() && !f.card(n)->isMarked());
+        QCOMPARE(f.records.read()[0], QStringLiteral(" 0 Segundos - Anonimo"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

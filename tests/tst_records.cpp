@@ -1,0 +1,290 @@
+#include "records/recordsfile.h"
+#include "records/recordtable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Records;
+
+namespace {
+
+RecordTable tableOf(const QStringList &lines)
+{
+    RecordTable table;
+    for (int i = 0; i < 10; ++i)
+        table[i] = lines.value(i);
+    return table;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QByteArray DefaultBytes = "39 Segundos - Tobel\r\n45 Segundos - Runo\r\n50 Segundos - Quisba\r\n"
+                                "60 Segundos - Fermo\r\n65 Segundos - Ibaro\r\n70 Segundos - LaBuma\r\n"
+                                "75 Segundos - Kimpo\r\n80 Segundos - Sulfo\r\n90 Segundos - Odrano\r\n"
+                                "95 Segundos - Nuval\r\n";
+
+// Runs `write` as an ordinary player would: root ignores file modes, so under root it
+// runs in a child process that has given its rights up.
+bool asPlayer(const std::function<bool()> &write)
+{
+    if (geteuid() != 0)
+        return write();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        _exit(write() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineNumber_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("number");
+        QTest::newRow("two digits") << "39 Segundos - Tobel" << 39;
+        QTest::newRow("blank and digit") << " 7 Segundos - Ana" << 7;
+        QTest::newRow("digit and blank") << "7  Segundos - Ana" << 7;
+        QTest::newRow("a letter") << "Ab Segundos" << 0;
+        QTest::newRow("three digits") << "105 Segundos - Ana" << 105;
+        QTest::newRow("empty line") << "" << 0;
+        QTest::newRow("old form of 105") << "05 Segundos - Ana" << 5;
+        QTest::newRow("endless digits stop past a million") << QString(200, u'9') << 9999999;
+    }
+
+    void lineNumber()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, number);
+        QCOMPARE(Records::lineNumber(line), number);
+    }
+
+    void theDefaultTableReadsItsNumbers()
+    {
+        QList<int> numbers;
+        for (const QString &line : defaultTable())
+            numbers.append(Records::lineNumber(line));
+        QCOMPARE(numbers, (QList<int>{39, 45, 50, 60, 65, 70, 75, 80, 90, 95}));
+    }
+
+    void timeField_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("0") << 0 << " 0";
+        QTest::newRow("7") << 7 << " 7";
+        QTest::newRow("44") << 44 << "44";
+        QTest::newRow("105 in full") << 105 << "105";
+        QTest::newRow("120 in full") << 120 << "120";
+    }
+
+    void timeField()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, field);
+        QCOMPARE(Records::timeField(seconds), field);
+        QCOMPARE(Records::lineNumber(recordLine(seconds, "x")), seconds);
+    }
+
+    void ranking_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("place");
+        QTest::newRow("44 s below 39") << 44 << 2;
+        QTest::newRow("39 s below the equal 39") << 39 << 2;
+        QTest::newRow("7 s at the top") << 7 << 1;
+        QTest::newRow("52 s at line 4") << 52 << 4;
+        QTest::newRow("94 s at the bottom") << 94 << 10;
+        QTest::newRow("95 s equal to the last") << 95 << 0;
+        QTest::newRow("96 s") << 96 << 0;
+        QTest::newRow("99 s") << 99 << 0;
+        QTest::newRow("105 s") << 105 << 0;
+    }
+
+    void ranking()
+    {
+        QFETCH(int, seconds);
+        QFETCH(int, place);
+        const RecordTable before = defaultTable();
+        RecordTable table = before;
+        const QString line = recordLine(seconds, QStringLiteral("Ana"));
+        QCOMPARE(placeLine(table, line), place);
+        if (place == 0) {
+            QCOMPARE(table, before);
+            return;
+        }
+        // Above the new line nothing moves; below it every old line moves down once.
+        for (int k = 1; k < place; ++k)
+            QCOMPARE(table[k - 1], before[k - 1]);
+        QCOMPARE(table[place - 1], line);
+        for (int k = place + 1; k <= 10; ++k)
+            QCOMPARE(table[k - 1], before[k - 2]);
+    }
+
+    void fortyFourSecondsDropsNuval()
+    {
+        RecordTable table = defaultTable();
+        placeLine(table, recordLine(44, QStringLiteral("Ana")));
+        QCOMPARE(table[0], QStringLiteral("39 Segundos - Tobel"));
+        QCOMPARE(table[1], QStringLiteral("44 Segundos - Ana"));
+        QCOMPARE(table[9], QStringLiteral("90 Segundos - Odrano"));
+        QVERIFY(std::find(table.begin(), table.end(), QStringLiteral("95 Segundos - Nuval")) == table.end());
+        QCOMPARE(recordLine(7, QStringLiteral("Ana")), QStringLiteral(" 7 Segundos - Ana"));
+    }
+
+    void theFileHoldsExactlyTenCrLfLines()
+    {
+        QTemporaryDir dir;
+        RecordsFile file(dir.filePath("soni.dat"));
+        QVERIFY(file.write(defaultTable()));
+        QCOMPARE(readBytes(file.path()), DefaultBytes);
+
+        RecordTable table = defaultTable();
+        placeLine(table, recordLine(105, QStringLiteral("Zoë")));
+        placeLine(table, recordLine(7, QStringLiteral("Ñandú")));
+        QVERIFY(file.write(table));
+        QCOMPARE(file.read(), table);
+        QVERIFY(readBytes(file.path()).startsWith(" 7 Segundos - \xc3\x91" "and\xc3\xba\r\n39 Segundos"));
+    }
+
+    void readingFaults_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected");
+        const RecordTable table = defaultTable();
+        const QStringList defaults(table.begin(), table.end());
+        QStringList seven = defaults.mid(0, 7);
+        seven[0] = QStringLiteral("20 Segundos - Ana");
+        QByteArray sevenBytes;
+        for (const QString &l : seven)
+            sevenBytes += l.toUtf8() + "\r\n";
+
+        QTest::newRow("empty") << QByteArray() << defaults;
+        QTest::newRow("seven lines keep theirs, the rest from the default")
+            << sevenBytes << (seven + defaults.mid(7));
+        QTest::newRow("twelve lines read ten")
+            << (DefaultBytes + "10 Segundos - Extra\r\n11 Segundos - Extra\r\n") << defaults;
+        QTest::newRow("LF only") << QByteArray(DefaultBytes).replace("\r\n", "\n") << defaults;
+        QTest::newRow("no end of line after the last")
+            << DefaultBytes.chopped(2) << defaults;
+        QTest::newRow("Windows-1252 names")
+            << QByteArray("12 Segundos - Mu\xf1oz\r\n") + DefaultBytes
+            << (QStringList{QStringLiteral("12 Segundos - Muñoz")} + defaults.mid(0, 9));
+        QTest::newRow("Windows-1252 past Latin-1")
+            << QByteArray("12 Segundos - \x80uro\r\n") + DefaultBytes
+            << (QStringList{QStringLiteral("12 Segundos - €uro")} + defaults.mid(0, 9));
+    }
+
+    void readingFaults()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        RecordsFile file(dir.filePath("soni.dat"));
+        writeBytes(file.path(), bytes);
+        QCOMPARE(file.read(), tableOf(expected));
+        QCOMPARE(readBytes(file.path()), bytes); // reading never rewrites
+    }
+
+    void binaryGarbageReadsWithoutHarm()
+    {
+        QByteArray garbage;
+        for (int i = 0; i < 4096; ++i)
+            garbage += char((i * 7919 + 13) % 256);
+        QTemporaryDir dir;
+        RecordsFile file(dir.filePath("soni.dat"));
+        writeBytes(file.path(), garbage);
+        RecordTable table = file.read();
+        placeLine(table, recordLine(30, QStringLiteral("Ana")));
+        QVERIFY(file.write(table));
+        // Whatever the garbage was, the file is ten lines again.
+        const QByteArray written = readBytes(file.path());
+        QCOMPARE(written.count("\r\n"), 10);
+        QVERIFY(written.endsWith("\r\n"));
+    }
+
+    void aMissingFileIsCreatedWithTheDefaults()
+    {
+        QTemporaryDir dir;
+        RecordsFile file(dir.filePath("soni.dat"));
+        QCOMPARE(file.read(), defaultTable());
+        QCOMPARE(readBytes(file.path()), DefaultBytes);
+    }
+
+    void writeFailuresLeaveTheOldFileWhole_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("read-only file") << "file";
+        QTest::newRow("read-only folder") << "folder";
+        QTest::newRow("a folder in its place") << "directory";
+        QTest::newRow("missing folder") << "missing";
+    }
+
+    void writeFailuresLeaveTheOldFileWhole()
+    {
+        QFETCH(QString, fault);
+        QTemporaryDir dir;
+        QString path = dir.filePath("soni.dat");
+        const QByteArray old = "11 Segundos - Old\r\n" + DefaultBytes.chopped(21);
+        QFile::Permissions folderMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+            | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        if (fault == "directory") {
+            QVERIFY(QDir(dir.path()).mkdir("soni.dat"));
+        } else if (fault == "missing") {
+            path = dir.filePath("gone/soni.dat");
+        } else {
+            writeBytes(path, old);
+            if (fault == "file")
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther);
+            else
+                folderMode &= ~(QFile::WriteOwner | QFile::WriteOther);
+        }
+        QFile::setPermissions(dir.path(), folderMode);
+
+        RecordsFile file(path);
+        const RecordTable read = file.read();
+        QString error;
+        const bool modes = fault == "file" || fault == "folder";
+        QVERIFY(!(modes ? asPlayer([&] { return file.write(defaultTable(), &error); })
+                        : file.write(defaultTable(), &error)));
+        if (modes) {
+            QCOMPARE(readBytes(path), old);
+            QCOMPARE(read[0], QStringLiteral("11 Segundos - Old"));
+        } else {
+            QVERIFY(!error.isEmpty());
+            QCOMPARE(read, defaultTable());
+        }
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"

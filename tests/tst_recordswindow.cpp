@@ -1,0 +1,137 @@
+#include "fakes.h"
+
+#include "game/mainwindow.h"
+#include "records/recordsfile.h"
+#include "records/recordswindow.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const char *const LineLabels[10] = {"Tiempo1", "Nom1", "Tiempo2", "Nom2", "Tiempo3",
+                                    "Nom3",    "Tiempo4", "Nom4", "Tiempo5", "Nom5"};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    FakeSound sound;
+    RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
+    MainWindow window{sound, records, orderedDeal()};
+
+    Fixture()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("main window not shown");
+    }
+    void clickRecords() { QTest::mouseClick(window.findChild<QPushButton *>("Brecords"), Qt::LeftButton); }
+    QStringList shownLines() const
+    {
+        QStringList lines;
+        for (const char *name : LineLabels)
+            lines << window.recordsWindow()->findChild<QLabel *>(name)->text();
+        return lines;
+    }
+    QPoint rightEdge() const { return {window.frameGeometry().right() + 1, window.frameGeometry().top()}; }
+    void win()
+    {
+        window.Bempezar_Click();
+        for (int v = 1; v <= 12; ++v) {
+            window.CardClick(v);
+            window.CardClick(v + 12);
+        }
+    }
+};
+
+QStringList linesOf(const RecordTable &table)
+{
+    return QStringList(table.begin(), table.end());
+}
+
+} // namespace
+
+class TestRecordsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theFirstClickShowsTheFileAtTheRightEdge()
+    {
+        Fixture f;
+        RecordTable table = Records::defaultTable();
+        Records::placeLine(table, QStringLiteral("12 Segundos - Ana"));
+        QVERIFY(f.records.write(table));
+
+        QVERIFY(!f.window.recordsWindow());
+        f.clickRecords();
+        RecordsWindow *form2 = f.window.recordsWindow();
+        QVERIFY(form2);
+        QVERIFY(form2->isVisible());
+        QCOMPARE(form2->windowTitle(), QStringLiteral("RECORDS"));
+        QCOMPARE(form2->size(), QSize(199, 314));
+        QCOMPARE(form2->frameGeometry().topLeft(), f.rightEdge());
+        QCOMPARE(f.shownLines(), linesOf(table));
+        const int tops[10] = {48, 64, 88, 104, 136, 152, 184, 200, 224, 240};
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(form2->findChild<QLabel *>(LineLabels[i])->pos(), QPoint(0, tops[i]));
+        QVERIFY(form2->windowFlags() & Qt::Tool); // no task-bar entry of its own
+
+        f.clickRecords();
+        QVERIFY(!form2->isVisible());
+        QCOMPARE(f.window.recordsWindow(), form2); // hidden, not destroyed
+    }
+
+    void aWinAndAResetLeaveTheLabels()
+    {
+        Fixture f;
+        f.clickRecords();
+        const QStringList before = f.shownLines();
+        f.win();
+        QCOMPARE(f.records.read()[0], QStringLiteral(" 0 Segundos - Anonimo"));
+        QCOMPARE(f.shownLines(), before);
+
+        QTest::mouseClick(f.window.recordsWindow()->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        QCOMPARE(f.records.read(), Records::defaultTable());
+        QCOMPARE(f.shownLines(), before);
+    }
+
+    void itFollowsTheMainWindowAfterAMove()
+    {
+        Fixture f;
+        f.clickRecords();
+        f.window.move(f.window.pos() + QPoint(37, 21));
+        f.clickRecords();
+        f.clickRecords();
+        QVERIFY(f.window.recordsWindow()->isVisible());
+        QCOMPARE(f.window.recordsWindow()->frameGeometry().topLeft(), f.rightEdge());
+    }
+
+    void closingItMakesTheNextClickReadTheFileAgain()
+    {
+        Fixture f;
+        f.clickRecords();
+        f.win();
+        QPointer<RecordsWindow> old = f.window.recordsWindow();
+        old->close();
+        QTRY_VERIFY(!old); // its close box destroys it
+        f.clickRecords();
+        QVERIFY(f.window.recordsWindow()->isVisible());
+        QCOMPARE(f.shownLines().first(), QStringLiteral(" 0 Segundos - Anonimo"));
+    }
+
+    void closingTheMainWindowClosesIt()
+    {
+        Fixture f;
+        f.clickRecords();
+        QPointer<RecordsWindow> form2 = f.window.recordsWindow();
+        f.window.close();
+        QVERIFY(!f.window.isVisible());
+        QTRY_VERIFY(!form2 || !form2->isVisible());
+    }
+};
+
+QTEST_MAIN(TestRecordsWindow)
+#include "tst_recordswindow.moc"
