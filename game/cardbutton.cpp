@@ -30,7 +30,8 @@ void CardButton::paintEvent(QPaintEvent *)
     painter.drawPixmap(rect(), Pictures::pixmap(m_marked ? Pictures::Mark : Pictures::CardBack,
                                                 size(), devicePixelRatioF()));
     painter.setOpacity(1.0);
-    if (hasFocus()) {
+    // Like the toolkit's own focus frames: shown once the keyboard has moved the focus.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         QPen pen(QColor(255, 235, 59), 3);
         painter.setPen(pen);
         painter.drawRect(rect().adjusted(1, 1, -2, -2));

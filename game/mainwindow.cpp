@@ -124,7 +124,7 @@ void MainWindow::buildControls()
                      sansFont(12, true), highlightText);
 
     auto *label1 = label("Label1", {440, 0, 153, 29},
-                         QStringLiteral("Zelbo !! - a memory game by ear\nzelbo.example.org"),
+                         QStringLiteral("Zelbo !!\nzelbo.example.org"),
                          sansFont(8.25, true), Qt::black);
     label1->setContentsMargins(4, 0, 0, 0);
     label1->setAutoFillBackground(true);
