@@ -1,0 +1,287 @@
+// The twelve card sounds as built: well-formed files the game can play, at a sane
+// level, without clicks or shrill highs, and no two so alike that a player could
+// not tell them apart.
+
+#include "sound/cardsound.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <QtTest>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr int kSounds = 12;
+constexpr int kRate = 44100;
+
+// The fields of a canonical 44-byte RIFF WAVE header, read as they are.
+struct WaveFile
+{
+    bool readable = false;
+    qint64 fileSize = 0;
+    QByteArray riff, wave, fmtId, dataId;
+    quint32 riffSize = 0, fmtSize = 0, sampleRate = 0, byteRate = 0, dataSize = 0;
+    quint16 format = 0, channels = 0, blockAlign = 0, bits = 0;
+    std::vector<qint16> samples;
+};
+
+WaveFile readWave(const QString &path)
+{
+    WaveFile w;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return w;
+    const QByteArray bytes = file.readAll();
+    w.fileSize = bytes.size();
+    if (bytes.size() < 44)
+        return w;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    auto u32 = [p](int at) { return qFromLittleEndian<quint32>(p + at); };
+    auto u16 = [p](int at) { return qFromLittleEndian<quint16>(p + at); };
+    w.readable = true;
+    w.riff = bytes.mid(0, 4);
+    w.riffSize = u32(4);
+    w.wave = bytes.mid(8, 4);
+    w.fmtId = bytes.mid(12, 4);
+    w.fmtSize = u32(16);
+    w.format = u16(20);
+    w.channels = u16(22);
+    w.sampleRate = u32(24);
+    w.byteRate = u32(28);
+    w.blockAlign = u16(32);
+    w.bits = u16(34);
+    w.dataId = bytes.mid(36, 4);
+    w.dataSize = u32(40);
+    for (qsizetype at = 44; at + 1 < bytes.size(); at += 2)
+        w.samples.push_back(qFromLittleEndian<qint16>(p + at));
+    return w;
+}
+
+void fft(std::vector<std::complex<double>> &a)
+{
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(a[i], a[j]);
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / static_cast<double>(len));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1.0;
+            for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+                const auto u = a[i + k];
+                const auto v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+// Power spectra of Hann-windowed frames, frame after frame.
+constexpr std::size_t kFrame = 1024;
+constexpr std::size_t kHop = 512;
+
+std::vector<std::vector<double>> powerFrames(const std::vector<qint16> &samples)
+{
+    std::vector<std::vector<double>> frames;
+    for (std::size_t start = 0; start < samples.size(); start += kHop) {
+        std::vector<std::complex<double>> buf(kFrame);
+        for (std::size_t i = 0; i < kFrame && start + i < samples.size(); ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / kFrame);
+            buf[i] = hann * samples[start + i] / 32768.0;
+        }
+        fft(buf);
+        std::vector<double> power(kFrame / 2);
+        for (std::size_t k = 0; k < power.size(); ++k)
+            power[k] = std::norm(buf[k]);
+        frames.push_back(std::move(power));
+    }
+    return frames;
+}
+
+double binHz(std::size_t k)
+{
+    return static_cast<double>(k) * kRate / kFrame;
+}
+
+// What a listener tells sounds apart by: how loud each third-octave band is in each
+// 50 ms slot. Amplitudes, not powers, so quieter detail still counts; gain does not
+// matter because sounds are compared by the angle between their vectors.
+constexpr int kSlots = 20;  // 1 s
+constexpr int kBands = 18;  // 100 Hz .. 6.4 kHz
+using Fingerprint = std::array<double, kSlots * kBands>;
+
+Fingerprint fingerprint(const std::vector<qint16> &samples)
+{
+    Fingerprint f{};
+    const auto frames = powerFrames(samples);
+    for (std::size_t n = 0; n < frames.size(); ++n) {
+        const double centre = static_cast<double>(n * kHop + kFrame / 2) / kRate;
+        const int slot = std::min(kSlots - 1, static_cast<int>(centre / 0.05));
+        for (std::size_t k = 1; k < frames[n].size(); ++k) {
+            const int band = static_cast<int>(std::floor(3.0 * std::log2(binHz(k) / 100.0)));
+            if (band >= 0 && band < kBands)
+                f[slot * kBands + band] += frames[n][k];
+        }
+    }
+    for (double &x : f)
+        x = std::sqrt(x);
+    return f;
+}
+
+double similarity(const Fingerprint &a, const Fingerprint &b)
+{
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ab += a[i] * b[i];
+        aa += a[i] * a[i];
+        bb += b[i] * b[i];
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 1.0;
+}
+
+// Identical sounds score 1 whatever their gain; a sound and a copy of it moved a
+// semitone or a tone in pitch still score above this, sounds of different
+// character well below it.
+constexpr double kMaxSimilarity = 0.75;
+
+} // namespace
+
+class SoundSet : public QObject
+{
+    Q_OBJECT
+
+private:
+    QDir m_dir;
+    std::vector<WaveFile> m_files;
+
+    static void addFileRows()
+    {
+        QTest::addColumn<int>("index");
+        for (int value = 1; value <= kSounds; ++value)
+            QTest::newRow(soundFileName(value).c_str()) << value - 1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString dir = qEnvironmentVariable("ZELBO_SOUND_DIR");
+        QVERIFY2(!dir.isEmpty(), "ZELBO_SOUND_DIR is not set");
+        m_dir = QDir(dir);
+        for (int value = 1; value <= kSounds; ++value)
+            m_files.push_back(readWave(m_dir.filePath(QString::fromStdString(soundFileName(value)))));
+    }
+
+    void canonicalWave_data() { addFileRows(); }
+    void canonicalWave()
+    {
+        QFETCH(int, index);
+        const WaveFile &w = m_files[index];
+        QVERIFY2(w.readable, "missing, unreadable or shorter than a header");
+        QCOMPARE(w.riff, QByteArray("RIFF"));
+        QCOMPARE(w.wave, QByteArray("WAVE"));
+        QCOMPARE(w.fmtId, QByteArray("fmt "));
+        QCOMPARE(w.fmtSize, 16u);
+        QCOMPARE(w.format, quint16(1));
+        QCOMPARE(w.channels, quint16(1));
+        QCOMPARE(w.sampleRate, quint32(kRate));
+        QCOMPARE(w.bits, quint16(16));
+        QCOMPARE(w.blockAlign, quint16(2));
+        QCOMPARE(w.byteRate, quint32(kRate * 2));
+        QCOMPARE(w.dataId, QByteArray("data"));
+        QCOMPARE(qint64(w.riffSize), w.fileSize - 8);
+        QCOMPARE(qint64(w.dataSize), w.fileSize - 44);
+        QCOMPARE(w.dataSize % 2, 0u);
+    }
+
+    void lengthAndPeak_data() { addFileRows(); }
+    void lengthAndPeak()
+    {
+        QFETCH(int, index);
+        const auto &s = m_files[index].samples;
+        QVERIFY(!s.empty());
+        const double seconds = static_cast<double>(s.size()) / kRate;
+        QVERIFY2(seconds >= 0.3 && seconds <= 0.9, qPrintable(QString("%1 s").arg(seconds)));
+        int peak = 0;
+        for (qint16 x : s)
+            peak = std::max(peak, std::abs(int(x)));
+        const double dbfs = 20.0 * std::log10(peak / 32767.0);
+        QVERIFY2(dbfs >= -3.5 && dbfs <= -2.5, qPrintable(QString("peak %1 dBFS").arg(dbfs, 0, 'f', 2)));
+    }
+
+    // A sound that starts or stops away from zero clicks in the speaker.
+    void quietEnds_data() { addFileRows(); }
+    void quietEnds()
+    {
+        QFETCH(int, index);
+        const auto &s = m_files[index].samples;
+        constexpr std::size_t kEdge = 8;
+        constexpr int kNearZero = 328; // 1 % of full scale
+        QVERIFY(s.size() > 2 * kEdge);
+        for (std::size_t i = 0; i < kEdge; ++i) {
+            QVERIFY2(std::abs(int(s[i])) <= kNearZero, qPrintable(QString("sample %1 is %2").arg(i).arg(s[i])));
+            const std::size_t j = s.size() - 1 - i;
+            QVERIFY2(std::abs(int(s[j])) <= kNearZero, qPrintable(QString("sample %1 is %2").arg(j).arg(s[j])));
+        }
+    }
+
+    // Energy above 5 kHz is what makes a tone hiss or pierce (a raw square wave at
+    // 440 Hz puts over 3 % there).
+    void noShrillHighs_data() { addFileRows(); }
+    void noShrillHighs()
+    {
+        QFETCH(int, index);
+        const auto &s = m_files[index].samples;
+        QVERIFY(!s.empty());
+        double total = 0, high = 0;
+        for (const auto &frame : powerFrames(s)) {
+            for (std::size_t k = 1; k < frame.size(); ++k) {
+                total += frame[k];
+                if (binHz(k) > 5000.0)
+                    high += frame[k];
+            }
+        }
+        QVERIFY(total > 0);
+        QVERIFY2(high / total < 0.02, qPrintable(QString("%1 % of the energy above 5 kHz").arg(100 * high / total, 0, 'f', 2)));
+    }
+
+    void unlikeEveryOther_data() { addFileRows(); }
+    void unlikeEveryOther()
+    {
+        QFETCH(int, index);
+        for (const WaveFile &w : m_files)
+            QVERIFY2(!w.samples.empty(), "a sound file is missing or empty");
+        const Fingerprint mine = fingerprint(m_files[index].samples);
+        double closest = -1;
+        int closestIndex = -1;
+        for (int other = 0; other < kSounds; ++other) {
+            if (other == index)
+                continue;
+            const double sim = similarity(mine, fingerprint(m_files[other].samples));
+            if (sim > closest) {
+                closest = sim;
+                closestIndex = other;
+            }
+        }
+        const QString nearest = QString("closest is %1 at %2")
+                                    .arg(QString::fromStdString(soundFileName(closestIndex + 1)))
+                                    .arg(closest, 0, 'f', 3);
+        qInfo("%s", qPrintable(nearest));
+        QVERIFY2(closest < kMaxSimilarity, qPrintable(nearest));
+    }
+};
+
+QTEST_GUILESS_MAIN(SoundSet)
+#include "tst_soundset.moc"

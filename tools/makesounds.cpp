@@ -1,0 +1,449 @@
+// Synthesises the twelve card sounds (01.dat .. 12.dat, RIFF WAVE 16-bit mono 44.1 kHz)
+// into the folder given as the only argument. Same bytes on every run: no clock, no
+// library random engine; noise comes from a fixed-seed xorshift.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// -3 dBFS: loud enough to hear, with headroom so the mixer never clips.
+constexpr double kPeak = 0.70795;
+
+using Wave = std::vector<double>;
+
+Wave silence(double seconds)
+{
+    return Wave(static_cast<std::size_t>(std::lround(seconds * kRate)), 0.0);
+}
+
+double timeOf(std::size_t i)
+{
+    return static_cast<double>(i) / kRate;
+}
+
+// xorshift32: its output is fixed by the seed alone, unlike std:: distributions.
+class Noise
+{
+public:
+    explicit Noise(std::uint32_t seed) : m_state(seed) {}
+    double next()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return static_cast<double>(m_state) / 2147483648.0 - 1.0;
+    }
+
+private:
+    std::uint32_t m_state;
+};
+
+class OnePoleLowpass
+{
+public:
+    explicit OnePoleLowpass(double cutoff) : m_a(1.0 - std::exp(-kTwoPi * cutoff / kRate)) {}
+    double operator()(double x) { return m_y += m_a * (x - m_y); }
+
+private:
+    double m_a;
+    double m_y = 0.0;
+};
+
+// Constant-peak-gain band-pass (the usual audio biquad recipe).
+class BandPass
+{
+public:
+    BandPass(double centre, double q)
+    {
+        const double w = kTwoPi * centre / kRate;
+        const double alpha = std::sin(w) / (2.0 * q);
+        const double a0 = 1.0 + alpha;
+        m_b0 = alpha / a0;
+        m_b2 = -alpha / a0;
+        m_a1 = -2.0 * std::cos(w) / a0;
+        m_a2 = (1.0 - alpha) / a0;
+    }
+    double operator()(double x)
+    {
+        const double y = m_b0 * x + m_b2 * m_x2 - m_a1 * m_y1 - m_a2 * m_y2;
+        m_x2 = m_x1;
+        m_x1 = x;
+        m_y2 = m_y1;
+        m_y1 = y;
+        return y;
+    }
+
+private:
+    double m_b0, m_b2, m_a1, m_a2;
+    double m_x1 = 0, m_x2 = 0, m_y1 = 0, m_y2 = 0;
+};
+
+// Sum of harmonics with the given weights; those near `ceiling` fade out so a
+// falling pitch never lets one pop in or out, and nothing shrill gets through.
+double harmonics(double phase, double freq, const std::vector<double> &weights, double ceiling = 4500.0)
+{
+    double sum = 0.0;
+    for (std::size_t k = 1; k <= weights.size(); ++k) {
+        const double f = freq * static_cast<double>(k);
+        const double taper = std::clamp((ceiling - f) / 800.0, 0.0, 1.0);
+        if (taper > 0.0)
+            sum += weights[k - 1] * taper * std::sin(phase * static_cast<double>(k));
+    }
+    return sum;
+}
+
+// Adds `voice(t)` into `w` from `start` seconds to the end; each voice fades by itself,
+// so none is cut off with a click.
+void mixIn(Wave &w, double start, const std::function<double(double)> &voice)
+{
+    const auto first = static_cast<std::size_t>(std::lround(start * kRate));
+    for (std::size_t i = first; i < w.size(); ++i)
+        w[i] += voice(timeOf(i - first));
+}
+
+double attack(double t, double seconds)
+{
+    return t >= seconds ? 1.0 : std::sin(0.5 * std::numbers::pi * t / seconds);
+}
+
+// --- the twelve voices ---------------------------------------------------------------
+
+// Church-bell-like: inharmonic partials, the high ones dying first, a slow beat.
+Wave bell()
+{
+    Wave w = silence(0.9);
+    struct Partial { double ratio, amp, decay; };
+    const Partial partials[] = {
+        {0.500, 0.55, 0.90}, {1.000, 1.00, 0.70}, {1.006, 0.60, 0.70}, {1.183, 0.70, 0.45},
+        {1.506, 0.45, 0.35}, {2.000, 0.50, 0.28}, {2.514, 0.30, 0.20}, {2.662, 0.28, 0.16},
+        {3.011, 0.20, 0.12}, {4.166, 0.12, 0.08},
+    };
+    const double f0 = 440.0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const double t = timeOf(i);
+        double s = 0.0;
+        for (const Partial &p : partials)
+            s += p.amp * std::exp(-t / p.decay) * std::sin(kTwoPi * f0 * p.ratio * t);
+        w[i] = s * attack(t, 0.002);
+    }
+    return w;
+}
+
+// Three quick upward whistles, like a small bird.
+Wave birdChirp()
+{
+    Wave w = silence(0.55);
+    for (int n = 0; n < 3; ++n) {
+        const double low = 1700.0 + 150.0 * n;
+        const double high = 3300.0 + 100.0 * n;
+        const double len = 0.11;
+        double phase = 0.0;
+        mixIn(w, 0.02 + 0.17 * n, [&](double t) {
+            const double u = t / len;
+            if (u >= 1.0)
+                return 0.0;
+            const double f = low * std::pow(high / low, std::pow(u, 0.6));
+            phase += kTwoPi * f / kRate;
+            return std::pow(std::sin(std::numbers::pi * u), 1.5) * std::sin(phase);
+        });
+    }
+    return w;
+}
+
+// Karplus-Strong: a softened noise burst circulating in a damped delay line.
+Wave pluckedString()
+{
+    Wave w = silence(0.8);
+    const double freq = 220.0;
+    const auto period = static_cast<std::size_t>(std::lround(kRate / freq));
+    Noise noise(0x5eed1234u);
+    // A soft burst: a finger pluck rather than a pick, so it rings warm.
+    OnePoleLowpass soften(1800.0), soften2(1800.0);
+    std::vector<double> line(period);
+    for (double &x : line)
+        x = soften2(soften(noise.next()));
+    std::size_t pos = 0;
+    for (double &out : w) {
+        const std::size_t next = (pos + 1) % period;
+        out = line[pos];
+        line[pos] = 0.992 * 0.5 * (line[pos] + line[next]);
+        pos = next;
+    }
+    return w;
+}
+
+double tomHit(double t, double startHz, double endHz)
+{
+    // Phase of a pitch gliding from startHz to endHz: f(t) = end + (start - end) e^(-t/0.03).
+    const double phase = kTwoPi * (endHz * t + (startHz - endHz) * 0.03 * (1.0 - std::exp(-t / 0.03)));
+    // The drum head's first overtone (about 1.6x) gives the tom its hollow sound.
+    const double head = std::sin(phase) + 0.35 * std::sin(1.59 * phase) * std::exp(-t / 0.05);
+    return std::exp(-t / 0.11) * head * attack(t, 0.002);
+}
+
+// Boom-boom, tak, dum: two low toms, a snare, a higher tom.
+Wave drumPattern()
+{
+    Wave w = silence(0.8);
+    mixIn(w, 0.00, [](double t) { return tomHit(t, 190.0, 115.0); });
+    mixIn(w, 0.14, [](double t) { return tomHit(t, 190.0, 115.0); });
+    Noise noise(0xd7a11u);
+    BandPass snareBand(1600.0, 0.8);
+    OnePoleLowpass snareSoften(3500.0);
+    mixIn(w, 0.33, [&](double t) {
+        const double rattle = 1.2 * snareSoften(snareBand(noise.next())) * std::exp(-t / 0.05);
+        const double body = 0.6 * std::sin(kTwoPi * 200.0 * t) * std::exp(-t / 0.04);
+        return (rattle + body) * attack(t, 0.001);
+    });
+    mixIn(w, 0.52, [](double t) { return tomHit(t, 300.0, 200.0); });
+    return w;
+}
+
+// Two smooth up-and-down sweeps, soft triangle-like tone.
+Wave siren()
+{
+    Wave w = silence(0.8);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const double t = timeOf(i);
+        const double f = 700.0 - 300.0 * std::cos(kTwoPi * 2.5 * t);
+        phase += kTwoPi * f / kRate;
+        // A little louder at the top of each sweep, as a real one sounds.
+        const double swell = 0.6 + 0.4 * (f - 400.0) / 600.0;
+        w[i] = swell * harmonics(phase, f, {1.0, 0.3, 0.15, 0.06});
+    }
+    return w;
+}
+
+// Flute-like trill between E5 and G5, with a breath of noise.
+Wave trill()
+{
+    Wave w = silence(0.6);
+    const double notes[] = {659.26, 783.99};
+    const double noteLength = 0.0625;
+    Noise noise(0xf1a7eu);
+    BandPass breathBand(1500.0, 0.7);
+    double phase = 0.0;
+    double f = notes[0];
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const double t = timeOf(i);
+        const auto n = static_cast<int>(t / noteLength);
+        const double within = t - n * noteLength;
+        // A short glide between notes, as a finger would make.
+        f += (notes[n % 2] - f) * 0.02;
+        phase += kTwoPi * f / kRate;
+        const double accent = 0.8 + 0.2 * std::exp(-within / 0.02);
+        const double tone = harmonics(phase, f, {1.0, 0.22, 0.07});
+        w[i] = (accent * tone + 0.05 * breathBand(noise.next())) * attack(t, 0.03);
+    }
+    return w;
+}
+
+// Low spring "boing": a pitch drop that keeps wobbling.
+Wave bassBoing()
+{
+    Wave w = silence(0.65);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const double t = timeOf(i);
+        const double wobble = 1.0 + 0.18 * std::exp(-t / 0.25) * std::sin(kTwoPi * 9.0 * t);
+        const double f = (70.0 + 160.0 * std::exp(-t / 0.07)) * wobble;
+        phase += kTwoPi * f / kRate;
+        // Upper harmonics make it audible on small speakers.
+        w[i] = harmonics(phase, f, {1.0, 0.55, 0.35, 0.2, 0.1}) * std::exp(-t / 0.4) * attack(t, 0.004);
+    }
+    return w;
+}
+
+// A mallet note: fundamental plus the bar's quick 4th-ish overtone.
+double malletNote(double t, double freq, double decay)
+{
+    const double body = std::exp(-t / decay) * std::sin(kTwoPi * freq * t);
+    const double overtone = 0.35 * std::exp(-t / 0.03) * std::sin(kTwoPi * freq * 3.93 * t);
+    return (body + overtone) * attack(t, 0.0015);
+}
+
+// Three falling mallet notes, G5 E5 C5.
+Wave marimbaArpeggio()
+{
+    Wave w = silence(0.7);
+    mixIn(w, 0.00, [](double t) { return malletNote(t, 783.99, 0.12); });
+    mixIn(w, 0.13, [](double t) { return malletNote(t, 659.26, 0.12); });
+    mixIn(w, 0.26, [](double t) { return malletNote(t, 523.25, 0.2); });
+    return w;
+}
+
+// "Pew pew": two fast falling sweeps with a buzzy tone.
+Wave laserZap()
+{
+    Wave w = silence(0.48);
+    const std::vector<double> buzz = {1.0, 0.5, 0.33, 0.25, 0.2, 0.17, 0.14, 0.12};
+    for (int n = 0; n < 2; ++n) {
+        double phase = 0.0;
+        const double top = n == 0 ? 2400.0 : 2000.0;
+        mixIn(w, 0.01 + 0.23 * n, [&, top](double t) {
+            const double f = 130.0 + top * std::exp(-t / 0.05);
+            phase += kTwoPi * f / kRate;
+            return harmonics(phase, f, buzz) * std::exp(-t / 0.09) * attack(t, 0.002);
+        });
+    }
+    return w;
+}
+
+double woodHit(double t, double freq, Noise &noise)
+{
+    const double tone = std::sin(kTwoPi * freq * t) + 0.4 * std::sin(kTwoPi * freq * 2.31 * t) * std::exp(-t / 0.006);
+    const double knock = 0.5 * noise.next() * std::exp(-t / 0.002);
+    return (tone * std::exp(-t / 0.025) + knock) * attack(t, 0.0008);
+}
+
+// Clock tick-tock: four hollow wooden knocks, alternating high and low.
+Wave woodblockClock()
+{
+    Wave w = silence(0.75);
+    Noise noise(0x70c4u);
+    for (int n = 0; n < 4; ++n) {
+        const double freq = n % 2 == 0 ? 1250.0 : 820.0;
+        mixIn(w, 0.01 + 0.19 * n, [&, freq](double t) { return woodHit(t, freq, noise); });
+    }
+    OnePoleLowpass soften(4000.0);
+    for (double &x : w)
+        x = soften(x);
+    return w;
+}
+
+// C major chord on drawbar-organ harmonics, wobbling in pitch and level.
+Wave organChord()
+{
+    Wave w = silence(0.8);
+    const double chord[] = {261.63, 329.63, 392.0};
+    const std::vector<double> drawbars = {1.0, 0.6, 0.35, 0.25, 0.0, 0.12};
+    double phases[3] = {0.0, 0.0, 0.0};
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const double t = timeOf(i);
+        const double vibrato = 1.0 + 0.008 * std::sin(kTwoPi * 6.0 * t);
+        const double tremolo = 1.0 - 0.25 * (0.5 - 0.5 * std::cos(kTwoPi * 5.0 * t));
+        double s = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            const double f = chord[k] * vibrato;
+            phases[k] += kTwoPi * f / kRate;
+            s += harmonics(phases[k], f, drawbars);
+        }
+        w[i] = s * tremolo * attack(t, 0.03);
+    }
+    return w;
+}
+
+// Rising A4 D5 F#5 call on a rounded square tone, the last note held with vibrato.
+Wave fanfare()
+{
+    Wave w = silence(0.85);
+    std::vector<double> squareish(15, 0.0);
+    for (std::size_t k = 1; k <= squareish.size(); k += 2)
+        squareish[k - 1] = 1.0 / static_cast<double>(k);
+    struct Note { double start, length, freq; };
+    const Note notes[] = {{0.0, 0.13, 440.0}, {0.14, 0.13, 587.33}, {0.28, 0.57, 739.99}};
+    for (const Note &note : notes) {
+        double phase = 0.0;
+        mixIn(w, note.start, [&](double t) {
+            const double vib = 1.0 + (t > 0.15 ? 0.006 * std::sin(kTwoPi * 5.5 * (t - 0.15)) : 0.0);
+            phase += kTwoPi * note.freq * vib / kRate;
+            // Brass-like bite, then the held note eases off so it does not blare.
+            const double level = 0.55 + 0.2 * std::exp(-t / 0.04) + 0.25 * std::exp(-t / 0.25);
+            const double release = std::clamp((note.length - t) / 0.012, 0.0, 1.0);
+            return harmonics(phase, note.freq, squareish, 3500.0) * level * release * attack(t, 0.012);
+        });
+    }
+    OnePoleLowpass soften(2500.0);
+    for (double &x : w)
+        x = soften(x);
+    return w;
+}
+
+// Short raised-cosine fades so neither end clicks, then peak to -3 dBFS.
+std::vector<std::int16_t> finish(Wave w, double fadeOutSeconds)
+{
+    const auto fadeIn = static_cast<std::size_t>(0.004 * kRate);
+    const auto fadeOut = static_cast<std::size_t>(fadeOutSeconds * kRate);
+    for (std::size_t i = 0; i < fadeIn && i < w.size(); ++i)
+        w[i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / fadeIn);
+    for (std::size_t i = 0; i < fadeOut && i < w.size(); ++i)
+        w[w.size() - 1 - i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / fadeOut);
+    double peak = 0.0;
+    for (double x : w)
+        peak = std::max(peak, std::abs(x));
+    const double gain = peak > 0.0 ? kPeak / peak : 0.0;
+    std::vector<std::int16_t> pcm(w.size());
+    for (std::size_t i = 0; i < w.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(std::lround(w[i] * gain * 32767.0));
+    return pcm;
+}
+
+void putLE(std::string &out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+bool writeWave(const std::filesystem::path &path, const std::vector<std::int16_t> &pcm)
+{
+    const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
+    std::string out = "RIFF";
+    putLE(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    putLE(out, 16, 4);        // fmt chunk size
+    putLE(out, 1, 2);         // PCM
+    putLE(out, 1, 2);         // mono
+    putLE(out, kRate, 4);
+    putLE(out, kRate * 2, 4); // bytes per second
+    putLE(out, 2, 2);         // block align
+    putLE(out, 16, 2);        // bits per sample
+    out += "data";
+    putLE(out, dataBytes, 4);
+    for (std::int16_t s : pcm)
+        putLE(out, static_cast<std::uint16_t>(s), 2);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(file);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+
+    struct Entry { Wave (*make)(); double fadeOut; };
+    // Long-ringing voices get longer fade-outs so the cut is not heard.
+    const Entry sounds[12] = {
+        {bell, 0.12},         {birdChirp, 0.01},      {pluckedString, 0.1},   {drumPattern, 0.05},
+        {siren, 0.04},        {trill, 0.04},          {bassBoing, 0.08},      {marimbaArpeggio, 0.06},
+        {laserZap, 0.02},     {woodblockClock, 0.02}, {organChord, 0.08},     {fanfare, 0.04},
+    };
+    for (int i = 0; i < 12; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%02d.dat", i + 1);
+        if (!writeWave(folder / name, finish(sounds[i].make(), sounds[i].fadeOut))) {
+            std::fprintf(stderr, "makesounds: cannot write %s\n", (folder / name).string().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
