@@ -2,6 +2,7 @@
 
 #include "pictures.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 CardButton::CardButton(int number, QWidget *parent)
@@ -10,6 +11,9 @@ CardButton::CardButton(int number, QWidget *parent)
 {
     setObjectName(QStringLiteral("C%1").arg(number));
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Card %1, row %2, column %3")
+                          .arg(number).arg((number - 1) / 6 + 1).arg((number - 1) % 6 + 1));
+    describe();
 }
 
 void CardButton::setMarked(bool marked)
@@ -17,7 +21,51 @@ void CardButton::setMarked(bool marked)
     if (m_marked == marked)
         return;
     m_marked = marked;
+    describe();
     update();
+}
+
+void CardButton::setLocked(bool locked)
+{
+    if (m_locked == locked)
+        return;
+    m_locked = locked;
+    describe();
+    update();
+}
+
+void CardButton::describe()
+{
+    setAccessibleDescription(m_locked ? QStringLiteral("found")
+                             : m_marked ? QStringLiteral("picked")
+                                        : QStringLiteral("face down"));
+}
+
+bool CardButton::hitButton(const QPoint &pos) const
+{
+    return !m_locked && QAbstractButton::hitButton(pos);
+}
+
+void CardButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left: emit stepRequested(-1, 0); return;
+    case Qt::Key_Right: emit stepRequested(1, 0); return;
+    case Qt::Key_Up: emit stepRequested(0, -1); return;
+    case Qt::Key_Down: emit stepRequested(0, 1); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat() && !m_locked)
+            click();
+        return;
+    case Qt::Key_Space:
+        if (m_locked)
+            return;
+        break;
+    default:
+        break;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void CardButton::paintEvent(QPaintEvent *)
@@ -25,15 +73,14 @@ void CardButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     // The mark has a transparent background: the button face shows through it.
     painter.fillRect(rect(), palette().color(QPalette::Button));
-    if (!isEnabled())
+    if (m_locked || !isEnabled())
         painter.setOpacity(0.35);
     painter.drawPixmap(rect(), Pictures::pixmap(m_marked ? Pictures::Mark : Pictures::CardBack,
                                                 size(), devicePixelRatioF()));
     painter.setOpacity(1.0);
     // Like the toolkit's own focus frames: shown once the keyboard has moved the focus.
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        QPen pen(QColor(255, 235, 59), 3);
-        painter.setPen(pen);
+        painter.setPen(QPen(QColor(255, 235, 59), 3));
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
 }

@@ -3,7 +3,8 @@
 #include <QAbstractButton>
 
 // A card: the card back or the selection mark, filling the whole button. A card never
-// shows a face; a found card shows its back greyed out.
+// shows a face; a found card is locked: it shows its back greyed out and takes no pick,
+// but can still hold the keyboard focus, so arrow keys move across the whole grid.
 class CardButton : public QAbstractButton
 {
     Q_OBJECT
@@ -13,14 +14,25 @@ public:
 
     int number() const { return m_number; }
     bool isMarked() const { return m_marked; }
+    bool isLocked() const { return m_locked; }
     void setMarked(bool marked);
+    void setLocked(bool locked);
 
     QSize sizeHint() const override { return {50, 66}; }
 
+signals:
+    // An arrow key asks for the neighbouring card.
+    void stepRequested(int columns, int rows);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
 
 private:
+    void describe();
+
     int m_number;
     bool m_marked = false;
+    bool m_locked = false;
 };

@@ -146,6 +146,7 @@ void MainWindow::buildControls()
     m_text1->setMaxLength(8);
     m_text1->setFont(sansFont(12, true));
     m_text1->setValidator(new NameValidator(m_text1));
+    m_text1->setAccessibleName(label3->text());
     setColours(m_text1, QPalette::Base, QColor(192, 255, 192));
     connect(m_text1, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_game.setName(text);
@@ -167,6 +168,7 @@ void MainWindow::buildControls()
     frame1->setObjectName(QStringLiteral("Frame1"));
     frame1->setGeometry(448, 88, 121, 161);
     frame1->setFrameShape(QFrame::NoFrame);
+    frame1->setAccessibleName(QStringLiteral("Time to play / Tiempo de juego"));
     frame1->setAutoFillBackground(true);
     setColours(frame1, QPalette::Window, palette().color(QPalette::Button));
     for (int i = 0; i < 4; ++i) {
@@ -194,13 +196,19 @@ void MainWindow::buildControls()
         card->resize(50, 66);
         setColours(card, QPalette::Button, LightGrey);
         connect(card, &QAbstractButton::clicked, this, [this, n] { CardClick(n); });
+        connect(card, &CardButton::stepRequested, this, [this, n](int columns, int rows) {
+            const int column = ((n - 1) % 6 + columns + 6) % 6;
+            const int row = ((n - 1) / 6 + rows + 4) % 4;
+            m_cards[row * 6 + column]->setFocus(Qt::TabFocusReason);
+        });
         m_cards[n - 1] = card;
     }
 
     // The banners lie on top of everything, over the second row of cards.
-    auto banner = [this](const char *name, const QString &picture) {
+    auto banner = [this](const char *name, const QString &picture, const QString &says) {
         auto *b = new QLabel(this);
         b->setObjectName(QLatin1String(name));
+        b->setAccessibleName(says);
         b->setGeometry(40, 160, 404, 58);
         b->setFrameStyle(QFrame::Box | QFrame::Plain);
         b->setLineWidth(2);
@@ -208,8 +216,9 @@ void MainWindow::buildControls()
         b->hide();
         return b;
     };
-    m_espec = banner("Espec", Pictures::WinBanner);
-    m_gover = banner("Gover", Pictures::TimeUpBanner);
+    m_espec = banner("Espec", Pictures::WinBanner, QStringLiteral("Well done! / ¡Muy bien!"));
+    m_gover = banner("Gover", Pictures::TimeUpBanner,
+                     QStringLiteral("Your time is over / Se acabó el tiempo"));
 
     QWidget *order[] = {m_bempezar,   m_cards[0],   m_cards[1],   m_cards[2],   m_cards[3],
                         m_cards[4],   m_cards[5],   m_cards[6],   m_cards[7],   m_cards[8],
@@ -226,7 +235,7 @@ void MainWindow::showState()
 {
     const Controls &c = m_game.controls();
     for (int n = 0; n < 24; ++n) {
-        m_cards[n]->setEnabled(c.cardEnabled[n]);
+        m_cards[n]->setLocked(!c.cardEnabled[n]);
         m_cards[n]->setMarked(c.cardMarked[n]);
     }
     m_label4->setVisible(c.startPromptVisible);
@@ -246,7 +255,11 @@ void MainWindow::showState()
         m_timer.start();
     else if (!c.clockRunning)
         m_timer.stop();
-    m_tiem->setText(c.timeText);
+    if (m_tiem->text() != c.timeText || m_tiem->accessibleName().isEmpty()) {
+        m_tiem->setText(c.timeText);
+        // A screen reader hears what the label shows, and what it means.
+        m_tiem->setAccessibleName(QStringLiteral("Seconds left / Segundos: %1").arg(c.timeText));
+    }
 }
 
 void MainWindow::fillRect(int left, int top, int right, int bottom, std::uint32_t rgb)

@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libsd
           fonts-liberation2)
 if [ "$preset" != release ]; then
     # The tests drive the real program on a virtual display.
-    packages+=(xvfb xauth xdotool x11-utils imagemagick)
+    packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream)
 fi
 
 missing=()

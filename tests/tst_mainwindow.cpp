@@ -4,6 +4,8 @@
 #include "game/mainwindow.h"
 #include "records/recordsfile.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,7 +100,7 @@ private slots:
         QVERIFY(!f.child<QLabel>("Espec")->isVisible());
         QVERIFY(!f.child<QLabel>("Gover")->isVisible());
         for (int n = 1; n <= 24; ++n)
-            QVERIFY(f.card(n)->isEnabled() && !f.card(n)->isMarked());
+            QVERIFY(!f.card(n)->isLocked() && !f.card(n)->isMarked());
         // The notice leaves the time label and the longest bar in the clear.
         const QRect notice = f.child<QLabel>("Label2")->geometry();
         QVERIFY(!notice.intersects(f.child<QLabel>("Tiem")->geometry()));
@@ -224,8 +226,8 @@ private slots:
         QCOMPARE(f.sound.played, (QList<int>{5, 9, 2, 14}));
         // The first card keeps its mark while the second card sounds.
         QCOMPARE(f.sound.markedAtSound, (QList<QList<int>>{{5}, {5}, {2}, {2}}));
-        QVERIFY(!f.card(5)->isMarked() && f.card(5)->isEnabled());
-        QVERIFY(!f.card(2)->isEnabled() && !f.card(14)->isEnabled());
+        QVERIFY(!f.card(5)->isMarked() && !f.card(5)->isLocked());
+        QVERIFY(f.card(2)->isLocked() && f.card(14)->isLocked());
         QVERIFY(!f.card(2)->isMarked());
         // A locked card takes no click.
         QTest::mouseClick(f.card(2), Qt::LeftButton);
@@ -269,8 +271,98 @@ private slots:
         QVERIFY(!f.child<QLabel>("Gover")->isVisible());
         QVERIFY(!f.child<QLineEdit>("Text1")->isEnabled());
         for (int n = 1; n <= 24; ++n)
-            QVERIFY(f.card(n)->isEnabled() && !f.card(n)->isMarked());
+            QVERIFY(!f.card(n)->isLocked() && !f.card(n)->isMarked());
         QCOMPARE(f.records.read()[0], QStringLiteral(" 0 Segundos - Anonimo"));
+    }
+
+    void arrowKeysMoveAcrossTheGridAndWrap_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("right along a row") << 8 << int(Qt::Key_Right) << 9;
+        QTest::newRow("right wraps to the row's start") << 12 << int(Qt::Key_Right) << 7;
+        QTest::newRow("left wraps to the row's end") << 1 << int(Qt::Key_Left) << 6;
+        QTest::newRow("down a column") << 8 << int(Qt::Key_Down) << 14;
+        QTest::newRow("down wraps to the top") << 20 << int(Qt::Key_Down) << 2;
+        QTest::newRow("up wraps to the bottom") << 3 << int(Qt::Key_Up) << 21;
+    }
+
+    void arrowKeysMoveAcrossTheGridAndWrap()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.card(from)->setFocus();
+        QTest::keyClick(f.card(from), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), f.card(to));
+    }
+
+    void aWholeGameWonWithTheKeyboardAlone()
+    {
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        press(Qt::Key_Space); // Play has the focus when the window opens
+        QVERIFY(f.window.game().state().Juego == 1);
+        QCOMPARE(QApplication::focusWidget(), f.card(1)); // Play gave its focus to the next in line
+        // Card n pairs with the card two rows below it.
+        for (int n = 1; n <= 12; ++n) {
+            press(Qt::Key_Space);
+            press(Qt::Key_Down);
+            press(Qt::Key_Down);
+            press(n % 2 ? Qt::Key_Return : Qt::Key_Enter);
+            if (n < 12) {
+                QVERIFY(f.card(n + 12)->isLocked());
+                press(Qt::Key_Up);
+                press(Qt::Key_Up); // a locked card holds the focus but takes no pick
+                const int played = f.sound.played.size();
+                press(Qt::Key_Space);
+                QCOMPARE(f.sound.played.size(), played);
+                press(Qt::Key_Right); // from card 6 this wraps to card 1
+                if (n == 6)
+                    press(Qt::Key_Down);
+                QCOMPARE(QApplication::focusWidget(), f.card(n + 1));
+            }
+        }
+        QVERIFY(f.child<QLabel>("Espec")->isVisible());
+        QCOMPARE(f.window.game().state().Puntos, 12);
+    }
+
+    void everyControlSpeaksToAScreenReader()
+    {
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        for (QWidget *w : f.window.findChildren<QWidget *>()) {
+            if (!w->isVisible() && !w->objectName().startsWith(u'G') && !w->objectName().startsWith(u'E'))
+                continue;
+            if (w->objectName().isEmpty())
+                continue; // a control's own inner parts
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(a, qPrintable(w->objectName()));
+            QVERIFY2(!a->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+            QVERIFY2(a->role() != QAccessible::NoRole, qPrintable(w->objectName()));
+        }
+        QAccessibleInterface *c8 = QAccessible::queryAccessibleInterface(f.card(8));
+        QCOMPARE(c8->text(QAccessible::Name), QStringLiteral("Card 8, row 2, column 2"));
+        QCOMPARE(c8->role(), QAccessible::Button);
+        QCOMPARE(c8->text(QAccessible::Description), QStringLiteral("face down"));
+        f.click("Bempezar");
+        QTest::mouseClick(f.card(8), Qt::LeftButton);
+        QCOMPARE(c8->text(QAccessible::Description), QStringLiteral("picked"));
+        QTest::mouseClick(f.card(20), Qt::LeftButton);
+        QCOMPARE(c8->text(QAccessible::Description), QStringLiteral("found"));
+        f.window.Timer1_Timer();
+        QVERIFY(QAccessible::queryAccessibleInterface(f.child<QLabel>("Tiem"))
+                    ->text(QAccessible::Name).endsWith(QStringLiteral(": 89")));
+        f.click("BRecome");
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.child<QLabel>("Gover"))->text(QAccessible::Name),
+                 QStringLiteral("Your time is over / Se acabó el tiempo"));
     }
 };
 

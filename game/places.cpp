@@ -1,0 +1,22 @@
+#include "places.h"
+
+#include "sound/cardsound.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+Places findPlaces(const QString &programFolder, const QString &installedDataFolder,
+                  const QString &playerDataFolder)
+{
+    const QString firstSound = QString::fromStdString(soundFileName(1));
+    const bool installed = !QFileInfo::exists(QDir(programFolder).filePath(firstSound))
+                           && QFileInfo::exists(QDir(installedDataFolder).filePath(firstSound));
+    if (!installed)
+        return {{QDir(programFolder).absolutePath().toStdString()},
+                QDir(programFolder).filePath(QStringLiteral("soni.dat"))};
+
+    QDir().mkpath(playerDataFolder);
+    return {{QDir(playerDataFolder).absolutePath().toStdString(),
+             QDir(installedDataFolder).absolutePath().toStdString()},
+            QDir(playerDataFolder).filePath(QStringLiteral("soni.dat"))};
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// Where the game finds its card sounds and keeps its records file.
+struct Places
+{
+    std::vector<std::string> soundFolders; // searched in order, per file
+    QString recordsFile;
+};
+
+// A copy run from its build folder keeps everything beside the executable. An installed
+// copy reads its sounds from the installed data folder, lets the player's own files in
+// the player's data folder take precedence, and keeps the records there.
+Places findPlaces(const QString &programFolder, const QString &installedDataFolder,
+                  const QString &playerDataFolder);

@@ -1,0 +1,63 @@
+#include "game/places.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class TestPlaces : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void places_data()
+    {
+        QTest::addColumn<bool>("soundsBesideProgram");
+        QTest::addColumn<bool>("soundsInstalled");
+        QTest::addColumn<QStringList>("soundFolders");
+        QTest::addColumn<QString>("recordsFolder");
+        QTest::newRow("build folder") << true << false << QStringList{"bin"} << "bin";
+        QTest::newRow("build folder beside an install") << true << true << QStringList{"bin"} << "bin";
+        QTest::newRow("installed") << false << true << QStringList{"player", "share/zelbo"} << "player";
+        QTest::newRow("no sounds anywhere stays beside the program") << false << false << QStringList{"bin"} << "bin";
+    }
+
+    void places()
+    {
+        QFETCH(bool, soundsBesideProgram);
+        QFETCH(bool, soundsInstalled);
+        QFETCH(QStringList, soundFolders);
+        QFETCH(QString, recordsFolder);
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        QDir().mkpath(dir.filePath("bin"));
+        if (soundsBesideProgram)
+            touch(dir.filePath("bin/01.dat"));
+        if (soundsInstalled)
+            touch(dir.filePath("share/zelbo/01.dat"));
+
+        const Places places = findPlaces(dir.filePath("bin"), dir.filePath("bin/../share/zelbo"),
+                                         dir.filePath("player"));
+        QStringList folders;
+        for (const std::string &folder : places.soundFolders)
+            folders << QDir(root.path()).relativeFilePath(QString::fromStdString(folder));
+        QCOMPARE(folders, soundFolders);
+        QCOMPARE(places.recordsFile, dir.filePath(recordsFolder + "/soni.dat"));
+        // The records can be created where they are kept.
+        QVERIFY(QFileInfo(QFileInfo(places.recordsFile).path()).isDir());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlaces)
+#include "tst_places.moc"
