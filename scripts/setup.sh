@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what Zelbo needs on Debian or Ubuntu (only what is missing), then configures
-# and builds one CMake preset: scripts/setup.sh dev|release
+# and builds the given CMake presets: scripts/setup.sh release | scripts/setup.sh dev asan
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=${1:-release}
+presets=("${@:-release}")
 
 packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev
           fonts-liberation2)
-if [ "$preset" != release ]; then
+if [ "${presets[*]}" != release ]; then
     # The tests drive the real program on a virtual display.
     packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream)
 fi
@@ -24,5 +24,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$(nproc)"
+for preset in "${presets[@]}"; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$(nproc)"
+done
