@@ -1,0 +1,305 @@
+#include "sound/sdlcardsound.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <semaphore>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Samples = std::vector<std::int16_t>;
+
+constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
+
+Clock::duration framesToDuration(std::size_t frames)
+{
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::nanoseconds(frames * 1'000'000'000ull / SdlCardSound::kRate));
+}
+
+// SDL_BuildAudioCVT converts a whole buffer in one go with silence padded on both sides,
+// so a rate change keeps every frame (a single put into an SDL_AudioStream would not).
+std::shared_ptr<const Samples> convertToDevice(const SDL_AudioSpec &spec, const Uint8 *data,
+                                               Uint32 length)
+{
+    const Uint32 frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (frameBytes == 0)
+        return nullptr;
+    length -= length % frameBytes;
+    if (length == 0)
+        return nullptr;
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat,
+                          SdlCardSound::kChannels, SdlCardSound::kRate) < 0)
+        return nullptr;
+    if (length > Uint32(INT_MAX / cvt.len_mult))
+        return nullptr;
+
+    std::vector<Uint8> work(std::size_t(length) * cvt.len_mult);
+    std::memcpy(work.data(), data, length);
+    cvt.buf = work.data();
+    cvt.len = int(length);
+    if (SDL_ConvertAudio(&cvt) < 0)
+        return nullptr;
+
+    constexpr int outFrameBytes = SdlCardSound::kChannels * sizeof(std::int16_t);
+    const int outBytes = cvt.len_cvt - cvt.len_cvt % outFrameBytes;
+    if (outBytes <= 0)
+        return nullptr;
+    auto out = std::make_shared<Samples>(outBytes / sizeof(std::int16_t));
+    std::memcpy(out->data(), work.data(), outBytes);
+    return out;
+}
+
+} // namespace
+
+struct SdlCardSound::Impl
+{
+    std::vector<std::string> folders;
+    std::map<std::string, std::shared_ptr<const Samples>> cache;
+    std::shared_ptr<const Samples> alert = std::make_shared<Samples>(alertSamples());
+
+    bool sdlUp = false;
+    bool initFailed = false;
+    bool held = false;
+    SDL_AudioDeviceID device = 0;
+    std::atomic<bool> deviceOpen{false};
+    // Closing waits for SDL's own drain delay; an unheld pick lets this thread pay it.
+    std::thread closer;
+
+    // Shared with the audio callback; written under the device lock, or by the callback
+    // before it releases `ended`.
+    const Samples *playing = nullptr;
+    std::size_t position = 0;
+    Clock::time_point firstAt;
+    Clock::time_point lastAt;
+    std::size_t lastFrames = 0;
+    std::binary_semaphore ended{0};
+
+    static void fill(void *userdata, Uint8 *stream, int length)
+    {
+        auto *self = static_cast<Impl *>(userdata);
+        const std::size_t room = std::size_t(length) / sizeof(std::int16_t);
+        std::size_t n = 0;
+        if (const Samples *sound = self->playing) {
+            const auto now = Clock::now();
+            if (self->position == 0)
+                self->firstAt = now;
+            n = std::min(room, sound->size() - self->position);
+            std::memcpy(stream, sound->data() + self->position, n * sizeof(std::int16_t));
+            self->position += n;
+            if (self->position == sound->size()) {
+                self->lastAt = now;
+                self->lastFrames = n / kChannels;
+                self->playing = nullptr;
+                self->ended.release();
+            }
+        }
+        std::memset(stream + n * sizeof(std::int16_t), 0, std::size_t(length) - n * sizeof(std::int16_t));
+    }
+
+    bool startSdl()
+    {
+        if (sdlUp)
+            return true;
+        if (initFailed)
+            return false;
+        // Ctrl-C and SIGTERM must still end the game.
+        SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            initFailed = true;
+            return false;
+        }
+        sdlUp = true;
+        return true;
+    }
+
+    bool openDevice()
+    {
+        joinCloser();
+        if (device != 0)
+            return true;
+        if (!startSdl())
+            return false;
+        SDL_AudioSpec want{};
+        want.freq = kRate;
+        want.format = kFormat;
+        want.channels = kChannels;
+        want.samples = kBufferFrames;
+        want.callback = &Impl::fill;
+        want.userdata = this;
+        // No changes allowed: SDL converts to the hardware itself, our sounds stay as made.
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (device == 0)
+            return false;
+        deviceOpen = true;
+        return true;
+    }
+
+    void joinCloser()
+    {
+        if (closer.joinable())
+            closer.join();
+    }
+
+    void closeNow()
+    {
+        joinCloser();
+        if (device != 0) {
+            SDL_CloseAudioDevice(device);
+            device = 0;
+            deviceOpen = false;
+        }
+    }
+
+    void closeLater()
+    {
+        joinCloser();
+        if (device == 0)
+            return;
+        closer = std::thread([this, id = device] {
+            SDL_CloseAudioDevice(id);
+            deviceOpen = false;
+        });
+        device = 0;
+    }
+
+    std::shared_ptr<const Samples> decode(const std::string &name) const
+    {
+        for (const std::string &folder : folders) {
+            const std::string path = (std::filesystem::path(folder) / name).string();
+            SDL_RWops *file = SDL_RWFromFile(path.c_str(), "rb");
+            if (!file)
+                continue;
+            SDL_AudioSpec spec{};
+            Uint8 *data = nullptr;
+            Uint32 length = 0;
+            if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &length))
+                return nullptr;
+            auto sound = convertToDevice(spec, data, length);
+            SDL_FreeWAV(data);
+            return sound;
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<const Samples> soundFor(const std::string &name)
+    {
+        if (name.empty())
+            return alert;
+        auto found = cache.find(name);
+        if (found == cache.end()) {
+            auto sound = decode(name);
+            found = cache.emplace(name, sound ? sound : alert).first;
+        }
+        return found->second;
+    }
+
+    void play(const Samples &sound)
+    {
+        SDL_LockAudioDevice(device);
+        playing = &sound;
+        position = 0;
+        SDL_UnlockAudioDevice(device);
+        SDL_PauseAudioDevice(device, 0);
+
+        const auto length = framesToDuration(sound.size() / kChannels);
+        // SDL 2 tells no device latency; back ends keep about one buffer queued ahead.
+        const auto latency = framesToDuration(kBufferFrames);
+        if (!ended.try_acquire_for(length + latency + std::chrono::seconds(2))) {
+            // A stalled device must not hang the game.
+            SDL_LockAudioDevice(device);
+            playing = nullptr;
+            SDL_UnlockAudioDevice(device);
+            (void)ended.try_acquire();
+            return;
+        }
+        // The later of: the whole length since the first buffer, the end of the last buffer's
+        // share; either way plus what sits in the device ahead of it.
+        const auto handedOver = std::max(firstAt + length, lastAt + framesToDuration(lastFrames));
+        std::this_thread::sleep_until(handedOver + latency);
+    }
+};
+
+SdlCardSound::SdlCardSound(std::vector<std::string> folders)
+    : d(std::make_unique<Impl>())
+{
+    d->folders = std::move(folders);
+}
+
+SdlCardSound::~SdlCardSound()
+{
+    d->closeNow();
+    if (d->sdlUp)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlCardSound::PlayCardSound(int value)
+{
+    if (!d->startSdl())
+        return;
+    const auto sound = d->soundFor(soundFileName(value));
+    if (!d->openDevice())
+        return;
+    d->play(*sound);
+    if (!d->held)
+        d->closeLater();
+}
+
+void SdlCardSound::holdDevice(bool hold)
+{
+    d->held = hold;
+    if (hold) {
+        d->initFailed = false; // a new game may find a device the last one lacked
+        d->openDevice();
+    } else {
+        d->closeNow();
+    }
+}
+
+bool SdlCardSound::isDeviceOpen() const
+{
+    return d->deviceOpen;
+}
+
+std::vector<std::int16_t> SdlCardSound::alertSamples()
+{
+    // A soft "bip-bop", high then low: plainly not a card, never harsh.
+    struct Tone
+    {
+        double frequency;
+        double start;
+        double length;
+    };
+    constexpr Tone tones[] = {{880.0, 0.0, 0.11}, {660.0, 0.14, 0.11}};
+    constexpr double total = 0.25;
+    constexpr double level = 0.25 * 32767;
+    constexpr double fade = 0.012;
+    constexpr double pi = std::numbers::pi;
+
+    Samples out(std::size_t(total * kRate) * kChannels, 0);
+    for (const Tone &tone : tones) {
+        const int first = int(tone.start * kRate);
+        const int count = int(tone.length * kRate);
+        for (int i = 0; i < count; ++i) {
+            const double t = double(i) / kRate;
+            const double edge = std::min(t, tone.length - t);
+            const double envelope = edge < fade ? 0.5 - 0.5 * std::cos(pi * edge / fade) : 1.0;
+            const auto v = std::int16_t(std::lround(level * envelope * std::sin(2 * pi * tone.frequency * t)));
+            for (int c = 0; c < kChannels; ++c)
+                out[std::size_t(first + i) * kChannels + c] = v;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "sound/cardsound.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Card sounds through SDL's audio subsystem (SDL stays out of this header: it is linked
+// privately).
+//
+// A card's file is any RIFF WAVE that SDL decodes; it is converted once to the device
+// format and kept for the object's lifetime. A file whose data is cut short plays the whole
+// frames it has (SDL's default). A missing or undecodable file plays a short alert instead,
+// so the game goes on.
+//
+// No output device (the audio subsystem does not start, or no device opens): a pick
+// returns at once, silently. A subsystem that failed to start is tried again at the next
+// holdDevice(true). SDL's "dummy" driver does open, and plays to nowhere in real time, so
+// the game keeps the pace it has with sound.
+//
+// An open device costs CPU even when silent, so it is open only while held (one game),
+// or for the length of a single unheld pick.
+class SdlCardSound : public CardSound
+{
+public:
+    // Every sound is converted to this format: signed 16-bit, interleaved stereo.
+    static constexpr int kRate = 44100;
+    static constexpr int kChannels = 2;
+    // Small, so a pick is heard soon after the click.
+    static constexpr int kBufferFrames = 512;
+
+    // A file is taken from the first folder that has it, even if that copy is broken:
+    // a player's own folder listed first overrides the installed sounds.
+    explicit SdlCardSound(std::vector<std::string> folders = {"."});
+    ~SdlCardSound() override;
+
+    SdlCardSound(const SdlCardSound &) = delete;
+    SdlCardSound &operator=(const SdlCardSound &) = delete;
+
+    void PlayCardSound(int value) override;
+    void holdDevice(bool hold) override;
+
+    // True from opening the output device until it has been closed again.
+    bool isDeviceOpen() const;
+
+    // The alert, as interleaved samples in the device format.
+    static std::vector<std::int16_t> alertSamples();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

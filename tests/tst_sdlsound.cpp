@@ -1,0 +1,555 @@
+// The SDL back end, played through SDL's "disk" driver: it writes exactly what reaches the
+// device, in the device format, to a file, and paces itself in real time.
+#include "sound/sdlcardsound.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <numbers>
+#include <unistd.h>
+
+namespace {
+
+using Samples = std::vector<qint16>;
+constexpr int kRate = SdlCardSound::kRate;
+constexpr int kChannels = SdlCardSound::kChannels;
+
+enum Tag : quint16 { Pcm = 1, Float = 3 };
+
+struct Fixture
+{
+    Tag tag = Pcm;
+    int bits = 16;
+    int channels = 2;
+    int rate = kRate;
+    double seconds = 0.15;
+};
+
+void putLe(QByteArray &out, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xff));
+}
+
+QByteArray wavFile(Tag tag, int bits, int channels, int rate, const QByteArray &data)
+{
+    const int blockAlign = channels * bits / 8;
+    QByteArray out("RIFF");
+    putLe(out, 4 + 8 + 16 + 8 + data.size(), 4);
+    out.append("WAVEfmt ");
+    putLe(out, 16, 4);
+    putLe(out, tag, 2);
+    putLe(out, channels, 2);
+    putLe(out, rate, 4);
+    putLe(out, rate * blockAlign, 4);
+    putLe(out, blockAlign, 2);
+    putLe(out, bits, 2);
+    out.append("data");
+    putLe(out, data.size(), 4);
+    return out + data;
+}
+
+// A different tone per channel, starting at its peak so the first frame is never silent.
+double wave(int channel, double t)
+{
+    const double frequency = channel == 0 ? 300.0 : 470.0;
+    return 0.5 * std::cos(2 * std::numbers::pi * frequency * t);
+}
+
+int framesOf(const Fixture &f)
+{
+    return int(std::lround(f.seconds * f.rate));
+}
+
+QByteArray toneWav(const Fixture &f)
+{
+    QByteArray data;
+    for (int i = 0; i < framesOf(f); ++i) {
+        for (int c = 0; c < f.channels; ++c) {
+            const double x = wave(c, double(i) / f.rate);
+            if (f.tag == Float) {
+                const float v = float(x);
+                quint32 bitsOfV;
+                std::memcpy(&bitsOfV, &v, 4);
+                putLe(data, bitsOfV, 4);
+            } else if (f.bits == 8) {
+                putLe(data, quint32(std::lround(128 + 127 * x)), 1);
+            } else {
+                putLe(data, quint32(quint16(qint16(std::lround(32767 * x)))), 2);
+            }
+        }
+    }
+    return wavFile(f.tag, f.bits, f.channels, f.rate, data);
+}
+
+// Device-format content that tells files apart and never has a silent sample.
+Samples markedSamples(int mark, int frames)
+{
+    Samples out;
+    for (int i = 0; i < frames; ++i) {
+        const qint16 v = qint16(1000 * mark + i % 50 + 1);
+        out.push_back(v);
+        out.push_back(qint16(-v));
+    }
+    return out;
+}
+
+QByteArray wavOf(const Samples &samples)
+{
+    QByteArray data;
+    for (qint16 s : samples)
+        putLe(data, quint16(s), 2);
+    return wavFile(Pcm, 16, kChannels, kRate, data);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+Samples readSamples(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    Samples out(bytes.size() / 2);
+    std::memcpy(out.data(), bytes.constData(), out.size() * 2);
+    return out;
+}
+
+qsizetype firstSoundFrame(const Samples &s)
+{
+    for (qsizetype i = 0; i < qsizetype(s.size()); ++i)
+        if (s[i] != 0)
+            return i / kChannels;
+    return -1;
+}
+
+qsizetype lastSoundFrame(const Samples &s)
+{
+    for (qsizetype i = qsizetype(s.size()) - 1; i >= 0; --i)
+        if (s[i] != 0)
+            return i / kChannels;
+    return -1;
+}
+
+qsizetype nonZero(const Samples &s)
+{
+    return std::count_if(s.begin(), s.end(), [](qint16 v) { return v != 0; });
+}
+
+// Where `part` occurs in `whole` at or after `from` (in samples), or -1.
+qsizetype find(const Samples &whole, const Samples &part, qsizetype from = 0)
+{
+    const auto at = std::search(whole.begin() + from, whole.end(), part.begin(), part.end());
+    return at == whole.end() ? -1 : at - whole.begin();
+}
+
+// Makes file descriptor 1 write to a file for the object's lifetime.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        m_file.open();
+        std::fflush(stdout);
+        std::cout.flush();
+        m_saved = dup(1);
+        dup2(m_file.handle(), 1);
+    }
+    ~StdoutCapture() { restore(); }
+    QByteArray text()
+    {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stdout);
+        std::cout.flush();
+        dup2(m_saved, 1);
+        close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+} // namespace
+
+class TestSdlSound : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_output;
+
+    QString folder(const QString &name)
+    {
+        QDir(m_dir.path()).mkpath(name);
+        return m_dir.filePath(name);
+    }
+
+    void useDisk()
+    {
+        qputenv("SDL_AUDIODRIVER", "disk");
+        m_output = m_dir.filePath(QStringLiteral("out-%1.raw").arg(QRandomGenerator::global()->generate()));
+        qputenv("SDL_DISKAUDIOFILE", m_output.toLocal8Bit());
+    }
+
+    // What the device received while `act` ran; read once the object (and its device) is gone.
+    Samples capture(const std::vector<std::string> &folders, const std::function<void(SdlCardSound &)> &act)
+    {
+        useDisk();
+        {
+            SdlCardSound sound(folders);
+            act(sound);
+        }
+        return readSamples(m_output);
+    }
+
+    // Twelve device-format files whose content names the file.
+    QString markedFolder()
+    {
+        const QString dir = folder(QStringLiteral("marked"));
+        for (int n = 1; n <= 12; ++n)
+            writeFile(dir + QStringLiteral("/%1.dat").arg(n, 2, 10, QLatin1Char('0')), wavOf(markedSamples(n, 3000 + n)));
+        return dir;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void playsWholeFileInDeviceFormat_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("tolerance"); // per sample, in 16-bit steps; 0: must pass untouched
+
+        QTest::newRow("16-bit stereo 44100 (device format, exact)") << int(Pcm) << 16 << 2 << 44100 << 0;
+        QTest::newRow("16-bit mono 44100") << int(Pcm) << 16 << 1 << 44100 << 2;
+        QTest::newRow("8-bit mono 44100") << int(Pcm) << 8 << 1 << 44100 << 400;
+        QTest::newRow("8-bit stereo 22050") << int(Pcm) << 8 << 2 << 22050 << 400;
+        QTest::newRow("16-bit mono 11025") << int(Pcm) << 16 << 1 << 11025 << 100;
+        QTest::newRow("8-bit mono 11025") << int(Pcm) << 8 << 1 << 11025 << 400;
+        QTest::newRow("16-bit stereo 22050") << int(Pcm) << 16 << 2 << 22050 << 100;
+        QTest::newRow("16-bit mono 48000") << int(Pcm) << 16 << 1 << 48000 << 100;
+        QTest::newRow("float stereo 32000") << int(Float) << 32 << 2 << 32000 << 100;
+    }
+
+    void playsWholeFileInDeviceFormat()
+    {
+        QFETCH(int, tag);
+        QFETCH(int, bits);
+        QFETCH(int, channels);
+        QFETCH(int, rate);
+        QFETCH(int, tolerance);
+        const Fixture fixture{Tag(tag), bits, channels, rate};
+        const QString dir = folder(QStringLiteral("format-%1-%2-%3-%4").arg(tag).arg(bits).arg(channels).arg(rate));
+        QVERIFY(writeFile(dir + "/01.dat", toneWav(fixture)));
+
+        const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.PlayCardSound(1); });
+
+        const qsizetype start = firstSoundFrame(out);
+        QVERIFY2(start >= 0, "nothing was played");
+        const qsizetype expected = qsizetype(std::llround(double(framesOf(fixture)) * kRate / rate));
+        const qsizetype played = lastSoundFrame(out) - start + 1;
+        // A rate change must not lose the file's last frames.
+        const qsizetype slack = tolerance == 0 ? 0 : 2;
+        QVERIFY2(std::abs(played - expected) <= slack,
+                 qPrintable(QStringLiteral("played %1 frames, expected %2").arg(played).arg(expected)));
+
+        // Same shape as the source, away from the resampler's edges.
+        const qsizetype edge = tolerance == 0 ? 0 : 32;
+        int worst = 0;
+        for (qsizetype i = edge; i < expected - edge; ++i) {
+            for (int c = 0; c < kChannels; ++c) {
+                const int want = int(std::lround(32767 * wave(channels == 1 ? 0 : c, double(i) / kRate)));
+                const int got = out[std::size_t((start + i) * kChannels + c)];
+                worst = std::max(worst, std::abs(got - want));
+            }
+        }
+        QVERIFY2(worst <= tolerance, qPrintable(QStringLiteral("sample off by %1").arg(worst)));
+    }
+
+    void valueAndValuePlus12ShareAFile_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("file");
+        QTest::newRow("1") << 1 << 1;
+        QTest::newRow("13") << 13 << 1;
+        QTest::newRow("7") << 7 << 7;
+        QTest::newRow("19") << 19 << 7;
+        QTest::newRow("12") << 12 << 12;
+        QTest::newRow("24") << 24 << 12;
+    }
+
+    void valueAndValuePlus12ShareAFile()
+    {
+        QFETCH(int, value);
+        QFETCH(int, file);
+        const QString dir = markedFolder();
+
+        const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) { s.PlayCardSound(value); });
+
+        const Samples expected = markedSamples(file, 3000 + file);
+        QVERIFY(find(out, expected) >= 0);
+        QCOMPARE(nonZero(out), qsizetype(expected.size()));
+    }
+
+    void firstFolderThatHasTheFileWins_data()
+    {
+        QTest::addColumn<bool>("playerHasFile");
+        QTest::addColumn<bool>("playerFileBroken");
+        QTest::addColumn<int>("expectedMark"); // 0: the alert
+
+        QTest::newRow("player's file overrides") << true << false << 2;
+        QTest::newRow("installed file when the player has none") << false << false << 1;
+        QTest::newRow("a broken player file is reported, not skipped") << true << true << 0;
+    }
+
+    void firstFolderThatHasTheFileWins()
+    {
+        QFETCH(bool, playerHasFile);
+        QFETCH(bool, playerFileBroken);
+        QFETCH(int, expectedMark);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).left(10);
+        const QString installed = folder("installed-" + tag);
+        const QString player = folder("player-" + tag);
+        QVERIFY(writeFile(installed + "/05.dat", wavOf(markedSamples(1, 2000))));
+        if (playerHasFile)
+            QVERIFY(writeFile(player + "/05.dat", playerFileBroken ? QByteArray("RIFF\x10\0\0\0WAVEjunk", 16)
+                                                                   : wavOf(markedSamples(2, 2000))));
+
+        const Samples out = capture({player.toStdString(), installed.toStdString()},
+                                    [](SdlCardSound &s) { s.PlayCardSound(5); });
+
+        const Samples expected = expectedMark ? markedSamples(expectedMark, 2000) : SdlCardSound::alertSamples();
+        QVERIFY(find(out, expected) >= 0);
+        QCOMPARE(nonZero(out), nonZero(expected));
+    }
+
+    void blocksForTheSoundsLength_data()
+    {
+        QTest::addColumn<QByteArray>("driver");
+        QTest::addColumn<bool>("hold");
+        QTest::newRow("disk, device opened per pick") << QByteArray("disk") << false;
+        QTest::newRow("disk, device held") << QByteArray("disk") << true;
+        QTest::newRow("dummy driver plays to nowhere in real time") << QByteArray("dummy") << false;
+    }
+
+    void blocksForTheSoundsLength()
+    {
+        QFETCH(QByteArray, driver);
+        QFETCH(bool, hold);
+        const QString dir = folder("timing");
+        constexpr int frames = 8820; // 0.2 s
+        QVERIFY(writeFile(dir + "/03.dat", wavOf(markedSamples(3, frames))));
+        const qint64 lengthNs = qint64(frames) * 1'000'000'000 / kRate;
+
+        useDisk();
+        qputenv("SDL_AUDIODRIVER", driver);
+        SdlCardSound sound({dir.toStdString()});
+        if (hold)
+            sound.holdDevice(true);
+        for (int pick = 0; pick < 2; ++pick) {
+            // An unheld pick closes its device in the background; measure the next one alone.
+            QTRY_VERIFY(hold || !sound.isDeviceOpen());
+            QElapsedTimer timer;
+            timer.start();
+            sound.PlayCardSound(3);
+            const qint64 elapsed = timer.nsecsElapsed();
+            qInfo("pick %d: blocked %.1f ms for a %.1f ms sound", pick + 1, elapsed / 1e6, lengthNs / 1e6);
+            QVERIFY2(elapsed >= lengthNs, "returned before the sound could have ended");
+            QVERIFY2(elapsed < lengthNs + 60'000'000, "returned long after the sound ended");
+        }
+        sound.holdDevice(false);
+    }
+
+    void noDeviceReturnsAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("driver");
+        QTest::addColumn<QByteArray>("diskFile");
+        QTest::newRow("audio driver that does not exist") << QByteArray("no-such-driver") << QByteArray();
+        QTest::newRow("device that cannot open") << QByteArray("disk") << QByteArray("/nonexistent-folder/out.raw");
+    }
+
+    void noDeviceReturnsAtOnce()
+    {
+        QFETCH(QByteArray, driver);
+        QFETCH(QByteArray, diskFile);
+        const QString dir = markedFolder();
+        qputenv("SDL_AUDIODRIVER", driver);
+        qputenv("SDL_DISKAUDIOFILE", diskFile);
+
+        SdlCardSound sound({dir.toStdString()});
+        for (bool hold : {false, true}) {
+            sound.holdDevice(hold);
+            for (int value : {1, 25}) {
+                QElapsedTimer timer;
+                timer.start();
+                QVERIFY_THROWS_NO_EXCEPTION(sound.PlayCardSound(value));
+                QVERIFY2(timer.elapsed() < 50, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
+                QVERIFY(!sound.isDeviceOpen());
+            }
+        }
+        sound.holdDevice(false);
+    }
+
+    void unplayableFilePlaysTheAlert_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // of 01.dat; null: no file
+        QTest::addColumn<int>("value");
+
+        const QByteArray good = wavOf(markedSamples(1, 500));
+        QByteArray garbage;
+        for (int i = 0; i < 4000; ++i)
+            garbage.append(char((i * 7919 + 13) % 251));
+        QByteArray wrongForm = good;
+        wrongForm.replace(8, 4, "AVI ");
+
+        QTest::newRow("missing file") << QByteArray() << 1;
+        QTest::newRow("garbage bytes") << garbage << 1;
+        QTest::newRow("truncated header") << good.left(30) << 13;
+        QTest::newRow("RIFF but not WAVE") << wrongForm << 1;
+        QTest::newRow("empty file") << QByteArray("") << 1;
+        QTest::newRow("no sample frames") << wavFile(Pcm, 16, 2, kRate, {}) << 1;
+        QTest::newRow("value 0") << good << 0;
+        QTest::newRow("value 25") << good << 25;
+        QTest::newRow("value -1") << good << -1;
+    }
+
+    void unplayableFilePlaysTheAlert()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, value);
+        const QString dir = folder(QStringLiteral("alert-%1").arg(QTest::currentDataTag()));
+        if (!content.isNull())
+            QVERIFY(writeFile(dir + "/01.dat", content));
+
+        QByteArray printed;
+        const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) {
+            StdoutCapture stdoutCapture;
+            QVERIFY_THROWS_NO_EXCEPTION(s.PlayCardSound(value));
+            printed = stdoutCapture.text();
+        });
+
+        const Samples alert = SdlCardSound::alertSamples();
+        QVERIFY2(find(out, alert) >= 0, "the alert did not play in full");
+        QCOMPARE(nonZero(out), nonZero(alert));
+        QCOMPARE(printed, QByteArray());
+    }
+
+    // SDL decodes a data chunk cut short up to its last whole frame; that much plays.
+    void dataCutShortPlaysTheFramesThatAreThere()
+    {
+        const QString dir = folder("cut");
+        const Samples whole = markedSamples(4, 3000);
+        const int headerBytes = 44;
+        const int keptFrames = 2000;
+        QVERIFY(writeFile(dir + "/04.dat", wavOf(whole).left(headerBytes + keptFrames * kChannels * 2 + 1)));
+
+        const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.PlayCardSound(16); });
+
+        const Samples kept(whole.begin(), whole.begin() + keptFrames * kChannels);
+        QVERIFY(find(out, kept) >= 0);
+        QCOMPARE(nonZero(out), nonZero(kept));
+    }
+
+    void alertIsShortSoftAndFaded()
+    {
+        const Samples alert = SdlCardSound::alertSamples();
+        const double seconds = double(alert.size()) / kChannels / kRate;
+        QVERIFY2(seconds >= 0.15 && seconds <= 0.35, qPrintable(QString::number(seconds)));
+        int peak = 0;
+        for (qint16 v : alert)
+            peak = std::max(peak, std::abs(int(v)));
+        QVERIFY2(peak > 32767 / 10 && peak < 32767 / 2, qPrintable(QString::number(peak)));
+        // No click at either end: the first and last 2 ms stay well below the peak.
+        const std::size_t ends = std::size_t(0.002 * kRate) * kChannels;
+        for (std::size_t i = 0; i < ends; ++i) {
+            QVERIFY(std::abs(int(alert[i])) < peak / 5);
+            QVERIFY(std::abs(int(alert[alert.size() - 1 - i])) < peak / 5);
+        }
+    }
+
+    void heldDevicePlaysEachPickAndClosesAtRelease()
+    {
+        const QString dir = markedFolder();
+        bool openWhileHeld = true;
+        bool openAfterRelease = true;
+        const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) {
+            s.holdDevice(true);
+            for (int value : {1, 14, 3, 25}) {
+                s.PlayCardSound(value);
+                openWhileHeld = openWhileHeld && s.isDeviceOpen();
+            }
+            s.holdDevice(false);
+            openAfterRelease = s.isDeviceOpen();
+        });
+        QVERIFY(openWhileHeld);
+        QVERIFY(!openAfterRelease);
+
+        qsizetype at = 0;
+        qsizetype expectedSound = 0;
+        for (const Samples &expected :
+             {markedSamples(1, 3001), markedSamples(2, 3002), markedSamples(3, 3003), SdlCardSound::alertSamples()}) {
+            at = find(out, expected, at);
+            QVERIFY2(at >= 0, "a pick is missing or out of order");
+            at += qsizetype(expected.size());
+            expectedSound += nonZero(expected);
+        }
+        QCOMPARE(nonZero(out), expectedSound);
+    }
+
+    void unheldPickClosesTheDevice()
+    {
+        const QString dir = markedFolder();
+        useDisk();
+        SdlCardSound sound({dir.toStdString()});
+        QVERIFY(!sound.isDeviceOpen());
+        sound.PlayCardSound(2);
+        QTRY_VERIFY_WITH_TIMEOUT(!sound.isDeviceOpen(), 500);
+        // A closed device writes nothing more.
+        const qint64 size = QFileInfo(m_output).size();
+        QTest::qWait(100);
+        QCOMPARE(QFileInfo(m_output).size(), size);
+    }
+
+    void leavesSigintAndSigtermToTheGame()
+    {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        useDisk();
+        SdlCardSound sound({m_dir.path().toStdString()});
+        sound.PlayCardSound(0); // starts SDL audio
+        for (int signal : {SIGINT, SIGTERM}) {
+            struct sigaction action = {};
+            QCOMPARE(sigaction(signal, nullptr, &action), 0);
+            QVERIFY(action.sa_handler == SIG_DFL);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSdlSound)
+#include "tst_sdlsound.moc"
