@@ -1,0 +1,287 @@
+// Whole games on the real program: won by ear with the mouse and with the keyboard, lost
+// to the clock, and given up with End.
+#include "e2e.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace e2e;
+
+namespace {
+
+// A table the test knows, with room in the middle for any plausible time.
+const QStringList Seeded = {
+    " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
+    "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo",
+};
+
+struct Run
+{
+    GameFolder folder;
+    QString audio = folder.file(QStringLiteral("out.raw"));
+    Game game{{folder.program(), audio}};
+    Ear ear{audio, soundsIn(folder.path())};
+};
+
+// Each found card greyed, the picked one (if any) marked, every other card face down.
+bool showsFound(const Game &game, const std::array<bool, 24> &found, int marked = 0)
+{
+    QImage last;
+    const bool ok = game.waitFor([&](const QImage &client) {
+        for (int n = 1; n <= 24; ++n) {
+            const Look want = found[n - 1] ? Look::Locked : n == marked ? Look::Mark : Look::Back;
+            if (cardLook(client, n) != want)
+                return false;
+        }
+        return true;
+    }, 3000, &last);
+    if (!ok)
+        qWarning("cards on screen: %s", qPrintable(looks(last)));
+    return ok;
+}
+
+bool barGone(const QImage &client)
+{
+    return countColour(client, Layout::BarRow, 0, client.width(), BarColour) == 0;
+}
+
+} // namespace
+
+class TestE2EPlay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        QVERIFY(!X::grab().isNull());
+    }
+
+    void winByEarWithTypedName()
+    {
+        // What the records window shows before this win, from a game of its own.
+        std::array<QImage, 10> before;
+        {
+            Run r;
+            QVERIFY(r.folder.isValid());
+            QVERIFY(writeFile(r.folder.records(), tableBytes(Seeded)));
+            QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
+            const QPoint at = r.game.origin() + QPoint(Layout::Client.width(), 0);
+            r.game.clickAt(Layout::Records);
+            QImage screen;
+            QTRY_VERIFY_WITH_TIMEOUT(recordsWindowAt(screen = X::grab(), at), 5000);
+            before = recordRows(screen, at);
+        }
+
+        Run r;
+        QVERIFY(r.folder.isValid());
+        QVERIFY(writeFile(r.folder.records(), tableBytes(Seeded)));
+        QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
+        QCOMPARE(r.game.origin(), Layout::ScreenPlace);
+        QCOMPARE(X::geometry(r.game.window()).size(), Layout::Client);
+
+        // A name with a letter outside ASCII, typed into the box.
+        const QImage boxBefore = r.game.shot().copy(Layout::NameBox);
+        r.game.clickAt(Layout::NameBox);
+        X::keys({"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+                 "BackSpace", "BackSpace"});
+        X::type(QStringLiteral("Zoë"));
+        QVERIFY(r.game.waitFor([&](const QImage &c) { return difference(c.copy(Layout::NameBox), boxBefore) > 1; }, 3000));
+
+        r.game.clickAt(Layout::option(3)); // 120 seconds
+        QElapsedTimer clock;
+        r.game.clickAt(Layout::Play);
+        clock.start();
+        QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 120; }, 3000));
+
+        PerfectEar ear(r.ear, [&](int card) { r.game.clickCard(card); });
+        ear.setCheck([&](const std::array<bool, 24> &found) { return showsFound(r.game, found); });
+        ear.setAfterFirstPick([&](int card, const std::array<bool, 24> &found) {
+            return showsFound(r.game, found, card);
+        });
+        int secondsLeft = -1;
+        double realSeconds = 0; // from Play to the last pick
+        ear.setBeforeLastPick([&] {
+            secondsLeft = barEnd(r.game.shot()) / 3;
+            realSeconds = clock.elapsed() / 1000.0;
+        });
+        QVERIFY2(ear.playToWin(), qPrintable(ear.lastError()));
+
+        QImage client;
+        QVERIFY2(r.game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000, &client),
+                 bannerName(bannerShown(client)));
+        QVERIFY2(barGone(client), "the bar still stands after the win");
+
+        QStringList lines;
+        QString why;
+        QVERIFY2(recordLines(readFile(r.folder.records()), &lines, &why), qPrintable(why));
+        const QRegularExpression mine(QStringLiteral("^ ?(\\d+) Segundos - Zoë$"));
+        const QStringList matching = lines.filter(mine);
+        QCOMPARE(matching.size(), 1);
+        const int place = int(lines.indexOf(matching.first()));
+        const int recorded = mine.match(matching.first()).captured(1).toInt();
+        qInfo("%d picks; recorded %d s, the clock showed %d s left before the last pick, %.1f s really passed",
+              ear.picks(), recorded, secondsLeft, realSeconds);
+        // The record is the clock the player saw: at most one tick after the last reading,
+        // and true to the seconds that passed before the last pick.
+        QVERIFY(recorded == 120 - secondsLeft || recorded == 120 - secondsLeft + 1);
+        const int wholeSeconds = int(realSeconds);
+        QVERIFY2(recorded >= wholeSeconds - 1 && recorded <= wholeSeconds + 1,
+                 qPrintable(QStringLiteral("recorded %1 s for %2 s of play").arg(recorded).arg(realSeconds)));
+        // The other lines kept their order around it.
+        QStringList others = lines;
+        others.removeAt(place);
+        QCOMPARE(others, Seeded.mid(0, 9));
+        QCOMPARE(place, 5);
+
+        // Records opens its window against the main window's right edge, showing the win.
+        const QPoint at = r.game.origin() + QPoint(Layout::Client.width(), 0);
+        r.game.clickAt(Layout::Records);
+        QImage screen;
+        QTRY_VERIFY_WITH_TIMEOUT(recordsWindowAt(screen = X::grab(), at), 5000);
+        const std::array<QImage, 10> after = recordRows(screen, at);
+        for (int i = 0; i < place; ++i)
+            QVERIFY2(after[i] == before[i], qPrintable(QStringLiteral("line %1 changed").arg(i + 1)));
+        QVERIFY2(after[place] != before[place], "the new line is not shown");
+        for (int i = place; i < 9; ++i)
+            QVERIFY2(after[i + 1] == before[i], qPrintable(QStringLiteral("line %1 did not move down").arg(i + 1)));
+
+        // Records again closes it; once more opens it, the same.
+        r.game.clickAt(Layout::Records);
+        QTRY_VERIFY_WITH_TIMEOUT(!recordsWindowAt(X::grab(), at), 5000);
+        r.game.clickAt(Layout::Records);
+        QTRY_VERIFY_WITH_TIMEOUT(recordsWindowAt(screen = X::grab(), at), 5000);
+        QVERIFY(recordRows(screen, at) == after);
+        QVERIFY(r.game.isRunning());
+    }
+
+    void winByEarWithTheKeyboardAlone()
+    {
+        Run r;
+        QVERIFY(r.folder.isValid());
+        QVERIFY(!QFileInfo::exists(r.folder.records()));
+        QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
+        r.game.pointAtWindow(); // no window manager: keys go where the pointer rests
+
+        X::keys({"space"}); // Play has the focus at start
+        QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 90; }, 3000));
+
+        int focus = 1; // Play hands the focus to the first card
+        bool enter = false;
+        PerfectEar ear(r.ear, [&](int card) {
+            const int dc = ((card - 1) % 6 - (focus - 1) % 6 + 6) % 6;
+            const int dr = ((card - 1) / 6 - (focus - 1) / 6 + 4) % 4;
+            QStringList keys;
+            for (int i = 0; i < (dc <= 3 ? dc : 6 - dc); ++i)
+                keys << (dc <= 3 ? "Right" : "Left");
+            for (int i = 0; i < (dr <= 2 ? dr : 4 - dr); ++i)
+                keys << (dr <= 2 ? "Down" : "Up");
+            keys << ((enter = !enter) ? "Return" : "space");
+            X::keys(keys);
+            focus = card;
+        });
+        ear.setCheck([&](const std::array<bool, 24> &found) { return showsFound(r.game, found); });
+        QVERIFY2(ear.playToWin(), qPrintable(ear.lastError()));
+
+        QImage client;
+        QVERIFY2(r.game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000, &client),
+                 bannerName(bannerShown(client)));
+        QVERIFY(barGone(client));
+        // No records file before: the default table, with this win ranked into it.
+        const QStringList defaults = {
+            "39 Segundos - Tobel", "45 Segundos - Runo",   "50 Segundos - Quisba", "60 Segundos - Fermo",
+            "65 Segundos - Ibaro", "70 Segundos - LaBuma", "75 Segundos - Kimpo",  "80 Segundos - Sulfo",
+            "90 Segundos - Odrano", "95 Segundos - Nuval"};
+        QStringList lines;
+        QString why;
+        QVERIFY2(recordLines(readFile(r.folder.records()), &lines, &why), qPrintable(why));
+        const QStringList mine = lines.filter(QRegularExpression(QStringLiteral("^ ?\\d+ Segundos - Anonimo$")));
+        QCOMPARE(mine.size(), 1);
+        lines.removeOne(mine.first());
+        QCOMPARE(lines, defaults.mid(0, 9));
+        qInfo("%d picks by keyboard: %s", ear.picks(), qPrintable(mine.first()));
+    }
+
+    void timeUpAfterFortySeconds()
+    {
+        Run r;
+        QVERIFY(r.folder.isValid());
+        QVERIFY(writeFile(r.folder.records(), tableBytes(Seeded)));
+        const QDateTime written = QFileInfo(r.folder.records()).lastModified();
+        QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
+
+        r.game.clickAt(Layout::option(0));
+        QElapsedTimer clock;
+        r.game.clickAt(Layout::Play);
+        clock.start();
+        QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 40; }, 3000));
+        // One card picked: the clock runs through picks too.
+        r.game.clickCard(7);
+        QVERIFY(r.ear.next() > 0);
+
+        // 3 pixels a second off the bar.
+        QTest::qWait(5000 - int(clock.elapsed()));
+        const int at5 = barEnd(r.game.shot());
+        QTest::qWait(25000 - int(clock.elapsed()));
+        const int at25 = barEnd(r.game.shot());
+        QVERIFY2(std::abs((at5 - at25) - 60) <= 3, qPrintable(QStringLiteral("bar %1 -> %2").arg(at5).arg(at25)));
+
+        // Still playing at 39 s; over by 43 s, with the time-up banner.
+        QTest::qWait(39000 - int(clock.elapsed()));
+        QImage client = r.game.shot();
+        QCOMPARE(bannerShown(client), Banner::None);
+        QVERIFY(barEnd(client) > 0);
+        QVERIFY2(r.game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::TimeUp; }, 43000 - int(clock.elapsed()), &client),
+                 bannerName(bannerShown(client)));
+        qInfo("time up after %.1f s", clock.elapsed() / 1000.0);
+        QVERIFY2(barGone(client), "green left on the bar's row");
+        QCOMPARE(looks(client).count(u'B'), 24 - 6); // the banner hides the second row
+        // No record for a lost game.
+        QCOMPARE(readFile(r.folder.records()), tableBytes(Seeded));
+        QCOMPARE(QFileInfo(r.folder.records()).lastModified(), written);
+    }
+
+    void endGivesUpTheGame()
+    {
+        Run r;
+        QVERIFY(r.folder.isValid());
+        QVERIFY(writeFile(r.folder.records(), tableBytes(Seeded)));
+        QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
+        r.game.clickAt(Layout::Play);
+        QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 90; }, 3000));
+
+        // The name box takes no typing during a game.
+        const QImage boxBefore = r.game.shot().copy(Layout::NameBox);
+        r.game.clickAt(Layout::NameBox);
+        X::type(QStringLiteral("QQ"));
+        r.game.clickCard(10);
+        QVERIFY(r.ear.next() > 0);
+        QVERIFY(showsFound(r.game, {}, 10));
+        QCOMPARE(r.game.shot().copy(Layout::NameBox), boxBefore);
+
+        r.game.clickAt(Layout::End);
+        QImage client;
+        QVERIFY2(r.game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::TimeUp; }, 3000, &client),
+                 bannerName(bannerShown(client)));
+        QVERIFY(barGone(client));
+        QCOMPARE(cardLook(client, 1), Look::Back);
+        QCOMPARE(looks(client).count(u'B'), 24 - 6);
+
+        // Now the name box takes typing again.
+        const QImage boxAfterEnd = client.copy(Layout::NameBox);
+        r.game.clickAt(Layout::NameBox);
+        X::type(QStringLiteral("Q"));
+        QVERIFY(r.game.waitFor([&](const QImage &c) { return difference(c.copy(Layout::NameBox), boxAfterEnd) > 1; }, 3000));
+        QCOMPARE(readFile(r.folder.records()), tableBytes(Seeded));
+
+        // And Play starts the next game.
+        r.game.clickAt(Layout::Play);
+        QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 90 && bannerShown(c) == Banner::None; }, 3000));
+    }
+};
+
+QTEST_MAIN(TestE2EPlay)
+#include "tst_e2e_play.moc"
