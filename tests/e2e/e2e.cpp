@@ -58,27 +58,36 @@ QString fromAssets(const QString &name)
 
 bool run(const QString &program, const QStringList &args, QByteArray *out, QString *error, int timeoutMs)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(program, args);
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = QStringLiteral("%1 %2: %3 %4").arg(program, args.join(u' '), why,
-                                                       QString::fromLocal8Bit(p.readAllStandardError()));
-        return false;
-    };
-    if (!p.waitForStarted(timeoutMs))
-        return fail(QStringLiteral("did not start"));
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished(1000);
-        return fail(QStringLiteral("hung"));
+    for (int attempt = 1;; ++attempt) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(program, args);
+        QByteArray err;
+        auto fail = [&](const QString &why) {
+            if (error)
+                *error = QStringLiteral("%1 %2: %3 %4").arg(program, args.join(u' '), why, QString::fromLocal8Bit(err));
+            return false;
+        };
+        if (!p.waitForStarted(timeoutMs))
+            return fail(QStringLiteral("did not start"));
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished(1000);
+            err = p.readAllStandardError();
+            return fail(QStringLiteral("hung"));
+        }
+        err = p.readAllStandardError();
+        if (out)
+            *out = p.readAllStandardOutput();
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return true;
+        // A tool the display turned away at the door did nothing yet: it may knock again.
+        const bool refused = err.contains("Can't open display") || err.contains("unable to open X server");
+        if (!refused || attempt == 3)
+            return fail(QStringLiteral("exit code %1").arg(p.exitCode()));
+        qInfo("the display refused %s; trying again", qPrintable(program));
+        QThread::msleep(20);
     }
-    if (out)
-        *out = p.readAllStandardOutput();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return fail(QStringLiteral("exit code %1").arg(p.exitCode()));
-    return true;
 }
 
 // --- X -----------------------------------------------------------------------------------
@@ -576,8 +585,18 @@ void Game::stop()
     }
 }
 
+bool Game::isRunning() const
+{
+    auto &process = const_cast<QProcess &>(m_process);
+    if (process.state() == QProcess::Running)
+        process.waitForFinished(0); // takes in an exit not yet noticed
+    return process.state() == QProcess::Running;
+}
+
 QString Game::output() const
 {
+    if (m_process.state() == QProcess::Running)
+        const_cast<QProcess &>(m_process).waitForReadyRead(0);
     m_output += const_cast<QProcess &>(m_process).readAll();
     return QString::fromLocal8Bit(m_output);
 }
@@ -654,28 +673,37 @@ bool Game::start(int timeoutMs)
     m_process.setProcessEnvironment(env);
     if (m_options.childSetup)
         m_process.setChildProcessModifier(m_options.childSetup);
-    m_process.start(program, args);
-    if (!m_process.waitForStarted(10000)) {
-        m_error = QStringLiteral("%1 did not start: %2").arg(program, m_process.errorString());
-        return false;
-    }
-
     QElapsedTimer timer;
     timer.start();
-    while (!m_window) {
-        if (!isRunning()) {
-            m_error = QStringLiteral("the game ended before its window showed:\n%1").arg(output());
+    // Xvfb now and then resets a connection made just as another client leaves (our own
+    // xdotool and import come and go all the time); the toolkit then gives up at once.
+    for (int attempt = 1; !m_window; ++attempt) {
+        m_process.start(program, args);
+        if (!m_process.waitForStarted(10000)) {
+            m_error = QStringLiteral("%1 did not start: %2").arg(program, m_process.errorString());
             return false;
         }
-        if (timer.elapsed() > timeoutMs) {
-            m_error = QStringLiteral("no window in %1 ms:\n%2").arg(timeoutMs).arg(output());
-            return false;
+        while (!m_window && isRunning()) {
+            if (timer.elapsed() > timeoutMs) {
+                m_error = QStringLiteral("no window in %1 ms:\n%2").arg(timeoutMs).arg(output());
+                return false;
+            }
+            const QList<qulonglong> found = X::windows(QStringLiteral("^Zelbo !!$"), pid());
+            if (!found.isEmpty())
+                m_window = found.first();
+            else
+                m_process.waitForFinished(100);
         }
-        const QList<qulonglong> found = X::windows(QStringLiteral("^Zelbo !!$"), pid());
-        if (!found.isEmpty())
-            m_window = found.first();
-        else
-            QThread::msleep(100);
+        if (m_window)
+            break;
+        const QString said = output();
+        if (attempt < 3 && said.contains(QLatin1String("could not connect to display"))) {
+            qInfo("the display refused the game's connection; starting it again");
+            m_output.clear();
+            continue;
+        }
+        m_error = QStringLiteral("the game ended before its window showed:\n%1").arg(said);
+        return false;
     }
     m_origin = X::geometry(m_window).topLeft();
     const QPoint background(int(10 * scale()), int(300 * scale()));
@@ -836,8 +864,9 @@ bool recordLines(const QByteArray &bytes, QStringList *lines, QString *why)
     if (parts.size() != 10)
         return fail(QStringLiteral("%1 lines").arg(parts.size()));
     for (const QString &line : parts)
-        if (line.contains(u'\n') || line.contains(u'\r'))
-            return fail(QStringLiteral("a bare CR or LF in \"%1\"").arg(line));
+        // A CR inside a line is kept as the line's own (the game reads up to LF).
+        if (line.contains(u'\n'))
+            return fail(QStringLiteral("a bare LF in \"%1\"").arg(line));
     if (lines)
         *lines = parts;
     return true;

@@ -166,7 +166,7 @@ public:
 
     // Starts the program and waits until its window is on screen and painted.
     bool start(int timeoutMs = 30000);
-    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    bool isRunning() const;
     qint64 pid() const { return m_process.processId(); }
     void stop();
     QString output() const;  // what the program printed, for diagnostics

@@ -1,0 +1,323 @@
+// The real program when things around it fail: no sound device, unplayable sound files,
+// the audio output lost mid-game, and a records file that cannot be read or written.
+#include "e2e.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace e2e;
+
+namespace {
+
+constexpr int Nobody = 65534;
+
+const QStringList Seeded = {
+    " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
+    "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo",
+};
+
+bool startPlay(Game &game, int option = 2)
+{
+    game.clickAt(Layout::option(option));
+    game.clickAt(Layout::Play);
+    const int full = 3 * (option == 0 ? 40 : option == 1 ? 60 : option == 2 ? 90 : 120);
+    return game.waitFor([&](const QImage &c) { return barEnd(c) == full; }, 5000);
+}
+
+// Without hearing anything: picks `first` with each other card in turn until the two lock
+// as a pair. Every pick must return at once; each turn must be over within limitMs.
+void findPairBlind(Game &game, int first, int limitMs, int *partner)
+{
+    *partner = 0;
+    for (int other = 1; other <= 24 && !*partner; ++other) {
+        if (other == first)
+            continue;
+        game.clickCard(first);
+        QVERIFY2(game.waitFor([&](const QImage &c) { return cardLook(c, first) == Look::Mark; }, limitMs),
+                 qPrintable(QStringLiteral("card %1 was not marked").arg(first)));
+        QElapsedTimer turn;
+        turn.start();
+        game.clickCard(other);
+        QImage last;
+        QVERIFY2(game.waitFor([&](const QImage &c) { return cardLook(c, first) != Look::Mark; }, 10000, &last),
+                 "the pick never returned");
+        QVERIFY2(turn.elapsed() < limitMs,
+                 qPrintable(QStringLiteral("a pick took %1 ms to return").arg(turn.elapsed())));
+        if (cardLook(last, first) == Look::Locked) {
+            QCOMPARE(cardLook(last, other), Look::Locked);
+            *partner = other;
+        } else {
+            QCOMPARE(cardLook(last, first), Look::Back);
+        }
+    }
+    QVERIFY2(*partner, "no card paired with the first");
+}
+
+// A folder another user (the one a game runs as) may write in, or not.
+void letPlayerWrite(const QString &path, bool writable)
+{
+    if (geteuid() == 0) {
+        QVERIFY(chown(QFile::encodeName(path).constData(), writable ? Nobody : 0, writable ? Nobody : 0) == 0);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    } else {
+        QFile::Permissions p = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                               | QFile::ReadOther | QFile::ExeOther;
+        if (writable)
+            p |= QFile::WriteOwner;
+        QVERIFY(QFile::setPermissions(path, p));
+    }
+}
+
+} // namespace
+
+class TestE2EFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        qInfo("records rows run the game as %s", geteuid() == 0 ? "user nobody (setpriv)" : "this user");
+    }
+
+    void noSoundDeviceAtAll()
+    {
+        GameFolder folder(GameFolder::Sounds::Short);
+        QVERIFY(folder.isValid());
+        const QString audio = folder.file(QStringLiteral("out.raw"));
+        Game game({folder.program(), QString(), {"SDL_AUDIODRIVER=no-such-driver", "SDL_DISKAUDIOFILE=" + audio}});
+        QVERIFY2(game.start(), qPrintable(game.lastError()));
+        QElapsedTimer clock;
+        QVERIFY(startPlay(game));
+        clock.start();
+
+        int partner = 0;
+        findPairBlind(game, 1, 500, &partner);
+        if (QTest::currentTestFailed())
+            return;
+        // The clock ran all along: 3 pixels a second.
+        QTest::qWait(std::max(0, 3000 - int(clock.elapsed())));
+        const QImage client = game.shot();
+        const int ticks = (3 * 90 - barEnd(client)) / 3;
+        const double seconds = clock.elapsed() / 1000.0;
+        QVERIFY2(ticks >= int(seconds) - 1 && ticks <= int(seconds) + 1,
+                 qPrintable(QStringLiteral("%1 ticks in %2 s").arg(ticks).arg(seconds)));
+        QVERIFY(!QFileInfo::exists(audio));
+        QVERIFY(game.isRunning());
+    }
+
+    void unplayableSoundFilePlaysTheAlert_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<QByteArray>("content"); // null: the file is missing
+        QByteArray garbage;
+        for (int i = 0; i < 5000; ++i)
+            garbage.append(char((i * 7919 + 13) % 251));
+        QTest::newRow("missing file") << 4 << QByteArray();
+        QTest::newRow("garbage bytes") << 7 << garbage;
+        QTest::newRow("RIFF header cut short") << 12 << wavFile(std::vector<qint16>(400, 1000)).left(30);
+    }
+
+    void unplayableSoundFilePlaysTheAlert()
+    {
+        QFETCH(int, file);
+        QFETCH(QByteArray, content);
+        GameFolder folder(GameFolder::Sounds::Short);
+        QVERIFY(folder.isValid());
+        const QString name = folder.file(QStringLiteral("%1.dat").arg(file, 2, 10, QLatin1Char('0')));
+        QVERIFY(QFile::remove(name));
+        if (!content.isNull())
+            QVERIFY(writeFile(name, content));
+
+        const QString audio = folder.file(QStringLiteral("out.raw"));
+        Game game({folder.program(), audio});
+        QVERIFY2(game.start(), qPrintable(game.lastError()));
+        QVERIFY(startPlay(game, 3));
+        // The alert (key 0) stands for the broken file's two cards, a pair like any other.
+        const std::map<int, Samples> sounds = soundsIn(folder.path(), true);
+        QVERIFY(!sounds.count(file) && sounds.count(0));
+        Ear ear(audio, sounds);
+        PerfectEar player(ear, [&](int card) { game.clickCard(card); });
+        QVERIFY2(player.playToWin(), qPrintable(player.lastError()));
+        QVERIFY(std::count(player.log().begin(), player.log().end(), 0) >= 2);
+        QImage client;
+        QVERIFY2(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000, &client),
+                 bannerName(bannerShown(client)));
+    }
+
+    void audioOutputLostMidGame_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("disk full (tiny tmpfs)") << true;
+        QTest::newRow("file size limit reached") << false;
+    }
+
+    void audioOutputLostMidGame()
+    {
+        QFETCH(bool, diskFull);
+        constexpr qint64 Limit = 1 << 20; // about six seconds of output
+        GameFolder folder(GameFolder::Sounds::Short);
+        QTemporaryDir outDir;
+        QVERIFY(folder.isValid() && outDir.isValid());
+        QString audio = outDir.filePath(QStringLiteral("out.raw"));
+        std::function<void()> childSetup;
+        QString mounted;
+        auto unmount = qScopeGuard([&mounted] {
+            if (!mounted.isEmpty())
+                run(QStringLiteral("umount"), {mounted});
+        });
+        if (diskFull) {
+            if (geteuid() != 0)
+                QSKIP("mounting a tmpfs needs root");
+            const QString tiny = outDir.filePath(QStringLiteral("tiny"));
+            QVERIFY(QDir().mkpath(tiny));
+            QString error;
+            QVERIFY2(run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(Limit), "tmpfs", tiny},
+                         nullptr, &error), qPrintable(error));
+            mounted = tiny;
+            audio = tiny + "/out.raw";
+        } else {
+            childSetup = [] {
+                const rlimit limit{rlim_t(Limit), rlim_t(Limit)};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed game
+            };
+        }
+        Game game({folder.program(), audio, {}, 1, false, childSetup});
+        QVERIFY2(game.start(), qPrintable(game.lastError()));
+        QVERIFY(startPlay(game, 3));
+
+        // Heard at first.
+        Ear ear(audio, soundsIn(folder.path()));
+        game.clickCard(1);
+        QVERIFY2(ear.next() > 0, qPrintable(ear.lastError()));
+        game.clickCard(2);
+        QVERIFY2(ear.next() > 0, qPrintable(ear.lastError()));
+
+        // Then the output stops growing: every write fails from here on.
+        qint64 size = -1;
+        QElapsedTimer stall;
+        stall.start();
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            const qint64 now = ear.outputSize();
+            if (now != size) {
+                size = now;
+                stall.restart();
+            }
+            return stall.elapsed() > 500;
+        }(), 20000);
+        QVERIFY2(size > Limit - 64 * 1024, qPrintable(QStringLiteral("stalled at %1 bytes").arg(size)));
+
+        // Picks still mark and lock cards, each returning about as fast as its sound.
+        QImage client = game.shot();
+        int first = 0;
+        for (int n = 1; n <= 24 && !first; ++n)
+            if (cardLook(client, n) == Look::Back)
+                first = n;
+        int partner = 0;
+        findPairBlind(game, first, 1200, &partner);
+        if (QTest::currentTestFailed())
+            return;
+
+        // A new game opens the output afresh, and is heard again.
+        game.clickAt(Layout::End);
+        QVERIFY(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::TimeUp; }, 3000));
+        QVERIFY(startPlay(game));
+        game.clickCard(5);
+        QVERIFY2(ear.next() > 0, qPrintable(ear.lastError()));
+        QVERIFY(game.isRunning());
+    }
+
+    void recordsFileTrouble_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: no file
+        QTest::addColumn<bool>("fileWritable");
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<bool>("saved");
+
+        QByteArray garbage;
+        QRandomGenerator bytes(20240611);
+        for (int i = 0; i < 3000; ++i)
+            garbage.append(char(bytes.bounded(256)));
+        QTest::newRow("missing: created on the first win") << QByteArray() << true << true << true;
+        QTest::newRow("garbage bytes") << garbage << true << true << true;
+        QTest::newRow("read-only file") << tableBytes(Seeded) << false << true << false;
+        QTest::newRow("read-only folder") << tableBytes(Seeded) << true << false << false;
+    }
+
+    void recordsFileTrouble()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, fileWritable);
+        QFETCH(bool, folderWritable);
+        QFETCH(bool, saved);
+
+        GameFolder folder(GameFolder::Sounds::Short);
+        QTemporaryDir outDir;
+        QVERIFY(folder.isValid() && outDir.isValid());
+        letPlayerWrite(outDir.path(), true);
+        const QString records = folder.records();
+        if (!content.isNull()) {
+            QVERIFY(writeFile(records, content));
+            if (geteuid() == 0)
+                QVERIFY(chown(QFile::encodeName(records).constData(), Nobody, Nobody) == 0);
+            QVERIFY(QFile::setPermissions(records, fileWritable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
+                                                                : QFile::ReadOwner | QFile::ReadOther));
+        }
+        letPlayerWrite(folder.path(), folderWritable);
+        auto restore = qScopeGuard([&] { letPlayerWrite(folder.path(), true); });
+
+        const QString audio = outDir.filePath(QStringLiteral("out.raw"));
+        Game game({folder.program(), audio, {}, 1, true});
+        QVERIFY2(game.start(), qPrintable(game.lastError()));
+        QVERIFY(startPlay(game, 3));
+        Ear ear(audio, soundsIn(folder.path()));
+        PerfectEar player(ear, [&](int card) { game.clickCard(card); });
+        QVERIFY2(player.playToWin(), qPrintable(player.lastError()));
+
+        auto boxes = [&] { return X::windows(QStringLiteral("^Zelbo !!$"), game.pid()).size() - 1; };
+        if (saved) {
+            QVERIFY(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
+            QTest::qWait(1500); // a message box would be up by now
+            QCOMPARE(boxes(), 0);
+            QStringList lines;
+            QString why;
+            QVERIFY2(recordLines(readFile(records), &lines, &why), qPrintable(why));
+            QEXPECT_FAIL("garbage bytes",
+                         "a line that is no record counts as 0 s, so no time ranks above it", Continue);
+            QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^ ?\\d+ Segundos - Anonimo$"))).size(), 1);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(boxes(), 1, 5000);
+            // The player reads it and says OK.
+            qulonglong box = 0;
+            for (qulonglong w : X::windows(QStringLiteral("^Zelbo !!$"), game.pid()))
+                if (w != game.window())
+                    box = w;
+            X::move(X::geometry(box).center());
+            X::keys({"Return"});
+            QTRY_COMPARE_WITH_TIMEOUT(boxes(), 0, 5000);
+            QVERIFY(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
+            QTest::qWait(1500); // told once, not again
+            QCOMPARE(boxes(), 0);
+            QCOMPARE(readFile(records), content);
+        }
+        // And the game goes on.
+        QVERIFY(startPlay(game));
+        QVERIFY(game.isRunning());
+    }
+};
+
+QTEST_MAIN(TestE2EFaults)
+#include "tst_e2e_faults.moc"
