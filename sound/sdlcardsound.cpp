@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,10 +15,67 @@
 #include <numbers>
 #include <semaphore>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// SDL is loaded at the first holdDevice or pick, not with the program: its audio and video
+// back ends pull in some forty libraries, a sixth of the game's memory at start-up, that a
+// window waiting for Play has no use for.
+struct Sdl
+{
+    decltype(&SDL_SetHintWithPriority) SetHintWithPriority;
+    decltype(&SDL_InitSubSystem) InitSubSystem;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
+    decltype(&SDL_LockAudioDevice) LockAudioDevice;
+    decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice;
+    decltype(&SDL_RWFromFile) RWFromFile;
+    decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
+    decltype(&SDL_FreeWAV) FreeWAV;
+    decltype(&SDL_BuildAudioCVT) BuildAudioCVT;
+    decltype(&SDL_ConvertAudio) ConvertAudio;
+
+    // Null when the library or one of its functions is missing: then there is no device.
+    static const Sdl *get()
+    {
+        static const Sdl *const loaded = load();
+        return loaded;
+    }
+
+private:
+    static const Sdl *load()
+    {
+        // Kept loaded for the program's lifetime: SDL's threads may outlive any one object.
+        void *library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static Sdl sdl;
+        bool complete = true;
+        auto resolve = [&](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            complete = complete && function;
+        };
+        resolve(sdl.SetHintWithPriority, "SDL_SetHintWithPriority");
+        resolve(sdl.InitSubSystem, "SDL_InitSubSystem");
+        resolve(sdl.QuitSubSystem, "SDL_QuitSubSystem");
+        resolve(sdl.OpenAudioDevice, "SDL_OpenAudioDevice");
+        resolve(sdl.CloseAudioDevice, "SDL_CloseAudioDevice");
+        resolve(sdl.PauseAudioDevice, "SDL_PauseAudioDevice");
+        resolve(sdl.LockAudioDevice, "SDL_LockAudioDevice");
+        resolve(sdl.UnlockAudioDevice, "SDL_UnlockAudioDevice");
+        resolve(sdl.RWFromFile, "SDL_RWFromFile");
+        resolve(sdl.LoadWAV_RW, "SDL_LoadWAV_RW");
+        resolve(sdl.FreeWAV, "SDL_FreeWAV");
+        resolve(sdl.BuildAudioCVT, "SDL_BuildAudioCVT");
+        resolve(sdl.ConvertAudio, "SDL_ConvertAudio");
+        return complete ? &sdl : nullptr;
+    }
+};
 using Samples = std::vector<std::int16_t>;
 
 constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
@@ -29,8 +88,8 @@ Clock::duration framesToDuration(std::size_t frames)
 
 // SDL_BuildAudioCVT converts a whole buffer in one go with silence padded on both sides,
 // so a rate change keeps every frame (a single put into an SDL_AudioStream would not).
-std::shared_ptr<const Samples> convertToDevice(const SDL_AudioSpec &spec, const Uint8 *data,
-                                               Uint32 length)
+std::shared_ptr<const Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSpec &spec,
+                                               const Uint8 *data, Uint32 length)
 {
     const Uint32 frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     if (frameBytes == 0)
@@ -40,7 +99,7 @@ std::shared_ptr<const Samples> convertToDevice(const SDL_AudioSpec &spec, const 
         return nullptr;
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat,
+    if (sdl.BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat,
                           SdlCardSound::kChannels, SdlCardSound::kRate) < 0)
         return nullptr;
     if (length > Uint32(INT_MAX / cvt.len_mult))
@@ -50,7 +109,7 @@ std::shared_ptr<const Samples> convertToDevice(const SDL_AudioSpec &spec, const 
     std::memcpy(work.data(), data, length);
     cvt.buf = work.data();
     cvt.len = int(length);
-    if (SDL_ConvertAudio(&cvt) < 0)
+    if (sdl.ConvertAudio(&cvt) < 0)
         return nullptr;
 
     constexpr int outFrameBytes = SdlCardSound::kChannels * sizeof(std::int16_t);
@@ -70,6 +129,7 @@ struct SdlCardSound::Impl
     std::map<std::string, std::shared_ptr<const Samples>> cache;
     std::shared_ptr<const Samples> alert = std::make_shared<Samples>(alertSamples());
 
+    const Sdl *sdl = nullptr; // set once SDL's audio subsystem is up
     bool sdlUp = false;
     bool initFailed = false;
     bool held = false;
@@ -115,12 +175,18 @@ struct SdlCardSound::Impl
             return true;
         if (initFailed)
             return false;
-        // Ctrl-C and SIGTERM must still end the game.
-        SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        const Sdl *library = Sdl::get();
+        if (!library) {
             initFailed = true;
             return false;
         }
+        // Ctrl-C and SIGTERM must still end the game.
+        library->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+        if (library->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            initFailed = true;
+            return false;
+        }
+        sdl = library;
         sdlUp = true;
         return true;
     }
@@ -140,7 +206,7 @@ struct SdlCardSound::Impl
         want.callback = &Impl::fill;
         want.userdata = this;
         // No changes allowed: SDL converts to the hardware itself, our sounds stay as made.
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        device = sdl->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (device == 0)
             return false;
         deviceOpen = true;
@@ -157,7 +223,7 @@ struct SdlCardSound::Impl
     {
         joinCloser();
         if (device != 0) {
-            SDL_CloseAudioDevice(device);
+            sdl->CloseAudioDevice(device);
             device = 0;
             deviceOpen = false;
         }
@@ -169,7 +235,7 @@ struct SdlCardSound::Impl
         if (device == 0)
             return;
         closer = std::thread([this, id = device] {
-            SDL_CloseAudioDevice(id);
+            sdl->CloseAudioDevice(id);
             deviceOpen = false;
         });
         device = 0;
@@ -179,16 +245,16 @@ struct SdlCardSound::Impl
     {
         for (const std::string &folder : folders) {
             const std::string path = (std::filesystem::path(folder) / name).string();
-            SDL_RWops *file = SDL_RWFromFile(path.c_str(), "rb");
+            SDL_RWops *file = sdl->RWFromFile(path.c_str(), "rb");
             if (!file)
                 continue;
             SDL_AudioSpec spec{};
             Uint8 *data = nullptr;
             Uint32 length = 0;
-            if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &length))
+            if (!sdl->LoadWAV_RW(file, 1, &spec, &data, &length))
                 return nullptr;
-            auto sound = convertToDevice(spec, data, length);
-            SDL_FreeWAV(data);
+            auto sound = convertToDevice(*sdl, spec, data, length);
+            sdl->FreeWAV(data);
             return sound;
         }
         return nullptr;
@@ -208,20 +274,20 @@ struct SdlCardSound::Impl
 
     void play(const Samples &sound)
     {
-        SDL_LockAudioDevice(device);
+        sdl->LockAudioDevice(device);
         playing = &sound;
         position = 0;
-        SDL_UnlockAudioDevice(device);
-        SDL_PauseAudioDevice(device, 0);
+        sdl->UnlockAudioDevice(device);
+        sdl->PauseAudioDevice(device, 0);
 
         const auto length = framesToDuration(sound.size() / kChannels);
         // SDL 2 tells no device latency; back ends keep about one buffer queued ahead.
         const auto latency = framesToDuration(kBufferFrames);
         if (!ended.try_acquire_for(length + latency + std::chrono::seconds(2))) {
             // A stalled device must not hang the game.
-            SDL_LockAudioDevice(device);
+            sdl->LockAudioDevice(device);
             playing = nullptr;
-            SDL_UnlockAudioDevice(device);
+            sdl->UnlockAudioDevice(device);
             (void)ended.try_acquire();
             return;
         }
@@ -242,7 +308,7 @@ SdlCardSound::~SdlCardSound()
 {
     d->closeNow();
     if (d->sdlUp)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        d->sdl->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlCardSound::PlayCardSound(int value)

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-// Card sounds through SDL's audio subsystem (SDL stays out of this header: it is linked
-// privately).
+// Card sounds through SDL's audio subsystem (SDL stays out of this header: the library is
+// loaded at run time, at the first holdDevice or pick).
 //
 // A card's file is any RIFF WAVE that SDL decodes; it is converted once to the device
 // format and kept for the object's lifetime. A file whose data is cut short plays the whole
 // frames it has (SDL's default). A missing or undecodable file plays a short alert instead,
 // so the game goes on.
 //
-// No output device (the audio subsystem does not start, or no device opens): a pick
-// returns at once, silently. A subsystem that failed to start is tried again at the next
+// No output device (no SDL library, the audio subsystem does not start, or no device
+// opens): a pick returns at once, silently. A subsystem that failed to start is tried again at the next
 // holdDevice(true). SDL's "dummy" driver does open, and plays to nowhere in real time, so
 // the game keeps the pace it has with sound.
 //
@@ -28,8 +28,10 @@ public:
     // Every sound is converted to this format: signed 16-bit, interleaved stereo.
     static constexpr int kRate = 44100;
     static constexpr int kChannels = 2;
-    // Small, so a pick is heard soon after the click.
-    static constexpr int kBufferFrames = 512;
+    // Small, so a pick is heard soon after the click and the click returns soon after its
+    // sound: both wait up to one buffer (5.8 ms). Its cost, one wake-up per buffer, is paid
+    // only while a game holds the device.
+    static constexpr int kBufferFrames = 256;
 
     // A file is taken from the first folder that has it, even if that copy is broken:
     // a player's own folder listed first overrides the installed sounds.
