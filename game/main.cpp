@@ -8,8 +8,19 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <dlfcn.h>
+
+#include <thread>
+
 int main(int argc, char *argv[])
 {
+    // Fontconfig reads dozens of configuration files before the first text can be laid out,
+    // and Qt asks for it only while the window is being built. Started here, on a core of its
+    // own, it is ready by then. Found at run time: Qt loaded it, where Qt uses it at all.
+    std::thread fonts([] {
+        if (auto init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
+            init();
+    });
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zelbo"));
     QApplication::setDesktopFileName(QStringLiteral(ZELBO_APP_ID));
@@ -24,6 +35,9 @@ int main(int argc, char *argv[])
 
     SdlCardSound sound(places.soundFolders);
     RecordsFile records(places.recordsFile);
+    // Before the window asks for fonts: Qt then finds fontconfig ready instead of loading a
+    // second copy alongside.
+    fonts.join();
     MainWindow window(sound, records, timeOfDayUniform());
     window.show();
     return app.exec();

@@ -64,7 +64,8 @@ public:
 void MainWindow::ShownFirst::PlayCardSound(int value)
 {
     m_window.showState();
-    m_window.repaint();
+    // Paints what changed (the picked card) now, rather than the whole window.
+    QCoreApplication::sendPostedEvents(&m_window, QEvent::UpdateRequest);
     m_sound.PlayCardSound(value);
 }
 
@@ -75,15 +76,15 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
     , m_shownFirst(*this, sound)
     , m_records(records)
     , m_game(m_shownFirst, *this, records, std::move(uniform))
-    , m_background(584, 399, QImage::Format_RGB32)
 {
+    // Drawn while the controls are built; at the sizes Qt's X11 back end draws a scalable
+    // window icon at.
+    Pictures::BackgroundIcon icon(Pictures::WindowIcon, {16, 32, 64, 128});
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zelbo !!"));
-    setWindowIcon(QIcon(Pictures::WindowIcon));
     setGeometry(3, 65, 584, 399);
     setFixedSize(584, 399);
     setAutoFillBackground(false);
-    m_background.fill(WindowColour);
 
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(1000);
@@ -92,6 +93,7 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
     buildControls();
     showState();
     m_bempezar->setFocus();
+    setWindowIcon(icon.take());
 }
 
 MainWindow::~MainWindow() = default;
@@ -205,20 +207,19 @@ void MainWindow::buildControls()
     }
 
     // The banners lie on top of everything, over the second row of cards.
-    auto banner = [this](const char *name, const QString &picture, const QString &says) {
+    auto banner = [this](const char *name, const QString &says) {
         auto *b = new QLabel(this);
         b->setObjectName(QLatin1String(name));
         b->setAccessibleName(says);
         b->setGeometry(40, 160, 404, 58);
         b->setFrameStyle(QFrame::Box | QFrame::Plain);
         b->setLineWidth(2);
-        b->setPixmap(Pictures::pixmap(picture, {400, 54}, devicePixelRatioF()));
         b->hide();
         return b;
     };
-    m_espec = banner("Espec", Pictures::WinBanner, QStringLiteral("Well done! / ¡Muy bien!"));
-    m_gover = banner("Gover", Pictures::TimeUpBanner,
-                     QStringLiteral("Your time is over / Se acabó el tiempo"));
+    // Their pictures are drawn when they are first shown, at the end of a game.
+    m_espec = banner("Espec", QStringLiteral("Well done! / ¡Muy bien!"));
+    m_gover = banner("Gover", QStringLiteral("Your time is over / Se acabó el tiempo"));
 
     QWidget *order[] = {m_bempezar,   m_cards[0],   m_cards[1],   m_cards[2],   m_cards[3],
                         m_cards[4],   m_cards[5],   m_cards[6],   m_cards[7],   m_cards[8],
@@ -249,8 +250,8 @@ void MainWindow::showState()
         if (i == c.option)
             m_options[i]->setChecked(true);
     }
-    m_espec->setVisible(c.winBannerVisible);
-    m_gover->setVisible(c.timeUpBannerVisible);
+    showBanner(m_espec, Pictures::WinBanner, c.winBannerVisible);
+    showBanner(m_gover, Pictures::TimeUpBanner, c.timeUpBannerVisible);
     if (c.clockRunning && !m_timer.isActive())
         m_timer.start();
     else if (!c.clockRunning)
@@ -262,9 +263,26 @@ void MainWindow::showState()
     }
 }
 
+void MainWindow::showBanner(QLabel *banner, const QString &picture, bool visible)
+{
+    if (visible && banner->pixmap().isNull())
+        banner->setPixmap(Pictures::pixmap(picture, {400, 54}, devicePixelRatioF()));
+    banner->setVisible(visible);
+}
+
+const QImage &MainWindow::background() const
+{
+    if (m_background.isNull()) {
+        m_background = QImage(584, 399, QImage::Format_RGB32);
+        m_background.fill(WindowColour);
+    }
+    return m_background;
+}
+
 void MainWindow::fillRect(int left, int top, int right, int bottom, std::uint32_t rgb)
 {
     const QRect rect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    background();
     QPainter(&m_background).fillRect(rect, QColor::fromRgb(rgb));
     update(rect);
 }
@@ -272,7 +290,11 @@ void MainWindow::fillRect(int left, int top, int right, int bottom, std::uint32_
 void MainWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_background, event->rect());
+    // Until the first game draws on it the background is one colour: no image needed yet.
+    if (m_background.isNull())
+        painter.fillRect(event->rect(), WindowColour);
+    else
+        painter.drawImage(event->rect(), m_background, event->rect());
 }
 
 void MainWindow::Bempezar_Click()

@@ -30,7 +30,7 @@ public:
 
     const Game &game() const { return m_game; }
     RecordsWindow *recordsWindow() const;
-    const QImage &background() const { return m_background; }
+    const QImage &background() const;
 
     void Bempezar_Click();
     void BRecome_Click();
@@ -60,12 +60,13 @@ private:
     void fillRect(int left, int top, int right, int bottom, std::uint32_t rgb) override;
     void buildControls();
     void showState();
+    void showBanner(QLabel *banner, const QString &picture, bool visible);
     void reportSaveError(const QString &error);
 
     ShownFirst m_shownFirst;
     RecordsFile &m_records;
     Game m_game;
-    QImage m_background;
+    mutable QImage m_background; // made at the first drawing or look
     QTimer m_timer;
     QPointer<RecordsWindow> m_recordsWindow;
 
