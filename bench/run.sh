@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the game (release preset) and the bench, starts a private virtual X display, and
+# compares the game with the floor program. Arguments go to zelbo-bench, e.g.
+#   bench/run.sh --rounds 10 --sessions 1 --idle-seconds 5 --raw
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "bench: $tool is missing; run scripts/test.sh first" >&2; exit 2; }
+done
+
+jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
+{
+    cmake --preset release
+    cmake --build --preset release -j "$jobs"
+    cmake -S bench -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake --build build/bench -j "$jobs"
+} >build/bench-build.log 2>&1 || { cat build/bench-build.log >&2; exit 2; }
+
+# A display of our own: nothing else draws or takes input there while we measure.
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; rm -f "$displayfile"' EXIT
+for _ in $(seq 100); do
+    [ -s "$displayfile" ] && break
+    sleep 0.05
+done
+[ -s "$displayfile" ] || { echo "bench: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=":$(head -n1 "$displayfile")"
+
+build/bench/zelbo-bench --game build/release/zelbo --floor build/bench/zelbo-floor \
+    --probe build/bench/libzelbo-probe.so --sounds build/release "$@"
