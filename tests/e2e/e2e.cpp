@@ -109,7 +109,7 @@ void click(QPoint p, int button)
 {
     QString error;
     if (!run(QStringLiteral("xdotool"), {"mousemove", QString::number(p.x()), QString::number(p.y()),
-                                         "click", QString::number(button)}, nullptr, &error))
+                                         "click", "--delay", "0", QString::number(button)}, nullptr, &error))
         qWarning("%s", qPrintable(error));
 }
 
