@@ -621,6 +621,11 @@ std::string fmt(double v, int decimals)
     return s;
 }
 
+std::string times(double ratio)
+{
+    return std::isnan(ratio) ? "-" : fmt(ratio, 2) + "x";
+}
+
 struct Row
 {
     std::string what, game, floor, ratio, target, met;
@@ -686,12 +691,12 @@ int report(const Samples &g, const Samples &f, const Options &o)
 
     const double startRatio = pairedRatio(g.startupMs, f.startupMs);
     rows.push_back({"start-up to first paint, ms", fmt(median(g.startupMs), 1), fmt(median(f.startupMs), 1),
-                    fmt(startRatio, 2) + "x", "<= 1.15x", verdict(startRatio <= 1.15, !g.startupMs.empty())});
+                    times(startRatio), "<= 1.15x", verdict(startRatio <= 1.15, !g.startupMs.empty())});
     rows.push_back({"  of which loading libraries, ms", fmt(median(g.librariesMs), 1), fmt(median(f.librariesMs), 1),
-                    fmt(pairedRatio(g.librariesMs, f.librariesMs), 2) + "x", "", ""});
+                    times(pairedRatio(g.librariesMs, f.librariesMs)), "", ""});
     const double memRatio = pairedRatio(g.peakMiB, f.peakMiB);
     rows.push_back({"peak RSS at first paint, MiB", fmt(median(g.peakMiB), 1), fmt(median(f.peakMiB), 1),
-                    fmt(memRatio, 2) + "x", "<= 1.15x", verdict(memRatio <= 1.15, !g.peakMiB.empty())});
+                    times(memRatio), "<= 1.15x", verdict(memRatio <= 1.15, !g.peakMiB.empty())});
 
     const std::string per = "per " + fmt(o.idleSeconds, 0) + " s";
     const double idleCpu = median(g.idleCpuMs);
@@ -702,19 +707,19 @@ int report(const Samples &g, const Samples &f, const Options &o)
     const double gameCpuPct = median(g.gameCpuMs) / (o.idleSeconds * 1000) * 100;
     rows.push_back({"in a game, no clicks: CPU % of a core", fmt(gameCpuPct, 3),
                     fmt(median(f.gameCpuMs) / (o.idleSeconds * 1000) * 100, 3),
-                    fmt(pairedRatio(g.gameCpuMs, f.gameCpuMs), 2) + "x", "< 1 %", verdict(gameCpuPct < 1, sessions)});
+                    times(pairedRatio(g.gameCpuMs, f.gameCpuMs)), "< 1 %", verdict(gameCpuPct < 1, sessions)});
     rows.push_back({"in a game, no clicks: wake-ups " + per, fmt(median(g.gameWakeUps), 0),
-                    fmt(median(f.gameWakeUps), 0), fmt(pairedRatio(g.gameWakeUps, f.gameWakeUps), 2) + "x", "", ""});
+                    fmt(median(f.gameWakeUps), 0), times(pairedRatio(g.gameWakeUps, f.gameWakeUps)), "", ""});
 
     const auto gl = pickValues(g.picks, &Pick::latencyMs), fl = pickValues(f.picks, &Pick::latencyMs);
     const auto ge = pickValues(g.picks, &Pick::extraMs), fe = pickValues(f.picks, &Pick::extraMs);
     const double latencyTarget = kBufferMs + 5;
     rows.push_back({"pick: click to first sample, ms", fmt(median(gl), 1), fmt(median(fl), 1),
-                    fmt(median(gl) / median(fl), 2) + "x", "<= " + fmt(latencyTarget, 1),
+                    times(median(gl) / median(fl)), "<= " + fmt(latencyTarget, 1),
                     verdict(median(gl) <= latencyTarget, sessions)});
     rows.push_back({"  worst pick", fmt(maximum(gl), 1), fmt(maximum(fl), 1), "", "", ""});
     rows.push_back({"pick: blocks beyond the sound, ms", fmt(median(ge), 1), fmt(median(fe), 1),
-                    fmt(median(ge) / median(fe), 2) + "x", "<= 15", verdict(median(ge) <= 15, sessions)});
+                    times(median(ge) / median(fe)), "<= 15", verdict(median(ge) <= 15, sessions)});
     rows.push_back({"  worst pick", fmt(maximum(ge), 1), fmt(maximum(fe), 1), "", "", ""});
     auto wholeCount = [](const std::vector<Pick> &picks) {
         int whole = 0;
