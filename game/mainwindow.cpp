@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "cardbutton.h"
+#include "fonts.h"
 #include "pictures.h"
 #include "records/recordsfile.h"
 #include "records/recordswindow.h"
@@ -20,17 +21,6 @@ namespace {
 
 const QColor WindowColour(0, 128, 128);
 const QColor LightGrey(224, 224, 224);
-
-QFont sansFont(qreal points, bool bold)
-{
-    QFont font;
-    // Liberation Sans has Arial's metrics, the nearest to the classic Windows sans serif.
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 void setColours(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {

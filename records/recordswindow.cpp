@@ -1,5 +1,6 @@
 #include "recordswindow.h"
 
+#include "game/fonts.h"
 #include "game/pictures.h"
 #include "recordsfile.h"
 
@@ -8,16 +9,6 @@
 #include <QPushButton>
 
 namespace {
-
-QFont boldSans()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    return font;
-}
 
 // Each label holds a whole record line; the names come from a time/name layout.
 constexpr struct { const char *name; int top; } Lines[10] = {
@@ -47,7 +38,7 @@ RecordsWindow::RecordsWindow(RecordsFile &records, QWidget *parent)
         auto *line = new QLabel(m_table[i], this);
         line->setObjectName(QLatin1String(Lines[i].name));
         line->setTextFormat(Qt::PlainText);
-        line->setFont(boldSans());
+        line->setFont(sansFont(8.25, true));
         QPalette yellow = line->palette();
         yellow.setColor(QPalette::Window, QColor(255, 255, 128));
         yellow.setColor(QPalette::WindowText, Qt::black);
@@ -60,7 +51,7 @@ RecordsWindow::RecordsWindow(RecordsFile &records, QWidget *parent)
     auto *clear = new QPushButton(QStringLiteral("Borrar Records"), this);
     clear->setObjectName(QStringLiteral("Command1"));
     clear->setGeometry(40, 8, 113, 21);
-    clear->setFont(boldSans());
+    clear->setFont(sansFont(8.25, true));
     clear->setAutoDefault(false);
     connect(clear, &QPushButton::clicked, this, &RecordsWindow::Command1_Click);
 
@@ -68,7 +59,7 @@ RecordsWindow::RecordsWindow(RecordsFile &records, QWidget *parent)
         QStringLiteral("NOTA: Los Records se actualizan cada vez que se reinicia el juego."), this);
     note->setObjectName(QStringLiteral("Label1"));
     note->setGeometry(8, 264, 177, 41);
-    note->setFont(boldSans());
+    note->setFont(sansFont(8.25, true));
     note->setWordWrap(true);
 }
 
