@@ -717,14 +717,20 @@ bool Game::start(int timeoutMs)
 
 // --- PerfectEar --------------------------------------------------------------------------
 
-int PerfectEar::pickAndHear(int card)
+int PerfectEar::pickAndHear(int card, bool first)
 {
     m_pick(card);
     ++m_picks;
+    const qint64 seenAt = first && m_whilePlaying ? m_whilePlaying(card) : 0;
     const int key = m_ear.next(5000);
     if (key < 0) {
         m_error = QStringLiteral("pick %1 (card %2): %3").arg(m_picks).arg(card).arg(m_ear.lastError());
         return key;
+    }
+    if (seenAt < 0 || seenAt >= m_ear.position()) {
+        m_error = QStringLiteral("pick %1 (card %2): not on screen while its sound played (seen at byte %3, "
+                                 "the sound ended at %4)").arg(m_picks).arg(card).arg(seenAt).arg(m_ear.position());
+        return Ear::UnknownSound;
     }
     m_log.push_back(key);
     m_heard[card - 1] = key;
@@ -760,7 +766,7 @@ bool PerfectEar::playToWin(int maxPicks)
                 first = n;
         if (first) {
             second = heardWith(m_heard[first - 1], first);
-            if (pickAndHear(first) < 0)
+            if (pickAndHear(first, true) < 0)
                 return false;
         } else {
             first = unheard(0);
@@ -768,7 +774,7 @@ bool PerfectEar::playToWin(int maxPicks)
                 m_error = QStringLiteral("every card heard, yet no pair left: the sounds do not pair up");
                 return false;
             }
-            const int key = pickAndHear(first);
+            const int key = pickAndHear(first, true);
             if (key < 0)
                 return false;
             second = heardWith(key, first);

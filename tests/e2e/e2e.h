@@ -120,6 +120,8 @@ public:
     int next(int timeoutMs = 5000);
     // Bytes in the output file now.
     qint64 outputSize() const;
+    // Where the last sound named ended in the output, in bytes.
+    qint64 position() const { return m_position; }
     const QString &lastError() const { return m_error; }
 
 private:
@@ -210,6 +212,9 @@ public:
 
     PerfectEar(Ear &ear, Pick pick) : m_ear(ear), m_pick(std::move(pick)) {}
     void setCheck(Check check) { m_check = std::move(check); }
+    // Right after the first pick of each pair is made: the output size once the screen
+    // showed what it should, or -1. The sound must still have been playing then.
+    void setWhilePlaying(std::function<qint64(int card)> f) { m_whilePlaying = std::move(f); }
     // After the first pick of each pair, once its sound has played: false stops the game.
     void setAfterFirstPick(std::function<bool(int card, const std::array<bool, 24> &found)> f) { m_afterFirst = std::move(f); }
     // Before the last pick of the game (for reading the clock just before it ends).
@@ -225,13 +230,14 @@ public:
     const std::vector<int> &log() const { return m_log; }
 
 private:
-    int pickAndHear(int card);
+    int pickAndHear(int card, bool first = false);
 
     Ear &m_ear;
     Pick m_pick;
     Check m_check;
     std::function<void()> m_beforeLast;
     std::function<bool(int, const std::array<bool, 24> &)> m_afterFirst;
+    std::function<qint64(int)> m_whilePlaying;
     std::array<int, 24> m_heard{}; // 0: not heard yet; else the sound's key + 100
     std::array<bool, 24> m_found{};
     int m_pairs = 0;

@@ -99,6 +99,11 @@ private slots:
 
         PerfectEar ear(r.ear, [&](int card) { r.game.clickCard(card); });
         ear.setCheck([&](const std::array<bool, 24> &found) { return showsFound(r.game, found); });
+        // The mark is up while the card's sound plays, and stays until the second pick.
+        ear.setWhilePlaying([&](int card) -> qint64 {
+            const bool seen = r.game.waitFor([&](const QImage &c) { return cardLook(c, card) == Look::Mark; }, 2000);
+            return seen ? r.ear.outputSize() : -1;
+        });
         ear.setAfterFirstPick([&](int card, const std::array<bool, 24> &found) {
             return showsFound(r.game, found, card);
         });
@@ -229,14 +234,26 @@ private slots:
         const int at25 = barEnd(r.game.shot());
         QVERIFY2(std::abs((at5 - at25) - 60) <= 3, qPrintable(QStringLiteral("bar %1 -> %2").arg(at5).arg(at25)));
 
-        // Still playing at 39 s; over by 43 s, with the time-up banner.
+        // Still playing at 39 s. The 40th tick empties the bar; the 41st ends the game: the
+        // banner shows between a screenshot begun at 40.5 s or later and 42.5 s.
         QTest::qWait(39000 - int(clock.elapsed()));
         QImage client = r.game.shot();
         QCOMPARE(bannerShown(client), Banner::None);
         QVERIFY(barEnd(client) > 0);
-        QVERIFY2(r.game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::TimeUp; }, 43000 - int(clock.elapsed()), &client),
-                 bannerName(bannerShown(client)));
-        qInfo("time up after %.1f s", clock.elapsed() / 1000.0);
+        qint64 lastWithout = 0, firstWith = 0;
+        while (!firstWith && clock.elapsed() < 45000) {
+            const qint64 before = clock.elapsed();
+            client = r.game.shot();
+            const Banner banner = bannerShown(client);
+            QVERIFY2(banner == Banner::None || banner == Banner::TimeUp, bannerName(banner));
+            if (banner == Banner::None)
+                lastWithout = before;
+            else
+                firstWith = clock.elapsed();
+        }
+        qInfo("time up between %.2f s and %.2f s", lastWithout / 1000.0, firstWith / 1000.0);
+        QVERIFY2(firstWith && firstWith <= 42500, "no time-up banner by 42.5 s");
+        QVERIFY2(lastWithout >= 40500, "time up before the 41st tick");
         QVERIFY2(barGone(client), "green left on the bar's row");
         QCOMPARE(looks(client).count(u'B'), 24 - 6); // the banner hides the second row
         // No record for a lost game.
