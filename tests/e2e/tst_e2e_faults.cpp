@@ -297,7 +297,14 @@ private slots:
             QVERIFY2(recordLines(readFile(records), &lines, &why), qPrintable(why));
             QEXPECT_FAIL("garbage bytes",
                          "a line that is no record counts as 0 s, so no time ranks above it", Continue);
-            QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^ ?\\d+ Segundos - Anonimo$"))).size(), 1);
+            const QStringList mine = lines.filter(QRegularExpression(QStringLiteral("^ ?\\d+ Segundos - Anonimo$")));
+            QCOMPARE(mine.size(), 1);
+            if (content.isNull()) { // the default table, the win ranked into it
+                lines.removeOne(mine.first());
+                QCOMPARE(lines, QStringList({"39 Segundos - Tobel", "45 Segundos - Runo", "50 Segundos - Quisba",
+                                             "60 Segundos - Fermo", "65 Segundos - Ibaro", "70 Segundos - LaBuma",
+                                             "75 Segundos - Kimpo", "80 Segundos - Sulfo", "90 Segundos - Odrano"}));
+            }
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(boxes(), 1, 5000);
             // The player reads it and says OK.
