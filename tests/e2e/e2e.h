@@ -34,9 +34,6 @@ constexpr QRect Exit{464, 312, 97, 25};
 constexpr QRect Records{464, 56, 97, 25};
 constexpr QRect Banner{40, 160, 404, 58};
 constexpr QRect BannerPicture{42, 162, 400, 54};
-constexpr QRect TimeLabel{480, 376, 57, 25};
-constexpr int BarTop = 380;
-constexpr int BarBottom = 395; // exclusive
 constexpr int BarRow = 387;
 constexpr QSize RecordsWindow{199, 314};
 // Tops of the ten record lines in the records window.

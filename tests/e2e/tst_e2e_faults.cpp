@@ -34,13 +34,14 @@ bool startPlay(Game &game, int option = 2)
     return game.waitFor([&](const QImage &c) { return barEnd(c) == full; }, 5000);
 }
 
-// Without hearing anything: picks `first` with each other card in turn until the two lock
-// as a pair. Every pick must return at once; each turn must be over within limitMs.
+// Without hearing anything: picks `first` with each other card still in play until the two
+// lock as a pair. Every pick must return at once; each turn must be over within limitMs.
 void findPairBlind(Game &game, int first, int limitMs, int *partner)
 {
     *partner = 0;
+    const QImage start = game.shot();
     for (int other = 1; other <= 24 && !*partner; ++other) {
-        if (other == first)
+        if (other == first || cardLook(start, other) == Look::Locked) // a found card takes no pick
             continue;
         game.clickCard(first);
         QVERIFY2(game.waitFor([&](const QImage &c) { return cardLook(c, first) == Look::Mark; }, limitMs),
@@ -50,7 +51,7 @@ void findPairBlind(Game &game, int first, int limitMs, int *partner)
         game.clickCard(other);
         QImage last;
         QVERIFY2(game.waitFor([&](const QImage &c) { return cardLook(c, first) != Look::Mark; }, 10000, &last),
-                 "the pick never returned");
+                 qPrintable("the pick never returned; the cards show " + looks(last)));
         QVERIFY2(turn.elapsed() < limitMs,
                  qPrintable(QStringLiteral("a pick took %1 ms to return").arg(turn.elapsed())));
         if (cardLook(last, first) == Look::Locked) {
@@ -179,13 +180,14 @@ private slots:
                 run(QStringLiteral("umount"), {mounted});
         });
         if (diskFull) {
-            if (geteuid() != 0)
-                QSKIP("mounting a tmpfs needs root");
             const QString tiny = outDir.filePath(QStringLiteral("tiny"));
             QVERIFY(QDir().mkpath(tiny));
             QString error;
-            QVERIFY2(run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(Limit), "tmpfs", tiny},
-                         nullptr, &error), qPrintable(error));
+            // Only root may mount, and a container may deny even root: the file size limit
+            // row stands in then.
+            if (!run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(Limit), "tmpfs", tiny},
+                     nullptr, &error))
+                QSKIP(qPrintable("no tmpfs: " + error));
             mounted = tiny;
             audio = tiny + "/out.raw";
         } else {

@@ -19,8 +19,8 @@ constexpr int BurstEvents = 80;
 constexpr int SoundMs = 300; // the longest short sound, its latency and some slack
 
 const QStringList Keys = [] {
-    // No Tab: it can take the focus to Exit. No Space either: Space on a focused Exit quits,
-    // and focus lands there when a focused option is disabled; Return never presses a button.
+    // No Tab, and no Space: Left from End skips the options (disabled in a game) to Exit,
+    // and Space would press it. Return presses cards only, never a button.
     QStringList keys{"Return", "KP_Enter", "Left", "Right", "Up", "Down", "Left", "Right", "Up", "Down",
                      "BackSpace", "Delete", "Home", "End", "Escape", "Menu", "shift+a", "shift+Z"};
     for (char c = 'a'; c <= 'z'; ++c)
