@@ -34,6 +34,7 @@ struct Sdl
     decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
     decltype(&SDL_LockAudioDevice) LockAudioDevice;
     decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice;
+    decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus;
     decltype(&SDL_RWFromFile) RWFromFile;
     decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
     decltype(&SDL_FreeWAV) FreeWAV;
@@ -68,6 +69,7 @@ private:
         resolve(sdl.PauseAudioDevice, "SDL_PauseAudioDevice");
         resolve(sdl.LockAudioDevice, "SDL_LockAudioDevice");
         resolve(sdl.UnlockAudioDevice, "SDL_UnlockAudioDevice");
+        resolve(sdl.GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus");
         resolve(sdl.RWFromFile, "SDL_RWFromFile");
         resolve(sdl.LoadWAV_RW, "SDL_LoadWAV_RW");
         resolve(sdl.FreeWAV, "SDL_FreeWAV");
@@ -191,9 +193,16 @@ struct SdlCardSound::Impl
         return true;
     }
 
+    // SDL marks a device stopped when it is lost (unplugged, its server gone, a failed
+    // write) and never plays on it again.
+    bool deviceLost() const { return sdl->GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED; }
+
     bool openDevice()
     {
         joinCloser();
+        // A lost device is given up, so the next pick finds whatever output is there now.
+        if (device != 0 && deviceLost())
+            closeNow();
         if (device != 0)
             return true;
         if (!startSdl())
@@ -283,8 +292,13 @@ struct SdlCardSound::Impl
         const auto length = framesToDuration(sound.size() / kChannels);
         // SDL 2 tells no device latency; back ends keep about one buffer queued ahead.
         const auto latency = framesToDuration(kBufferFrames);
-        if (!ended.try_acquire_for(length + latency + std::chrono::seconds(2))) {
-            // A stalled device must not hang the game.
+        // A stalled device must not hang the game, nor a lost one make the player wait for
+        // a sound that nobody hears.
+        const auto deadline = Clock::now() + length + latency + std::chrono::seconds(2);
+        bool done = false;
+        while (!done && Clock::now() < deadline && !deviceLost())
+            done = ended.try_acquire_for(std::chrono::milliseconds(20));
+        if (!done) {
             sdl->LockAudioDevice(device);
             playing = nullptr;
             sdl->UnlockAudioDevice(device);

@@ -20,6 +20,9 @@
 // holdDevice(true). SDL's "dummy" driver does open, and plays to nowhere in real time, so
 // the game keeps the pace it has with sound.
 //
+// A device lost mid-game (unplugged, its sound server gone) ends the pick that was playing
+// on it at once; the next pick opens whatever output is there by then.
+//
 // An open device costs CPU even when silent, so it is open only while held (one game),
 // or for the length of a single unheld pick.
 class SdlCardSound : public CardSound

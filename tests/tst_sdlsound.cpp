@@ -16,6 +16,7 @@
 #include <functional>
 #include <iostream>
 #include <numbers>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -190,6 +191,37 @@ private:
     }
     QTemporaryFile m_file;
     int m_saved = -1;
+};
+
+// Lowers this process's file size limit for the object's lifetime. The disk driver's write
+// then fails at the limit, which SDL takes for a lost device, as it would an unplugged one.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_ok = getrlimit(RLIMIT_FSIZE, &m_saved) == 0;
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed test
+        rlimit low = m_saved;
+        low.rlim_cur = bytes;
+        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &low) == 0;
+    }
+    ~FileSizeLimit() { lift(); }
+    bool ok() const { return m_ok; }
+    void lift()
+    {
+        if (m_lifted)
+            return;
+        m_lifted = true;
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_ok = false;
+    bool m_lifted = false;
 };
 
 } // namespace
@@ -534,6 +566,44 @@ private slots:
         const qint64 size = QFileInfo(m_output).size();
         QTest::qWait(100);
         QCOMPARE(QFileInfo(m_output).size(), size);
+    }
+
+    void pickOnALostDeviceReturnsWithoutWaitingForItsSound()
+    {
+        const QString dir = folder("lost");
+        constexpr int frames = 2 * kRate; // 2 s; the device is lost well before its end
+        QVERIFY(writeFile(dir + "/03.dat", wavOf(markedSamples(3, frames))));
+        useDisk();
+        // Not a whole number of buffers: the write that meets the limit is cut short.
+        FileSizeLimit limit(64 * 1024 + 100);
+        QVERIFY(limit.ok());
+        SdlCardSound sound({dir.toStdString()});
+        sound.holdDevice(true);
+        QElapsedTimer timer;
+        timer.start();
+        sound.PlayCardSound(3);
+        const qint64 elapsed = timer.elapsed();
+        limit.lift();
+        sound.holdDevice(false);
+        QCOMPARE(QFileInfo(m_output).size(), 64 * 1024 + 100);
+        QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("the pick took %1 ms").arg(elapsed)));
+    }
+
+    void lostDeviceIsOpenedAgainAtTheNextPick()
+    {
+        const QString dir = markedFolder();
+        useDisk();
+        FileSizeLimit limit(64 * 1024 + 100);
+        QVERIFY(limit.ok());
+        SdlCardSound sound({dir.toStdString()});
+        sound.holdDevice(true); // silence runs into the file until the limit
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(m_output).size(), 64 * 1024 + 100, 5000);
+        // The output is back (the headphones plugged in again); SDL itself never retries.
+        limit.lift();
+        QTest::qWait(50);
+        sound.PlayCardSound(2);
+        sound.holdDevice(false);
+        QVERIFY2(find(readSamples(m_output), markedSamples(2, 3002)) >= 0, "the pick after the loss was not played");
     }
 
     void leavesSigintAndSigtermToTheGame()
