@@ -208,7 +208,7 @@ private slots:
         game.clickCard(2);
         QVERIFY2(ear.next() > 0, qPrintable(ear.lastError()));
 
-        // Then the output stops growing: every write fails from here on.
+        // Then the output stops growing: SDL gives the device up at its first failed write.
         qint64 size = -1;
         QElapsedTimer stall;
         stall.start();
@@ -221,6 +221,8 @@ private slots:
             return stall.elapsed() > 500;
         }(), 20000);
         QVERIFY2(size > Limit - 64 * 1024, qPrintable(QStringLiteral("stalled at %1 bytes").arg(size)));
+        // Opened again, the output starts over from a shorter file: that is how the ear sees it.
+        ear.skipToEnd();
 
         // Picks still mark and lock cards, each returning about as fast as its sound.
         QImage client = game.shot();
@@ -232,6 +234,17 @@ private slots:
         findPairBlind(game, first, 1200, &partner);
         if (QTest::currentTestFailed())
             return;
+
+        // And are heard again within the same game: a pick gives the lost device up and opens
+        // the output afresh.
+        client = game.shot();
+        int another = 0;
+        for (int n = 1; n <= 24 && !another; ++n)
+            if (cardLook(client, n) == Look::Back)
+                another = n;
+        QVERIFY(another);
+        game.clickCard(another);
+        QVERIFY2(ear.next() > 0, qPrintable(ear.lastError()));
 
         // A new game opens the output afresh, and is heard again.
         game.clickAt(Layout::End);
