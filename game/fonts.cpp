@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include <QStringList>
+
 QFont sansFont(qreal points, bool bold)
 {
     QFont font;

@@ -675,8 +675,9 @@ bool Game::start(int timeoutMs)
         m_process.setChildProcessModifier(m_options.childSetup);
     QElapsedTimer timer;
     timer.start();
-    // Xvfb now and then resets a connection made just as another client leaves (our own
-    // xdotool and import come and go all the time); the toolkit then gives up at once.
+    // An X server started without -noreset (CTest passes it; a run by hand may not) resets
+    // when its last client leaves and turns away whoever connects meanwhile; the toolkit
+    // then gives up at once.
     for (int attempt = 1; !m_window; ++attempt) {
         m_process.start(program, args);
         if (!m_process.waitForStarted(10000)) {
