@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/deal.h"
-#include "game/game.h"
+#include "core/deal.h"
+#include "core/game.h"
 #include "sound/cardsound.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "fakes.h"
 
-#include "records/recordsfile.h"
+#include "core/recordsfile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

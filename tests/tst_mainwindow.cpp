@@ -1,8 +1,8 @@
 #include "fakes.h"
 
-#include "game/cardbutton.h"
-#include "game/mainwindow.h"
-#include "records/recordsfile.h"
+#include "ui/cardbutton.h"
+#include "ui/mainwindow.h"
+#include "core/recordsfile.h"
 
 #include <QAccessible>
 #include <QApplication>

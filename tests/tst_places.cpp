@@ -1,4 +1,4 @@
-#include "game/places.h"
+#include "core/places.h"
 
 #include <QDir>
 #include <QFile>

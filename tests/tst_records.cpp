@@ -1,5 +1,5 @@
-#include "records/recordsfile.h"
-#include "records/recordtable.h"
+#include "core/recordsfile.h"
+#include "core/recordtable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "fakes.h"
 
-#include "game/mainwindow.h"
-#include "records/recordsfile.h"
-#include "records/recordswindow.h"
+#include "ui/mainwindow.h"
+#include "core/recordsfile.h"
+#include "ui/recordswindow.h"
 
 #include <QLabel>
 #include <QPushButton>

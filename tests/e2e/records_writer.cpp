@@ -1,7 +1,7 @@
 // Writes two record tables in turn to the file given, for ever, through the game's own
 // RecordsFile, so that a test can kill it at any moment of a write.
 #include "killtables.h"
-#include "records/recordsfile.h"
+#include "core/recordsfile.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "game/deal.h"
-#include "game/mainwindow.h"
-#include "game/places.h"
-#include "records/recordsfile.h"
+#include "core/deal.h"
+#include "ui/mainwindow.h"
+#include "core/places.h"
+#include "core/recordsfile.h"
 #include "sound/sdlcardsound.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "recordswindow.h"
 
-#include "game/fonts.h"
-#include "game/pictures.h"
-#include "recordsfile.h"
+#include "ui/fonts.h"
+#include "ui/pictures.h"
+#include "core/recordsfile.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "game.h"
 
-#include "records/recordsfile.h"
+#include "core/recordsfile.h"
 #include "sound/cardsound.h"
 
 #include <algorithm>

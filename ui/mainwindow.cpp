@@ -3,8 +3,8 @@
 #include "cardbutton.h"
 #include "fonts.h"
 #include "pictures.h"
-#include "records/recordsfile.h"
-#include "records/recordswindow.h"
+#include "core/recordsfile.h"
+#include "ui/recordswindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

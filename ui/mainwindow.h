@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game.h"
+#include "core/game.h"
 #include "sound/cardsound.h"
 
 #include <QImage>

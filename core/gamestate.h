@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/recordtable.h"
+#include "recordtable.h"
 
 #include <array>
 #include <cstdint>

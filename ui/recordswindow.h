@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recordtable.h"
+#include "core/recordtable.h"
 
 #include <QWidget>
 
