@@ -1,90 +1,89 @@
 #pragma once
 
+#include "cards.h"
 #include "deal.h"
-#include "gamestate.h"
 
+#include <QObject>
 #include <QString>
 
 #include <array>
-#include <cstdint>
 
 class CardSound;
 class RecordsFile;
 
-// Where the game draws its time bar: the window's persistent background image.
-class Canvas
+// One game of pairs against the clock, and the ranking of a win. It knows nothing of
+// windows: the window shows what these values say and forwards the player's input.
+class Game : public QObject
 {
+    Q_OBJECT
+
 public:
-    virtual ~Canvas() = default;
-    // Fills x in [left, right), y in [top, bottom) with an 0xRRGGBB colour.
-    virtual void fillRect(int left, int top, int right, int bottom, std::uint32_t rgb) = 0;
-};
+    enum class Phase {
+        NoGame,     // waiting for Play
+        FirstPick,  // the next card picked starts a pair
+        SecondPick, // the next card picked is judged against the first
+    };
+    enum class CardState { FaceDown, Picked, Found };
+    // How the last game ended; its banner shows until the next Play.
+    enum class Ending { None, Won, TimeUp };
 
-// What the window shows, as the game's procedures leave it. The window reads this after
-// every event instead of keeping state of its own.
-struct Controls
-{
-    std::array<bool, 24> cardEnabled;
-    std::array<bool, 24> cardMarked{}; // shows the mark instead of the card back
-    bool startPromptVisible = true;    // Label4
-    QString name = QStringLiteral("Anonimo"); // Text1
-    bool nameEnabled = true;
-    bool playEnabled = true;           // Bempezar
-    bool endEnabled = false;           // BRecome
-    bool optionsEnabled = true;
-    int option = 2;                    // Opt0..Opt3 selected
-    bool winBannerVisible = false;     // Espec
-    bool timeUpBannerVisible = false;  // Gover
-    bool clockRunning = false;         // Timer1
-    QString timeText;                  // Tiem
-
-    Controls() { cardEnabled.fill(true); }
-};
-
-// The rules of a game: Play, picks and pairs, the clock, the ends and the ranking of a win.
-class Game
-{
-public:
-    static constexpr std::uint32_t WindowColour = 0x008080; // palette colour 3
-    static constexpr std::uint32_t BarColour = 0x00ff00;    // palette colour 10
-    static constexpr int BarTop = 380;
-    static constexpr int BarBottom = 395;
     static constexpr int Durations[4] = {40, 60, 90, 120};
+    static constexpr int DefaultDuration = 90;
+    static constexpr int NameLength = 8;
 
-    Game(CardSound &sound, Canvas &canvas, RecordsFile &records, Uniform uniform);
+    Game(CardSound &sound, RecordsFile &records, Uniform uniform, QObject *parent = nullptr);
 
-    const GameState &state() const { return m_state; }
-    const Controls &controls() const { return m_controls; }
+    Phase phase() const { return m_phase; }
+    bool isRunning() const { return m_phase != Phase::NoGame; }
+    Ending ending() const { return m_ending; }
+    CardState cardState(int card) const; // card 1..24
+    int pairsFound() const { return m_pairsFound; }
+    // The chosen length of a game in seconds, and what is left of the one running.
+    int duration() const { return m_duration; }
+    int secondsLeft() const { return m_secondsLeft; }
+    // The count the clock shows: it changes at each tick and at the end of a game, so it
+    // holds the last game's "0" until the first tick of the next. -1: nothing shown yet.
+    int secondsShown() const { return m_secondsShown; }
+    const QString &name() const { return m_name; }
+    // Play fixes the name; only giving up frees it again: after a win or a time-up the next
+    // game is the same player's.
+    bool isNameEditable() const { return m_nameEditable; }
 
-    // Input the player gives through the name box and the duration options.
     void setName(const QString &name);
-    void selectOption(int option);
+    // One of Durations; ignored while a game runs.
+    void setDuration(int seconds);
 
-    void Bempezar_Click();
-    void CardClick(int n); // n = 1..24
-    void BRecome_Click();
-    void Timer1_Timer();
+    void startGame();
+    void pickCard(int card); // card 1..24
+    void giveUp();
+    // One second of the clock.
+    void tick();
 
-    void PickCard(int value);
-    void LockLastCard();
-    void LockMarkedCards();
-    void CoverAllCards();
-    void EnableAllCards();
-    void WinGame();
-    void TimeUp();
-
-    // Why the last win's record could not be saved; empty when it was. Taken once.
-    QString takeSaveError();
+signals:
+    // After any change above; also right before a card's sound plays, so the pick is seen
+    // while it is heard.
+    void changed();
+    // A win whose record could not be written, and why.
+    void recordNotSaved(const QString &reason);
 
 private:
-    void endGame(bool won);
-    void fill(int x1, int y1, int x2, int y2, std::uint32_t rgb);
+    void judgePair(int card, int value);
+    void endGame(Ending ending);
+    void rankWin();
 
     CardSound &m_sound;
-    Canvas &m_canvas;
     RecordsFile &m_records;
     Uniform m_uniform;
-    GameState m_state;
-    Controls m_controls;
-    QString m_saveError;
+
+    Phase m_phase = Phase::NoGame;
+    Ending m_ending = Ending::None;
+    std::array<int, Cards::Count> m_deal{}; // m_deal[0] is card 1's value
+    std::array<CardState, Cards::Count> m_cards{};
+    int m_firstValue = 0; // of the pending first pick
+    int m_pairsFound = 0;
+    int m_duration = DefaultDuration;
+    int m_secondsLeft = 0;
+    int m_secondsShown = -1;
+    QString m_name = QStringLiteral("Anonimo");
+    bool m_nameEditable = true;
 };

@@ -1,6 +1,7 @@
 #include "places.h"
 
-#include "sound/cardsound.h"
+#include "recordsfile.h"
+#include "soundfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,10 +14,10 @@ Places findPlaces(const QString &programFolder, const QString &installedDataFold
                            && QFileInfo::exists(QDir(installedDataFolder).filePath(firstSound));
     if (!installed)
         return {{QDir(programFolder).absolutePath().toStdString()},
-                QDir(programFolder).filePath(QStringLiteral("soni.dat"))};
+                QDir(programFolder).filePath(RecordsFile::FileName)};
 
     QDir().mkpath(playerDataFolder);
     return {{QDir(playerDataFolder).absolutePath().toStdString(),
              QDir(installedDataFolder).absolutePath().toStdString()},
-            QDir(playerDataFolder).filePath(QStringLiteral("soni.dat"))};
+            QDir(playerDataFolder).filePath(RecordsFile::FileName)};
 }

@@ -8,7 +8,9 @@
 class RecordsFile
 {
 public:
-    explicit RecordsFile(QString path = QStringLiteral("soni.dat"));
+    static inline const QString FileName = QStringLiteral("soni.dat");
+
+    explicit RecordsFile(QString path = FileName);
 
     const QString &path() const { return m_path; }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 // What the game asks of its sound system: play one card value's sound to its end.
 // The call blocks; the game relies on that (a pair is judged only after the second
 // sound has ended, and no clock tick runs meanwhile).
@@ -10,13 +8,11 @@ class CardSound
 public:
     virtual ~CardSound() = default;
 
-    // Plays the file of `value` (see soundFileName) and returns when it has ended.
-    virtual void PlayCardSound(int value) = 0;
+    // Plays the sound of card value 1..24 (see Cards::soundNumber) and returns when it has
+    // ended. Any other value plays the alert.
+    virtual void play(int value) = 0;
 
     // Told at the start (true) and end (false) of a game, so a back end can keep its
     // output device open only while picks are possible. Playing works either way.
     virtual void holdDevice(bool /*hold*/) {}
 };
-
-// "01.dat" .. "12.dat" for card values 1 .. 24 (v and v + 12 share a file); empty otherwise.
-std::string soundFileName(int value);

@@ -1,4 +1,7 @@
-#include "sound/sdlcardsound.h"
+#include "sdlcardsound.h"
+
+#include "core/cards.h"
+#include "core/soundfiles.h"
 
 #include <SDL.h>
 
@@ -269,10 +272,11 @@ struct SdlCardSound::Impl
         return nullptr;
     }
 
-    std::shared_ptr<const Samples> soundFor(const std::string &name)
+    std::shared_ptr<const Samples> soundFor(int value)
     {
-        if (name.empty())
+        if (value < 1 || value > Cards::Count)
             return alert;
+        const std::string name = soundFileName(Cards::soundNumber(value));
         auto found = cache.find(name);
         if (found == cache.end()) {
             auto sound = decode(name);
@@ -325,11 +329,11 @@ SdlCardSound::~SdlCardSound()
         d->sdl->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlCardSound::PlayCardSound(int value)
+void SdlCardSound::play(int value)
 {
     if (!d->startSdl())
         return;
-    const auto sound = d->soundFor(soundFileName(value));
+    const auto sound = d->soundFor(value);
     if (!d->openDevice())
         return;
     d->play(*sound);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/cardsound.h"
+#include "cardsound.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,7 +44,7 @@ public:
     SdlCardSound(const SdlCardSound &) = delete;
     SdlCardSound &operator=(const SdlCardSound &) = delete;
 
-    void PlayCardSound(int value) override;
+    void play(int value) override;
     void holdDevice(bool hold) override;
 
     // True from opening the output device until it has been closed again.

@@ -6,41 +6,16 @@
 
 #include <QList>
 
-#include <cstdint>
 #include <vector>
 
 // Hears what the game asked to play.
 class FakeSound : public CardSound
 {
 public:
-    void PlayCardSound(int value) override { played.append(value); }
+    void play(int value) override { played.append(value); }
     void holdDevice(bool hold) override { holds.append(hold); }
     QList<int> played;
     QList<bool> holds;
-};
-
-// The window's background image, as plain pixels.
-class FakeCanvas : public Canvas
-{
-public:
-    static constexpr int Width = 584, Height = 399;
-    FakeCanvas() : pixels(Width * Height, Game::WindowColour) {}
-    void fillRect(int left, int top, int right, int bottom, std::uint32_t rgb) override
-    {
-        for (int y = std::max(top, 0); y < std::min(bottom, Height); ++y)
-            for (int x = std::max(left, 0); x < std::min(right, Width); ++x)
-                pixels[y * Width + x] = rgb;
-    }
-    std::uint32_t at(int x, int y) const { return pixels[y * Width + x]; }
-    // The x of the first pixel of row y that is not bar colour.
-    int barEnd(int y) const
-    {
-        int x = 0;
-        while (x < Width && at(x, y) == Game::BarColour)
-            ++x;
-        return x;
-    }
-    std::vector<std::uint32_t> pixels;
 };
 
 // Draws the given numbers in turn, then zeros.

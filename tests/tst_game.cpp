@@ -2,35 +2,39 @@
 
 #include "core/recordsfile.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-// A game on the ordered deal (card n holds value n) with fakes for sound and canvas and a
-// records file in a fresh folder.
+using Phase = Game::Phase;
+using CardState = Game::CardState;
+using Ending = Game::Ending;
+
+// A game on the ordered deal (card n holds value n) with a fake sound and a records file in
+// a fresh folder.
 struct Fixture
 {
     QTemporaryDir dir;
     FakeSound sound;
-    FakeCanvas canvas;
     RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
-    Game game{sound, canvas, records, orderedDeal()};
+    Game game{sound, records, orderedDeal()};
 
-    void click(const QList<int> &cards)
+    void pick(const QList<int> &cards)
     {
         for (int n : cards)
-            game.CardClick(n);
+            game.pickCard(n);
     }
     void findPairs(int from, int to)
     {
         for (int v = from; v <= to; ++v)
-            click({v, v + 12});
+            pick({v, v + 12});
     }
-    QList<int> cards(const std::array<bool, 24> &flags, bool wanted) const
+    QList<int> cardsIn(CardState state) const
     {
         QList<int> result;
-        for (int n = 0; n < 24; ++n)
-            if (flags[n] == wanted)
-                result.append(n + 1);
+        for (int n = 1; n <= Cards::Count; ++n)
+            if (game.cardState(n) == state)
+                result.append(n);
         return result;
     }
 };
@@ -42,44 +46,36 @@ class TestGame : public QObject
 private slots:
     void playSetsTheClockFromTheChosenDuration_data()
     {
-        QTest::addColumn<int>("option");
-        QTest::addColumn<int>("tiempo");
-        QTest::addColumn<int>("xi");
-        QTest::newRow("40 Seconds") << 0 << 40 << 120;
-        QTest::newRow("60 Seconds") << 1 << 60 << 180;
-        QTest::newRow("90 Seconds") << 2 << 90 << 270;
-        QTest::newRow("120 Seconds") << 3 << 120 << 360;
+        QTest::addColumn<int>("duration");
+        QTest::newRow("40 Seconds") << 40;
+        QTest::newRow("60 Seconds") << 60;
+        QTest::newRow("90 Seconds") << 90;
+        QTest::newRow("120 Seconds") << 120;
     }
 
     void playSetsTheClockFromTheChosenDuration()
     {
-        QFETCH(int, option);
-        QFETCH(int, tiempo);
-        QFETCH(int, xi);
+        QFETCH(int, duration);
         Fixture f;
-        f.game.selectOption(option);
-        f.game.Bempezar_Click();
+        f.game.setDuration(duration);
+        f.game.startGame();
 
-        const GameState &s = f.game.state();
-        QCOMPARE(s.Juego, 1);
-        QCOMPARE(s.Tiempo, tiempo);
-        QCOMPARE(s.Xi, xi);
-        QCOMPARE(s.X, xi);
-        QCOMPARE(s.Puntos, 0);
-        const Controls &c = f.game.controls();
-        QVERIFY(!c.startPromptVisible);
-        QVERIFY(!c.nameEnabled);
-        QVERIFY(c.endEnabled);
-        QVERIFY(!c.playEnabled);
-        QVERIFY(!c.optionsEnabled);
-        QVERIFY(c.clockRunning);
-        QCOMPARE(c.option, option);
-        QCOMPARE(c.timeText, QString()); // the label keeps its text until the first tick
-        for (int y = Game::BarTop; y < Game::BarBottom; ++y)
-            QCOMPARE(f.canvas.barEnd(y), xi);
-        QCOMPARE(f.canvas.at(0, Game::BarTop - 1), Game::WindowColour);
-        QCOMPARE(f.canvas.at(0, Game::BarBottom), Game::WindowColour);
+        QCOMPARE(f.game.phase(), Phase::FirstPick);
+        QCOMPARE(f.game.duration(), duration);
+        QCOMPARE(f.game.secondsLeft(), duration);
+        QCOMPARE(f.game.pairsFound(), 0);
+        QCOMPARE(f.game.ending(), Ending::None);
+        QVERIFY(!f.game.isNameEditable());
+        QCOMPARE(f.game.secondsShown(), -1); // the count shows nothing until the first tick
+        QCOMPARE(f.cardsIn(CardState::FaceDown).size(), Cards::Count);
         QCOMPARE(f.sound.holds, QList<bool>{true});
+    }
+
+    void aDurationOutsideTheFourIsIgnored()
+    {
+        Fixture f;
+        f.game.setDuration(45);
+        QCOMPARE(f.game.duration(), Game::DefaultDuration);
     }
 
     void theNameAtPlay_data()
@@ -97,125 +93,130 @@ private slots:
         QFETCH(QString, played);
         Fixture f;
         f.game.setName(typed);
-        f.game.Bempezar_Click();
-        QCOMPARE(f.game.controls().name, played);
+        f.game.startGame();
+        QCOMPARE(f.game.name(), played);
     }
 
-    void optionsAreFixedWhileAGameRuns()
+    void theDurationIsFixedWhileAGameRuns()
     {
         Fixture f;
-        f.game.selectOption(0);
-        f.game.Bempezar_Click();
-        f.game.selectOption(3);
-        QCOMPARE(f.game.controls().option, 0);
+        f.game.setDuration(40);
+        f.game.startGame();
+        f.game.setDuration(120);
+        QCOMPARE(f.game.duration(), 40);
     }
 
     void picks_data()
     {
         QTest::addColumn<bool>("play");
-        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QList<int>>("picks");
         QTest::addColumn<QList<int>>("played");
-        QTest::addColumn<int>("juego");
-        QTest::addColumn<int>("pri");
-        QTest::addColumn<QList<int>>("locked");
-        QTest::addColumn<int>("puntos");
-        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<Phase>("phase");
+        QTest::addColumn<QList<int>>("found");
+        QTest::addColumn<int>("pairs");
+        QTest::addColumn<QList<int>>("picked");
 
         using L = QList<int>;
-        QTest::newRow("clicks before Play do nothing") << false << L{1, 13} << L{} << 0 << 0 << L{} << 0 << L{};
-        QTest::newRow("first pick marks its card") << true << L{5} << L{5} << 2 << 5 << L{} << 0 << L{5};
-        QTest::newRow("same card twice is no pair") << true << L{5, 5} << L{5, 5} << 1 << 5 << L{} << 0 << L{};
-        QTest::newRow("pair, low value first") << true << L{3, 15} << L{3, 15} << 1 << 3 << L{3, 15} << 1 << L{};
-        QTest::newRow("pair, high value first") << true << L{15, 3} << L{15, 3} << 1 << 15 << L{3, 15} << 1 << L{};
-        QTest::newRow("non-pair covers both") << true << L{3, 4} << L{3, 4} << 1 << 3 << L{} << 0 << L{};
-        QTest::newRow("values 12 apart only") << true << L{1, 24} << L{1, 24} << 1 << 1 << L{} << 0 << L{};
-        QTest::newRow("a locked card takes no pick") << true << L{3, 15, 3, 15} << L{3, 15} << 1 << 3 << L{3, 15} << 1 << L{};
-        QTest::newRow("pair after a miss") << true << L{1, 2, 2, 14} << L{1, 2, 2, 14} << 1 << 2 << L{2, 14} << 1 << L{};
-        QTest::newRow("first of the next pair marked") << true << L{3, 15, 7} << L{3, 15, 7} << 2 << 7 << L{3, 15} << 1 << L{7};
+        const Phase first = Phase::FirstPick, second = Phase::SecondPick;
+        QTest::newRow("picks before Play do nothing") << false << L{1, 13} << L{} << Phase::NoGame << L{} << 0 << L{};
+        QTest::newRow("first pick marks its card") << true << L{5} << L{5} << second << L{} << 0 << L{5};
+        QTest::newRow("same card twice is no pair") << true << L{5, 5} << L{5, 5} << first << L{} << 0 << L{};
+        QTest::newRow("pair, low value first") << true << L{3, 15} << L{3, 15} << first << L{3, 15} << 1 << L{};
+        QTest::newRow("pair, high value first") << true << L{15, 3} << L{15, 3} << first << L{3, 15} << 1 << L{};
+        QTest::newRow("non-pair covers both") << true << L{3, 4} << L{3, 4} << first << L{} << 0 << L{};
+        QTest::newRow("values 12 apart only") << true << L{1, 24} << L{1, 24} << first << L{} << 0 << L{};
+        QTest::newRow("a found card takes no pick") << true << L{3, 15, 3, 15} << L{3, 15} << first << L{3, 15} << 1 << L{};
+        QTest::newRow("pair after a miss") << true << L{1, 2, 2, 14} << L{1, 2, 2, 14} << first << L{2, 14} << 1 << L{};
+        QTest::newRow("first of the next pair marked") << true << L{3, 15, 7} << L{3, 15, 7} << second << L{3, 15} << 1 << L{7};
+        QTest::newRow("cards outside 1..24 are ignored") << true << L{0, 25, -1} << L{} << first << L{} << 0 << L{};
     }
 
     void picks()
     {
         QFETCH(bool, play);
-        QFETCH(QList<int>, clicks);
+        QFETCH(QList<int>, picks);
         QFETCH(QList<int>, played);
-        QFETCH(int, juego);
-        QFETCH(int, pri);
-        QFETCH(QList<int>, locked);
-        QFETCH(int, puntos);
-        QFETCH(QList<int>, marked);
+        QFETCH(Phase, phase);
+        QFETCH(QList<int>, found);
+        QFETCH(int, pairs);
+        QFETCH(QList<int>, picked);
         Fixture f;
         if (play)
-            f.game.Bempezar_Click();
-        f.click(clicks);
+            f.game.startGame();
+        f.pick(picks);
 
         QCOMPARE(f.sound.played, played);
-        QCOMPARE(f.game.state().Juego, juego);
-        QCOMPARE(f.game.state().Pri, pri);
-        QCOMPARE(f.cards(f.game.controls().cardEnabled, false), locked);
-        QCOMPARE(f.game.state().Puntos, puntos);
-        QCOMPARE(f.cards(f.game.controls().cardMarked, true), marked);
-        QCOMPARE(f.game.state().Ultimo, clicks.last());
+        QCOMPARE(f.game.phase(), phase);
+        QCOMPARE(f.cardsIn(CardState::Found), found);
+        QCOMPARE(f.game.pairsFound(), pairs);
+        QCOMPARE(f.cardsIn(CardState::Picked), picked);
+    }
+
+    void aPickIsShownBeforeItIsHeard()
+    {
+        Fixture f;
+        f.game.startGame();
+        QList<CardState> seen;
+        connect(&f.game, &Game::changed, [&] {
+            if (f.sound.played.isEmpty())
+                seen.append(f.game.cardState(5));
+        });
+        f.game.pickCard(5);
+        QVERIFY(seen.contains(CardState::Picked));
     }
 
     void theTwelfthPairWinsOnce()
     {
         Fixture f;
+        QSignalSpy notSaved(&f.game, &Game::recordNotSaved);
         f.game.setName(QStringLiteral("Ana"));
-        f.game.Bempezar_Click();
+        f.game.startGame();
         f.findPairs(1, 11);
-        QCOMPARE(f.game.state().Puntos, 11);
+        QCOMPARE(f.game.pairsFound(), 11);
         QVERIFY(!QFile::exists(f.records.path())); // not touched before the win
-        f.click({24, 12});
+        f.pick({24, 12});
 
-        const Controls &c = f.game.controls();
-        QCOMPARE(f.game.state().Juego, 0);
-        QCOMPARE(f.game.state().Puntos, 12);
-        QVERIFY(c.winBannerVisible);
-        QVERIFY(!c.timeUpBannerVisible);
-        QVERIFY(!c.clockRunning);
-        QVERIFY(c.playEnabled);
-        QVERIFY(!c.endEnabled);
-        QVERIFY(c.startPromptVisible);
-        QVERIFY(!c.nameEnabled);
-        QCOMPARE(c.timeText, QStringLiteral("0"));
-        QCOMPARE(f.cards(c.cardEnabled, false), QList<int>{});
-        QCOMPARE(f.cards(c.cardMarked, true), QList<int>{});
+        QCOMPARE(f.game.phase(), Phase::NoGame);
+        QCOMPARE(f.game.pairsFound(), 12);
+        QCOMPARE(f.game.ending(), Ending::Won);
+        QVERIFY(!f.game.isNameEditable());
+        QCOMPARE(f.game.secondsShown(), 0);
+        QCOMPARE(f.cardsIn(CardState::FaceDown).size(), Cards::Count);
         QCOMPARE(f.sound.holds, (QList<bool>{true, false}));
         // One win, one record: no tick ran, so 0 seconds, at the top.
         RecordTable expected = Records::defaultTable();
         Records::placeLine(expected, QStringLiteral(" 0 Segundos - Ana"));
         QCOMPARE(f.records.read(), expected);
-        QCOMPARE(f.game.takeSaveError(), QString());
+        QCOMPARE(notSaved.size(), 0);
     }
 
     void aWinRanksTheTicksTaken_data()
     {
-        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("duration");
         QTest::addColumn<int>("ticks");
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("place");
-        QTest::newRow("44 s of 90") << 2 << 44 << QStringLiteral("44 Segundos - Ana") << 2;
-        QTest::newRow("7 s of 40") << 0 << 7 << QStringLiteral(" 7 Segundos - Ana") << 1;
-        QTest::newRow("won after the last tick counts T") << 0 << 40 << QStringLiteral("40 Segundos - Ana") << 2;
-        QTest::newRow("105 s of 120 ranks below all") << 3 << 105 << QStringLiteral("105 Segundos - Ana") << 0;
+        QTest::newRow("44 s of 90") << 90 << 44 << QStringLiteral("44 Segundos - Ana") << 2;
+        QTest::newRow("7 s of 40") << 40 << 7 << QStringLiteral(" 7 Segundos - Ana") << 1;
+        QTest::newRow("won after the last tick counts T") << 40 << 40 << QStringLiteral("40 Segundos - Ana") << 2;
+        QTest::newRow("105 s of 120 ranks below all") << 120 << 105 << QStringLiteral("105 Segundos - Ana") << 0;
     }
 
     void aWinRanksTheTicksTaken()
     {
-        QFETCH(int, option);
+        QFETCH(int, duration);
         QFETCH(int, ticks);
         QFETCH(QString, line);
         QFETCH(int, place);
         Fixture f;
         f.game.setName(QStringLiteral("Ana"));
-        f.game.selectOption(option);
-        f.game.Bempezar_Click();
+        f.game.setDuration(duration);
+        f.game.startGame();
         for (int i = 0; i < ticks; ++i)
-            f.game.Timer1_Timer();
+            f.game.tick();
         f.findPairs(1, 12);
 
-        QVERIFY(f.game.controls().winBannerVisible);
+        QCOMPARE(f.game.ending(), Ending::Won);
         const RecordTable table = f.records.read();
         if (place == 0)
             QCOMPARE(table, Records::defaultTable());
@@ -227,96 +228,91 @@ private slots:
     {
         QTemporaryDir dir;
         FakeSound sound;
-        FakeCanvas canvas;
         RecordsFile records(dir.filePath(QStringLiteral("no-such-folder/soni.dat")));
-        Game game(sound, canvas, records, orderedDeal());
-        game.Bempezar_Click();
+        Game game(sound, records, orderedDeal());
+        QSignalSpy notSaved(&game, &Game::recordNotSaved);
+        game.startGame();
         for (int v = 1; v <= 12; ++v) {
-            game.CardClick(v);
-            game.CardClick(v + 12);
+            game.pickCard(v);
+            game.pickCard(v + 12);
         }
-        QVERIFY(game.controls().winBannerVisible);
-        QVERIFY(!game.takeSaveError().isEmpty());
-        QCOMPARE(game.takeSaveError(), QString());
+        QCOMPARE(game.ending(), Ending::Won);
+        QCOMPARE(notSaved.size(), 1);
+        QVERIFY(!notSaved.first().first().toString().isEmpty());
         // The game goes on.
-        game.Bempezar_Click();
-        QCOMPARE(game.state().Juego, 1);
+        game.startGame();
+        QCOMPARE(game.phase(), Phase::FirstPick);
+        QCOMPARE(notSaved.size(), 1);
     }
 
     void theClockCountsDownAndEndsTheGame()
     {
         Fixture f;
-        f.game.selectOption(0);
-        f.game.Bempezar_Click();
+        f.game.setDuration(40);
+        f.game.startGame();
         for (int k = 1; k <= 40; ++k) {
-            f.game.Timer1_Timer();
-            QCOMPARE(f.game.controls().timeText, QString::number(40 - k));
-            QCOMPARE(f.game.state().X, 3 * (40 - k));
-            QCOMPARE(f.canvas.barEnd(Game::BarTop), 3 * (40 - k));
-            QCOMPARE(f.canvas.barEnd(Game::BarBottom - 1), 3 * (40 - k));
-            QVERIFY(f.game.controls().clockRunning);
-            QCOMPARE(f.game.state().Juego, 1);
+            f.game.tick();
+            QCOMPARE(f.game.secondsShown(), 40 - k);
+            QCOMPARE(f.game.secondsLeft(), 40 - k);
+            QCOMPARE(f.game.phase(), Phase::FirstPick);
         }
-        f.game.Timer1_Timer();
-        const Controls &c = f.game.controls();
-        QCOMPARE(f.game.state().Juego, 0);
-        QVERIFY(c.timeUpBannerVisible);
-        QVERIFY(!c.winBannerVisible);
-        QVERIFY(!c.clockRunning);
-        QCOMPARE(c.timeText, QStringLiteral("0"));
-        QCOMPARE(c.option, 0);
-        QVERIFY(!c.nameEnabled);
-        QCOMPARE(f.canvas.barEnd(Game::BarTop), 0);
+        // The count has shown 0 for a second: the next tick ends the game.
+        f.game.tick();
+        QCOMPARE(f.game.phase(), Phase::NoGame);
+        QCOMPARE(f.game.ending(), Ending::TimeUp);
+        QCOMPARE(f.game.secondsShown(), 0);
+        QCOMPARE(f.game.duration(), 40);
+        QVERIFY(!f.game.isNameEditable());
+        QCOMPARE(f.sound.holds, (QList<bool>{true, false}));
         QVERIFY(!QFile::exists(f.records.path())); // a time-up writes no record
         // A tick that arrives after the end changes nothing.
-        f.game.Timer1_Timer();
-        QCOMPARE(f.game.state().X, -3);
+        QSignalSpy changed(&f.game, &Game::changed);
+        f.game.tick();
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(f.game.ending(), Ending::TimeUp);
     }
 
     void endGivesUpAndGivesTheNameBack()
     {
         Fixture f;
-        f.game.selectOption(1);
-        f.game.Bempezar_Click();
-        f.click({3});
-        f.game.Timer1_Timer();
-        f.game.BRecome_Click();
+        f.game.setDuration(60);
+        f.game.startGame();
+        f.pick({3});
+        f.game.tick();
+        f.game.giveUp();
 
-        const Controls &c = f.game.controls();
-        QCOMPARE(f.game.state().Juego, 0);
-        QVERIFY(c.timeUpBannerVisible);
-        QVERIFY(c.nameEnabled);
-        QVERIFY(c.playEnabled);
-        QVERIFY(!c.endEnabled);
-        QVERIFY(c.optionsEnabled);
-        QCOMPARE(c.option, 1);
-        QCOMPARE(f.cards(c.cardMarked, true), QList<int>{});
-        QCOMPARE(f.canvas.barEnd(Game::BarTop), 0);
+        QCOMPARE(f.game.phase(), Phase::NoGame);
+        QCOMPARE(f.game.ending(), Ending::TimeUp);
+        QVERIFY(f.game.isNameEditable());
+        QCOMPARE(f.game.duration(), 60);
+        QCOMPARE(f.cardsIn(CardState::Picked), QList<int>{});
         QVERIFY(!QFile::exists(f.records.path()));
+        // The duration may be changed again.
+        f.game.setDuration(90);
+        QCOMPARE(f.game.duration(), 90);
     }
 
-    void aBannerStaysThroughBoardClicksUntilPlay()
+    void anEndingStaysThroughBoardPicksUntilPlay()
     {
         Fixture f;
-        f.game.Bempezar_Click();
-        f.game.BRecome_Click();
-        f.click({1, 13, 2});
-        QVERIFY(f.game.controls().timeUpBannerVisible);
+        f.game.startGame();
+        f.game.giveUp();
+        f.pick({1, 13, 2});
+        QCOMPARE(f.game.ending(), Ending::TimeUp);
         QCOMPARE(f.sound.played, QList<int>{});
-        f.game.Bempezar_Click();
-        QVERIFY(!f.game.controls().timeUpBannerVisible);
-        QVERIFY(!f.game.controls().winBannerVisible);
-        QCOMPARE(f.game.controls().timeText, QStringLiteral("0")); // until the first tick
+        f.game.startGame();
+        QCOMPARE(f.game.ending(), Ending::None);
+        QCOMPARE(f.game.secondsShown(), 0); // the last game's count until the first tick
     }
 
     void playIsIgnoredWhileAGameRuns()
     {
         Fixture f;
-        f.game.Bempezar_Click();
-        f.click({3, 15});
-        f.game.Bempezar_Click();
-        QCOMPARE(f.game.state().Puntos, 1);
-        QCOMPARE(f.cards(f.game.controls().cardEnabled, false), (QList<int>{3, 15}));
+        f.game.startGame();
+        f.pick({3, 15});
+        f.game.startGame();
+        QCOMPARE(f.game.pairsFound(), 1);
+        QCOMPARE(f.cardsIn(CardState::Found), (QList<int>{3, 15}));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include "ui/cardbutton.h"
+#include "ui/layout.h"
 #include "ui/mainwindow.h"
 #include "core/recordsfile.h"
 
@@ -15,14 +16,14 @@
 
 namespace {
 
-const QRgb Teal = qRgb(0, 128, 128);
-const QRgb Green = qRgb(0, 255, 0);
+const QRgb Teal = Colours::Window;
+const QRgb Green = Colours::Bar;
 
 // Notes, at each sound, which cards show the mark.
 class MarkWatcher : public CardSound
 {
 public:
-    void PlayCardSound(int value) override
+    void play(int value) override
     {
         QList<int> marked;
         for (int n = 1; n <= 24; ++n)
@@ -139,7 +140,7 @@ private slots:
         QCOMPARE(text1->text(), QStringLiteral("BobX"));
         // What is typed is what a won game records.
         QTest::mouseClick(f.child<QPushButton>("Bempezar"), Qt::LeftButton);
-        QCOMPARE(f.window.game().controls().name, QStringLiteral("BobX"));
+        QCOMPARE(f.window.game().name(), QStringLiteral("BobX"));
         QVERIFY(!text1->isEnabled());
     }
 
@@ -200,14 +201,14 @@ private slots:
         f.click("Opt0");
         f.click("Bempezar");
         for (int k = 1; k <= 40; ++k) {
-            f.window.Timer1_Timer();
+            f.window.game().tick();
             if (k % 13 == 1 || k >= 39) {
                 QCOMPARE(f.barEnd(387), 3 * (40 - k));
                 QCOMPARE(f.child<QLabel>("Tiem")->text(), QString::number(40 - k));
             }
         }
         QVERIFY(!f.child<QLabel>("Gover")->isVisible());
-        f.window.Timer1_Timer();
+        f.window.game().tick();
         QVERIFY(f.child<QLabel>("Gover")->isVisible());
         QCOMPARE(f.child<QLabel>("Tiem")->text(), QStringLiteral("0"));
         QVERIFY(f.child<QRadioButton>("Opt0")->isChecked());
@@ -308,7 +309,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
         press(Qt::Key_Space); // Play has the focus when the window opens
-        QVERIFY(f.window.game().state().Juego == 1);
+        QVERIFY(f.window.game().isRunning());
         QCOMPARE(QApplication::focusWidget(), f.card(1)); // Play gave its focus to the next in line
         // Card n pairs with the card two rows below it.
         for (int n = 1; n <= 12; ++n) {
@@ -330,7 +331,7 @@ private slots:
             }
         }
         QVERIFY(f.child<QLabel>("Espec")->isVisible());
-        QCOMPARE(f.window.game().state().Puntos, 12);
+        QCOMPARE(f.window.game().pairsFound(), 12);
     }
 
     void everyControlSpeaksToAScreenReader()
@@ -338,8 +339,10 @@ private slots:
         Fixture f;
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        // The banners are hidden until a game ends, yet must speak when they show.
+        const QStringList banners{QStringLiteral("Espec"), QStringLiteral("Gover")};
         for (QWidget *w : f.window.findChildren<QWidget *>()) {
-            if (!w->isVisible() && !w->objectName().startsWith(u'G') && !w->objectName().startsWith(u'E'))
+            if (!w->isVisible() && !banners.contains(w->objectName()))
                 continue;
             if (w->objectName().isEmpty())
                 continue; // a control's own inner parts
@@ -357,7 +360,7 @@ private slots:
         QCOMPARE(c8->text(QAccessible::Description), QStringLiteral("picked"));
         QTest::mouseClick(f.card(20), Qt::LeftButton);
         QCOMPARE(c8->text(QAccessible::Description), QStringLiteral("found"));
-        f.window.Timer1_Timer();
+        f.window.game().tick();
         QVERIFY(QAccessible::queryAccessibleInterface(f.child<QLabel>("Tiem"))
                     ->text(QAccessible::Name).endsWith(QStringLiteral(": 89")));
         f.click("BRecome");

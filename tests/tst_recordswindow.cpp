@@ -11,8 +11,10 @@
 
 namespace {
 
-const char *const LineLabels[10] = {"Tiempo1", "Nom1", "Tiempo2", "Nom2", "Tiempo3",
-                                    "Nom3",    "Tiempo4", "Nom4", "Tiempo5", "Nom5"};
+QString lineLabel(int place)
+{
+    return QStringLiteral("recordLine%1").arg(place);
+}
 
 struct Fixture
 {
@@ -31,17 +33,17 @@ struct Fixture
     QStringList shownLines() const
     {
         QStringList lines;
-        for (const char *name : LineLabels)
-            lines << window.recordsWindow()->findChild<QLabel *>(name)->text();
+        for (int place = 1; place <= 10; ++place)
+            lines << window.recordsWindow()->findChild<QLabel *>(lineLabel(place))->text();
         return lines;
     }
     QPoint rightEdge() const { return {window.frameGeometry().right() + 1, window.frameGeometry().top()}; }
     void win()
     {
-        window.Bempezar_Click();
+        window.game().startGame();
         for (int v = 1; v <= 12; ++v) {
-            window.CardClick(v);
-            window.CardClick(v + 12);
+            window.game().pickCard(v);
+            window.game().pickCard(v + 12);
         }
     }
 };
@@ -76,7 +78,7 @@ private slots:
         QCOMPARE(f.shownLines(), linesOf(table));
         const int tops[10] = {48, 64, 88, 104, 136, 152, 184, 200, 224, 240};
         for (int i = 0; i < 10; ++i)
-            QCOMPARE(form2->findChild<QLabel *>(LineLabels[i])->pos(), QPoint(0, tops[i]));
+            QCOMPARE(form2->findChild<QLabel *>(lineLabel(i + 1))->pos(), QPoint(0, tops[i]));
         QVERIFY(form2->windowFlags() & Qt::Tool); // no task-bar entry of its own
 
         f.clickRecords();

@@ -300,7 +300,7 @@ private slots:
         const QString dir = folder(QStringLiteral("format-%1-%2-%3-%4").arg(tag).arg(bits).arg(channels).arg(rate));
         QVERIFY(writeFile(dir + "/01.dat", toneWav(fixture)));
 
-        const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.PlayCardSound(1); });
+        const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.play(1); });
 
         const qsizetype start = firstSoundFrame(out);
         QVERIFY2(start >= 0, "nothing was played");
@@ -342,7 +342,7 @@ private slots:
         QFETCH(int, file);
         const QString dir = markedFolder();
 
-        const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) { s.PlayCardSound(value); });
+        const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) { s.play(value); });
 
         const Samples expected = markedSamples(file, 3000 + file);
         QVERIFY(find(out, expected) >= 0);
@@ -374,7 +374,7 @@ private slots:
                                                                    : wavOf(markedSamples(2, 2000))));
 
         const Samples out = capture({player.toStdString(), installed.toStdString()},
-                                    [](SdlCardSound &s) { s.PlayCardSound(5); });
+                                    [](SdlCardSound &s) { s.play(5); });
 
         const Samples expected = expectedMark ? markedSamples(expectedMark, 2000) : SdlCardSound::alertSamples();
         QVERIFY(find(out, expected) >= 0);
@@ -409,7 +409,7 @@ private slots:
             QTRY_VERIFY(hold || !sound.isDeviceOpen());
             QElapsedTimer timer;
             timer.start();
-            sound.PlayCardSound(3);
+            sound.play(3);
             const qint64 elapsed = timer.nsecsElapsed();
             qInfo("pick %d: blocked %.1f ms for a %.1f ms sound", pick + 1, elapsed / 1e6, lengthNs / 1e6);
             QVERIFY2(elapsed >= lengthNs, "returned before the sound could have ended");
@@ -440,7 +440,7 @@ private slots:
             for (int value : {1, 25}) {
                 QElapsedTimer timer;
                 timer.start();
-                QVERIFY_THROWS_NO_EXCEPTION(sound.PlayCardSound(value));
+                QVERIFY_THROWS_NO_EXCEPTION(sound.play(value));
                 QVERIFY2(timer.elapsed() < 50, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
                 QVERIFY(!sound.isDeviceOpen());
             }
@@ -482,7 +482,7 @@ private slots:
         QByteArray printed;
         const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) {
             StdoutCapture stdoutCapture;
-            QVERIFY_THROWS_NO_EXCEPTION(s.PlayCardSound(value));
+            QVERIFY_THROWS_NO_EXCEPTION(s.play(value));
             printed = stdoutCapture.text();
         });
 
@@ -501,7 +501,7 @@ private slots:
         const int keptFrames = 2000;
         QVERIFY(writeFile(dir + "/04.dat", wavOf(whole).left(headerBytes + keptFrames * kChannels * 2 + 1)));
 
-        const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.PlayCardSound(16); });
+        const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.play(16); });
 
         const Samples kept(whole.begin(), whole.begin() + keptFrames * kChannels);
         QVERIFY(find(out, kept) >= 0);
@@ -533,7 +533,7 @@ private slots:
         const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) {
             s.holdDevice(true);
             for (int value : {1, 14, 3, 25}) {
-                s.PlayCardSound(value);
+                s.play(value);
                 openWhileHeld = openWhileHeld && s.isDeviceOpen();
             }
             s.holdDevice(false);
@@ -560,7 +560,7 @@ private slots:
         useDisk();
         SdlCardSound sound({dir.toStdString()});
         QVERIFY(!sound.isDeviceOpen());
-        sound.PlayCardSound(2);
+        sound.play(2);
         QTRY_VERIFY_WITH_TIMEOUT(!sound.isDeviceOpen(), 500);
         // A closed device writes nothing more.
         const qint64 size = QFileInfo(m_output).size();
@@ -581,7 +581,7 @@ private slots:
         sound.holdDevice(true);
         QElapsedTimer timer;
         timer.start();
-        sound.PlayCardSound(3);
+        sound.play(3);
         const qint64 elapsed = timer.elapsed();
         limit.lift();
         sound.holdDevice(false);
@@ -601,7 +601,7 @@ private slots:
         // The output is back (the headphones plugged in again); SDL itself never retries.
         limit.lift();
         QTest::qWait(50);
-        sound.PlayCardSound(2);
+        sound.play(2);
         sound.holdDevice(false);
         QVERIFY2(find(readSamples(m_output), markedSamples(2, 3002)) >= 0, "the pick after the loss was not played");
     }
@@ -612,7 +612,7 @@ private slots:
         std::signal(SIGTERM, SIG_DFL);
         useDisk();
         SdlCardSound sound({m_dir.path().toStdString()});
-        sound.PlayCardSound(0); // starts SDL audio
+        sound.play(0); // starts SDL audio
         for (int signal : {SIGINT, SIGTERM}) {
             struct sigaction action = {};
             QCOMPARE(sigaction(signal, nullptr, &action), 0);

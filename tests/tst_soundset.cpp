@@ -2,7 +2,7 @@
 // level, without clicks or shrill highs, and no two so alike that a player could
 // not tell them apart.
 
-#include "sound/cardsound.h"
+#include "core/soundfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "cardbutton.h"
 
+#include "layout.h"
 #include "pictures.h"
 
 #include <QKeyEvent>
@@ -12,7 +13,9 @@ CardButton::CardButton(int number, QWidget *parent)
     setObjectName(QStringLiteral("C%1").arg(number));
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Card %1, row %2, column %3")
-                          .arg(number).arg((number - 1) / 6 + 1).arg((number - 1) % 6 + 1));
+                          .arg(number)
+                          .arg((number - 1) / Layout::Columns + 1)
+                          .arg((number - 1) % Layout::Columns + 1));
     describe();
 }
 
@@ -80,7 +83,7 @@ void CardButton::paintEvent(QPaintEvent *)
     painter.setOpacity(1.0);
     // Like the toolkit's own focus frames: shown once the keyboard has moved the focus.
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        painter.setPen(QPen(QColor(255, 235, 59), 3));
+        painter.setPen(QPen(QColor(Colours::FocusFrame), 3));
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
 }

@@ -18,8 +18,6 @@ public:
     void setMarked(bool marked);
     void setLocked(bool locked);
 
-    QSize sizeHint() const override { return {50, 66}; }
-
 signals:
     // An arrow key asks for the neighbouring card.
     void stepRequested(int columns, int rows);

@@ -1,7 +1,7 @@
 #include "core/deal.h"
-#include "ui/mainwindow.h"
 #include "core/places.h"
 #include "core/recordsfile.h"
+#include "mainwindow.h"
 #include "sound/sdlcardsound.h"
 
 #include <QApplication>

@@ -1,10 +1,11 @@
 #include "mainwindow.h"
 
 #include "cardbutton.h"
-#include "fonts.h"
-#include "pictures.h"
 #include "core/recordsfile.h"
-#include "ui/recordswindow.h"
+#include "fonts.h"
+#include "layout.h"
+#include "pictures.h"
+#include "recordswindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,10 +20,7 @@
 
 namespace {
 
-const QColor WindowColour(0, 128, 128);
-const QColor LightGrey(224, 224, 224);
-
-void setColours(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
@@ -51,38 +49,33 @@ public:
 
 } // namespace
 
-void MainWindow::ShownFirst::PlayCardSound(int value)
-{
-    m_window.showState();
-    // Paints what changed (the picked card) now, rather than the whole window.
-    QCoreApplication::sendPostedEvents(&m_window, QEvent::UpdateRequest);
-    m_sound.PlayCardSound(value);
-}
-
 MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
-    , m_shownFirst(*this, sound)
     , m_records(records)
-    , m_game(m_shownFirst, *this, records, std::move(uniform))
+    , m_game(sound, records, std::move(uniform))
 {
     // Drawn while the controls are built; at the sizes Qt's X11 back end draws a scalable
     // window icon at.
     Pictures::BackgroundIcon icon(Pictures::WindowIcon, {16, 32, 64, 128});
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zelbo !!"));
-    setGeometry(3, 65, 584, 399);
-    setFixedSize(584, 399);
+    setGeometry(QRect(Layout::ScreenPlace, Layout::Client));
+    setFixedSize(Layout::Client);
     setAutoFillBackground(false);
 
-    m_timer.setObjectName(QStringLiteral("Timer1"));
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
+    m_clock.setObjectName(QStringLiteral("Timer1"));
+    m_clock.setInterval(1000);
+    connect(&m_clock, &QTimer::timeout, &m_game, &Game::tick);
+    connect(&m_game, &Game::changed, this, &MainWindow::showGame);
+    // After the click that won has returned, not in the middle of it.
+    connect(&m_game, &Game::recordNotSaved, this, &MainWindow::reportRecordNotSaved,
+            Qt::QueuedConnection);
 
     buildControls();
-    showState();
-    m_bempezar->setFocus();
+    showGame();
+    m_playButton->setFocus();
     setWindowIcon(icon.take());
 }
 
@@ -101,231 +94,190 @@ void MainWindow::buildControls()
         l->setObjectName(QLatin1String(name));
         l->setGeometry(rect);
         l->setFont(font);
-        setColours(l, QPalette::WindowText, colour);
+        setColour(l, QPalette::WindowText, colour);
         return l;
     };
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 
-    // Labels lie lowest, right above the background image.
-    auto *label3 = label("Label3", {40, 32, 153, 25}, QStringLiteral("Name / Nombre:"),
-                         sansFont(12, true), Qt::black);
-    label3->setAlignment(Qt::AlignCenter);
+    // Labels lie lowest, right above the background.
+    auto *nameLabel = label("Label3", Layout::NameLabel, QStringLiteral("Name / Nombre:"),
+                            sansFont(12, true), Qt::black);
+    nameLabel->setAlignment(Qt::AlignCenter);
 
-    m_label4 = label("Label4", {8, 56, 473, 17},
-                     QStringLiteral("CLICK PLAY TO BEGIN / CLICK EN JUGAR Y EMPIEZA"),
-                     sansFont(12, true), highlightText);
+    m_startPrompt = label("Label4", Layout::StartPrompt,
+                          QStringLiteral("CLICK PLAY TO BEGIN / CLICK EN JUGAR Y EMPIEZA"),
+                          sansFont(12, true), highlightText);
 
-    auto *label1 = label("Label1", {440, 0, 153, 29},
-                         QStringLiteral("Zelbo !!\nzelbo.example.org"),
+    auto *header = label("Label1", Layout::Header, QStringLiteral("Zelbo !!\nzelbo.example.org"),
                          sansFont(8.25, true), Qt::black);
-    label1->setContentsMargins(4, 0, 0, 0);
-    label1->setAutoFillBackground(true);
-    setColours(label1, QPalette::Window, LightGrey);
+    header->setContentsMargins(4, 0, 0, 0);
+    header->setAutoFillBackground(true);
+    setColour(header, QPalette::Window, Colours::ButtonFace);
 
-    // Kept clear of the clock: the time label and the bar stay whole below it.
-    auto *label2 = label("Label2", {184, 363, 292, 14},
+    auto *notice = label("Label2", Layout::Notice,
                          QStringLiteral("Free software, MIT License - zelbo.example.org"),
-                         sansFont(8.25, false), QColor(0, 64, 64));
-    label2->setAutoFillBackground(true);
-    setColours(label2, QPalette::Window, WindowColour);
+                         sansFont(8.25, false), Colours::Notice);
+    notice->setAutoFillBackground(true);
+    setColour(notice, QPalette::Window, Colours::Window);
 
-    m_tiem = label("Tiem", {480, 376, 57, 25}, QString(), sansFont(13.5, true), highlightText);
+    m_timeLabel = label("Tiem", Layout::TimeLabel, QString(), sansFont(13.5, true), highlightText);
 
-    m_text1 = new QLineEdit(this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setGeometry(200, 32, 113, 20);
-    m_text1->setFrame(false);
-    m_text1->setMaxLength(8);
-    m_text1->setFont(sansFont(12, true));
-    m_text1->setValidator(new NameValidator(m_text1));
-    m_text1->setAccessibleName(label3->text());
-    setColours(m_text1, QPalette::Base, QColor(192, 255, 192));
-    connect(m_text1, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_game.setName(text);
-    });
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setObjectName(QStringLiteral("Text1"));
+    m_nameEdit->setGeometry(Layout::NameBox);
+    m_nameEdit->setFrame(false);
+    m_nameEdit->setMaxLength(Game::NameLength);
+    m_nameEdit->setFont(sansFont(12, true));
+    m_nameEdit->setValidator(new NameValidator(m_nameEdit));
+    m_nameEdit->setAccessibleName(nameLabel->text());
+    setColour(m_nameEdit, QPalette::Base, Colours::NameBox);
+    connect(m_nameEdit, &QLineEdit::textEdited, &m_game, &Game::setName);
 
-    auto button = [this](const char *name, int top, const QString &text) {
+    auto button = [this](const char *name, const QRect &rect, const QString &text) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(464, top, 97, 25);
+        b->setGeometry(rect);
         b->setFont(sansFont(9, true));
         b->setAutoDefault(false);
-        setColours(b, QPalette::Button, LightGrey);
+        setColour(b, QPalette::Button, Colours::ButtonFace);
         return b;
     };
-    auto *brecords = button("Brecords", 56, QStringLiteral("Records"));
-    connect(brecords, &QPushButton::clicked, this, &MainWindow::Brecords_Click);
+    auto *recordsButton = button("Brecords", Layout::Records, QStringLiteral("Records"));
+    connect(recordsButton, &QPushButton::clicked, this, &MainWindow::toggleRecordsWindow);
 
-    auto *frame1 = new QFrame(this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setGeometry(448, 88, 121, 161);
-    frame1->setFrameShape(QFrame::NoFrame);
-    frame1->setAccessibleName(QStringLiteral("Time to play / Tiempo de juego"));
-    frame1->setAutoFillBackground(true);
-    setColours(frame1, QPalette::Window, palette().color(QPalette::Button));
+    auto *optionsFrame = new QFrame(this);
+    optionsFrame->setObjectName(QStringLiteral("Frame1"));
+    optionsFrame->setGeometry(Layout::OptionsFrame);
+    optionsFrame->setFrameShape(QFrame::NoFrame);
+    optionsFrame->setAccessibleName(QStringLiteral("Time to play / Tiempo de juego"));
+    optionsFrame->setAutoFillBackground(true);
+    setColour(optionsFrame, QPalette::Window, palette().color(QPalette::Button));
     for (int i = 0; i < 4; ++i) {
-        auto *option = new QRadioButton(QStringLiteral("%1 Seconds").arg(Game::Durations[i]), frame1);
+        const int seconds = Game::Durations[i];
+        auto *option = new QRadioButton(QStringLiteral("%1 Seconds").arg(seconds), optionsFrame);
         option->setObjectName(QStringLiteral("Opt%1").arg(i));
-        option->setGeometry(0, 24 + 32 * i, 121, 25);
+        option->setGeometry(Layout::option(i).translated(-Layout::OptionsFrame.topLeft()));
         option->setFont(sansFont(8.25, true));
         option->setAutoFillBackground(true);
-        setColours(option, QPalette::Window, LightGrey);
-        setColours(option, QPalette::WindowText, QColor(64, 64, 64));
-        connect(option, &QRadioButton::clicked, this, [this, i] { m_game.selectOption(i); });
-        m_options[i] = option;
+        setColour(option, QPalette::Window, Colours::ButtonFace);
+        setColour(option, QPalette::WindowText, Colours::OptionText);
+        connect(option, &QRadioButton::clicked, this, [this, seconds] { m_game.setDuration(seconds); });
+        m_durationOptions[std::size_t(i)] = option;
     }
 
-    m_bempezar = button("Bempezar", 248, QStringLiteral("Play / Jugar"));
-    connect(m_bempezar, &QPushButton::clicked, this, &MainWindow::Bempezar_Click);
-    m_brecome = button("BRecome", 280, QStringLiteral("End / Fin"));
-    connect(m_brecome, &QPushButton::clicked, this, &MainWindow::BRecome_Click);
-    auto *bsalir = button("BSalir", 312, QStringLiteral("Exit / Salir"));
-    connect(bsalir, &QPushButton::clicked, this, &MainWindow::BSalir_Click);
+    m_playButton = button("Bempezar", Layout::Play, QStringLiteral("Play / Jugar"));
+    connect(m_playButton, &QPushButton::clicked, &m_game, &Game::startGame);
+    m_endButton = button("BRecome", Layout::End, QStringLiteral("End / Fin"));
+    connect(m_endButton, &QPushButton::clicked, &m_game, &Game::giveUp);
+    auto *exitButton = button("BSalir", Layout::Exit, QStringLiteral("Exit / Salir"));
+    // At once: no close events, nothing written.
+    connect(exitButton, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
 
-    for (int n = 1; n <= 24; ++n) {
+    for (int n = 1; n <= Cards::Count; ++n) {
         auto *card = new CardButton(n, this);
-        card->move(56 + 64 * ((n - 1) % 6), 80 + 72 * ((n - 1) / 6));
-        card->resize(50, 66);
-        setColours(card, QPalette::Button, LightGrey);
-        connect(card, &QAbstractButton::clicked, this, [this, n] { CardClick(n); });
+        card->setGeometry(Layout::card(n));
+        setColour(card, QPalette::Button, Colours::ButtonFace);
+        connect(card, &QAbstractButton::clicked, this, [this, n] { m_game.pickCard(n); });
         connect(card, &CardButton::stepRequested, this, [this, n](int columns, int rows) {
-            const int column = ((n - 1) % 6 + columns + 6) % 6;
-            const int row = ((n - 1) / 6 + rows + 4) % 4;
-            m_cards[row * 6 + column]->setFocus(Qt::TabFocusReason);
+            const int column = ((n - 1) % Layout::Columns + columns + Layout::Columns) % Layout::Columns;
+            const int row = ((n - 1) / Layout::Columns + rows + Layout::Rows) % Layout::Rows;
+            m_cards[std::size_t(row * Layout::Columns + column)]->setFocus(Qt::TabFocusReason);
         });
-        m_cards[n - 1] = card;
+        m_cards[std::size_t(n - 1)] = card;
     }
 
-    // The banners lie on top of everything, over the second row of cards.
+    // The banners lie on top of everything.
     auto banner = [this](const char *name, const QString &says) {
         auto *b = new QLabel(this);
         b->setObjectName(QLatin1String(name));
         b->setAccessibleName(says);
-        b->setGeometry(40, 160, 404, 58);
+        b->setGeometry(Layout::Banner);
         b->setFrameStyle(QFrame::Box | QFrame::Plain);
-        b->setLineWidth(2);
+        b->setLineWidth(Layout::BannerFrame);
         b->hide();
         return b;
     };
     // Their pictures are drawn when they are first shown, at the end of a game.
-    m_espec = banner("Espec", QStringLiteral("Well done! / ¡Muy bien!"));
-    m_gover = banner("Gover", QStringLiteral("Your time is over / Se acabó el tiempo"));
+    m_winBanner = banner("Espec", QStringLiteral("Well done! / ¡Muy bien!"));
+    m_timeUpBanner = banner("Gover", QStringLiteral("Your time is over / Se acabó el tiempo"));
 
-    QWidget *order[] = {m_bempezar,   m_cards[0],   m_cards[1],   m_cards[2],   m_cards[3],
-                        m_cards[4],   m_cards[5],   m_cards[6],   m_cards[7],   m_cards[8],
-                        m_cards[9],   m_cards[10],  m_cards[11],  m_cards[12],  m_cards[13],
-                        m_cards[14],  m_cards[15],  m_cards[16],  m_cards[17],  m_cards[18],
-                        m_cards[19],  m_cards[20],  m_cards[21],  m_cards[22],  m_cards[23],
-                        m_options[3], m_options[2], m_options[1], bsalir,       m_options[0],
-                        m_brecome,    brecords,     m_text1};
-    for (size_t i = 1; i < std::size(order); ++i)
+    QList<QWidget *> order{m_playButton};
+    for (CardButton *card : m_cards)
+        order << card;
+    order << m_durationOptions[3] << m_durationOptions[2] << m_durationOptions[1] << exitButton
+          << m_durationOptions[0] << m_endButton << recordsButton << m_nameEdit;
+    for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-void MainWindow::showState()
+void MainWindow::showGame()
 {
-    const Controls &c = m_game.controls();
-    for (int n = 0; n < 24; ++n) {
-        m_cards[n]->setLocked(!c.cardEnabled[n]);
-        m_cards[n]->setMarked(c.cardMarked[n]);
+    const bool running = m_game.isRunning();
+    for (int n = 1; n <= Cards::Count; ++n) {
+        CardButton *card = m_cards[std::size_t(n - 1)];
+        const Game::CardState state = m_game.cardState(n);
+        card->setLocked(state == Game::CardState::Found);
+        card->setMarked(state == Game::CardState::Picked);
     }
-    m_label4->setVisible(c.startPromptVisible);
-    if (m_text1->text() != c.name)
-        m_text1->setText(c.name);
-    m_text1->setEnabled(c.nameEnabled);
-    m_bempezar->setEnabled(c.playEnabled);
-    m_brecome->setEnabled(c.endEnabled);
+    m_startPrompt->setVisible(!running);
+    if (m_nameEdit->text() != m_game.name())
+        m_nameEdit->setText(m_game.name());
+    m_nameEdit->setEnabled(m_game.isNameEditable());
+    m_playButton->setEnabled(!running);
+    m_endButton->setEnabled(running);
     for (int i = 0; i < 4; ++i) {
-        m_options[i]->setEnabled(c.optionsEnabled);
-        if (i == c.option)
-            m_options[i]->setChecked(true);
+        QRadioButton *option = m_durationOptions[std::size_t(i)];
+        option->setEnabled(!running);
+        if (Game::Durations[i] == m_game.duration())
+            option->setChecked(true);
     }
-    showBanner(m_espec, Pictures::WinBanner, c.winBannerVisible);
-    showBanner(m_gover, Pictures::TimeUpBanner, c.timeUpBannerVisible);
-    if (c.clockRunning && !m_timer.isActive())
-        m_timer.start();
-    else if (!c.clockRunning)
-        m_timer.stop();
-    if (m_tiem->text() != c.timeText || m_tiem->accessibleName().isEmpty()) {
-        m_tiem->setText(c.timeText);
+    showBanner(m_winBanner, Pictures::WinBanner, m_game.ending() == Game::Ending::Won);
+    showBanner(m_timeUpBanner, Pictures::TimeUpBanner, m_game.ending() == Game::Ending::TimeUp);
+
+    if (running && !m_clock.isActive())
+        m_clock.start();
+    else if (!running)
+        m_clock.stop();
+
+    const int shown = m_game.secondsShown();
+    const QString timeText = shown < 0 ? QString() : QString::number(shown);
+    if (m_timeLabel->text() != timeText || m_timeLabel->accessibleName().isEmpty()) {
+        m_timeLabel->setText(timeText);
         // A screen reader hears what the label shows, and what it means.
-        m_tiem->setAccessibleName(QStringLiteral("Seconds left / Segundos: %1").arg(c.timeText));
+        m_timeLabel->setAccessibleName(QStringLiteral("Seconds left / Segundos: %1").arg(timeText));
     }
+
+    const int bar = running ? m_game.secondsLeft() : 0;
+    if (bar != m_barPaintedFor) {
+        update(Layout::bar(std::max(bar, m_barPaintedFor)));
+        m_barPaintedFor = bar;
+    }
+    // What changed is on screen before a card's sound holds the thread: paints only that.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void MainWindow::showBanner(QLabel *banner, const QString &picture, bool visible)
 {
     if (visible && banner->pixmap().isNull())
-        banner->setPixmap(Pictures::pixmap(picture, {400, 54}, devicePixelRatioF()));
+        banner->setPixmap(Pictures::pixmap(picture, Layout::BannerPicture, devicePixelRatioF()));
     banner->setVisible(visible);
-}
-
-const QImage &MainWindow::background() const
-{
-    if (m_background.isNull()) {
-        m_background = QImage(584, 399, QImage::Format_RGB32);
-        m_background.fill(WindowColour);
-    }
-    return m_background;
-}
-
-void MainWindow::fillRect(int left, int top, int right, int bottom, std::uint32_t rgb)
-{
-    const QRect rect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    background();
-    QPainter(&m_background).fillRect(rect, QColor::fromRgb(rgb));
-    update(rect);
 }
 
 void MainWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    // Until the first game draws on it the background is one colour: no image needed yet.
-    if (m_background.isNull())
-        painter.fillRect(event->rect(), WindowColour);
-    else
-        painter.drawImage(event->rect(), m_background, event->rect());
+    painter.fillRect(event->rect(), QColor(Colours::Window));
+    if (m_barPaintedFor > 0)
+        painter.fillRect(Layout::bar(m_barPaintedFor) & event->rect(), QColor(Colours::Bar));
 }
 
-void MainWindow::Bempezar_Click()
-{
-    m_game.Bempezar_Click();
-    showState();
-}
-
-void MainWindow::BRecome_Click()
-{
-    m_game.BRecome_Click();
-    showState();
-}
-
-void MainWindow::CardClick(int n)
-{
-    m_game.CardClick(n);
-    showState();
-    if (const QString error = m_game.takeSaveError(); !error.isEmpty())
-        reportSaveError(error);
-}
-
-void MainWindow::Timer1_Timer()
-{
-    m_game.Timer1_Timer();
-    showState();
-}
-
-void MainWindow::Brecords_Click()
+void MainWindow::toggleRecordsWindow()
 {
     if (!m_recordsWindow)
         m_recordsWindow = new RecordsWindow(m_records, this);
     m_recordsWindow->setVisible(!m_recordsWindow->isVisible());
     const QRect frame = frameGeometry();
     m_recordsWindow->move(frame.x() + frame.width(), frame.y());
-}
-
-void MainWindow::BSalir_Click()
-{
-    // At once: no close events, nothing written.
-    QCoreApplication::exit(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -335,10 +287,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::reportSaveError(const QString &error)
+void MainWindow::reportRecordNotSaved(const QString &reason)
 {
     QMessageBox::warning(this, windowTitle(),
                          tr("Your time could not be saved in the records.\n"
                             "No se pudo guardar el record.\n\n%1: %2")
-                             .arg(m_records.path(), error));
+                             .arg(m_records.path(), reason));
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "core/game.h"
-#include "sound/cardsound.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +9,7 @@
 #include <array>
 
 class CardButton;
+class CardSound;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,9 +17,9 @@ class QRadioButton;
 class RecordsFile;
 class RecordsWindow;
 
-// The main window: the board, the start controls and the clock display. It forwards
-// every event to the game and then shows what the game's controls say.
-class MainWindow : public QWidget, private Canvas
+// The main window: the board, the start controls and the clock. It forwards the player's
+// input to the game and shows what the game says; it keeps no game state of its own.
+class MainWindow : public QWidget
 {
     Q_OBJECT
 
@@ -28,55 +27,34 @@ public:
     MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    Game &game() { return m_game; }
     const Game &game() const { return m_game; }
     RecordsWindow *recordsWindow() const;
-    const QImage &background() const;
-
-    void Bempezar_Click();
-    void BRecome_Click();
-    void Brecords_Click();
-    void BSalir_Click();
-    void CardClick(int n);
-    void Timer1_Timer();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Puts the picked card's mark on screen before the sound blocks the thread.
-    class ShownFirst : public CardSound
-    {
-    public:
-        ShownFirst(MainWindow &window, CardSound &sound) : m_window(window), m_sound(sound) {}
-        void PlayCardSound(int value) override;
-        void holdDevice(bool hold) override { m_sound.holdDevice(hold); }
-
-    private:
-        MainWindow &m_window;
-        CardSound &m_sound;
-    };
-
-    void fillRect(int left, int top, int right, int bottom, std::uint32_t rgb) override;
     void buildControls();
-    void showState();
+    void showGame();
     void showBanner(QLabel *banner, const QString &picture, bool visible);
-    void reportSaveError(const QString &error);
+    void toggleRecordsWindow();
+    void reportRecordNotSaved(const QString &reason);
 
-    ShownFirst m_shownFirst;
     RecordsFile &m_records;
     Game m_game;
-    mutable QImage m_background; // made at the first drawing or look
-    QTimer m_timer;
+    QTimer m_clock;
     QPointer<RecordsWindow> m_recordsWindow;
+    int m_barPaintedFor = 0; // seconds left; only a changed bar is repainted
 
-    QLabel *m_label4 = nullptr;
-    QLabel *m_tiem = nullptr;
-    QLineEdit *m_text1 = nullptr;
-    QPushButton *m_bempezar = nullptr;
-    QPushButton *m_brecome = nullptr;
-    QLabel *m_espec = nullptr;
-    QLabel *m_gover = nullptr;
-    std::array<QRadioButton *, 4> m_options{};
-    std::array<CardButton *, 24> m_cards{};
+    QLabel *m_startPrompt = nullptr;
+    QLabel *m_timeLabel = nullptr;
+    QLineEdit *m_nameEdit = nullptr;
+    QPushButton *m_playButton = nullptr;
+    QPushButton *m_endButton = nullptr;
+    QLabel *m_winBanner = nullptr;
+    QLabel *m_timeUpBanner = nullptr;
+    std::array<QRadioButton *, 4> m_durationOptions{};
+    std::array<CardButton *, Cards::Count> m_cards{};
 };

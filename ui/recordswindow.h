@@ -1,15 +1,11 @@
 #pragma once
 
-#include "core/recordtable.h"
-
 #include <QWidget>
 
-#include <array>
-
-class QLabel;
 class RecordsFile;
 
-// The ten best times as they stood when the window was created, and a reset button.
+// The ten best times as they stood when the window was created, and a button that resets
+// the file to the default table.
 class RecordsWindow : public QWidget
 {
     Q_OBJECT
@@ -18,9 +14,8 @@ public:
     // Reads the records file once, now.
     explicit RecordsWindow(RecordsFile &records, QWidget *parent = nullptr);
 
-    void Command1_Click();
-
 private:
+    void resetRecords();
+
     RecordsFile &m_records;
-    RecordTable m_table;
 };
