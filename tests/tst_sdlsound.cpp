@@ -1,6 +1,7 @@
 // The SDL back end, played through SDL's "disk" driver: it writes exactly what reaches the
 // device, in the device format, to a file, and paces itself in real time.
 #include "sound/sdlcardsound.h"
+#include "tools/wav.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,20 +45,9 @@ void putLe(QByteArray &out, quint32 value, int bytes)
 
 QByteArray wavFile(Tag tag, int bits, int channels, int rate, const QByteArray &data)
 {
-    const int blockAlign = channels * bits / 8;
-    QByteArray out("RIFF");
-    putLe(out, 4 + 8 + 16 + 8 + data.size(), 4);
-    out.append("WAVEfmt ");
-    putLe(out, 16, 4);
-    putLe(out, tag, 2);
-    putLe(out, channels, 2);
-    putLe(out, rate, 4);
-    putLe(out, rate * blockAlign, 4);
-    putLe(out, blockAlign, 2);
-    putLe(out, bits, 2);
-    out.append("data");
-    putLe(out, data.size(), 4);
-    return out + data;
+    return QByteArray::fromStdString(Wav::header(Wav::Encoding(tag), bits, channels, rate,
+                                                 std::size_t(data.size())))
+        + data;
 }
 
 // A different tone per channel, starting at its peak so the first frame is never silent.
@@ -107,10 +97,7 @@ Samples markedSamples(int mark, int frames)
 
 QByteArray wavOf(const Samples &samples)
 {
-    QByteArray data;
-    for (qint16 s : samples)
-        putLe(data, quint16(s), 2);
-    return wavFile(Pcm, 16, kChannels, kRate, data);
+    return QByteArray::fromStdString(Wav::encode(samples, kChannels, kRate));
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

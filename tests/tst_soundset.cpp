@@ -3,10 +3,9 @@
 // not tell them apart.
 
 #include "core/soundfiles.h"
+#include "tools/wav.h"
 
 #include <QDir>
-#include <QFile>
-#include <QtEndian>
 #include <QtTest>
 
 #include <algorithm>
@@ -21,47 +20,20 @@ namespace {
 constexpr int kSounds = 12;
 constexpr int kRate = 44100;
 
-// The fields of a canonical 44-byte RIFF WAVE header, read as they are.
-struct WaveFile
+// A sound file's bytes and its samples.
+struct SoundFile
 {
-    bool readable = false;
-    qint64 fileSize = 0;
-    QByteArray riff, wave, fmtId, dataId;
-    quint32 riffSize = 0, fmtSize = 0, sampleRate = 0, byteRate = 0, dataSize = 0;
-    quint16 format = 0, channels = 0, blockAlign = 0, bits = 0;
+    std::string bytes;
     std::vector<qint16> samples;
 };
 
-WaveFile readWave(const QString &path)
+SoundFile readSoundFile(const QString &path)
 {
-    WaveFile w;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return w;
-    const QByteArray bytes = file.readAll();
-    w.fileSize = bytes.size();
-    if (bytes.size() < 44)
-        return w;
-    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
-    auto u32 = [p](int at) { return qFromLittleEndian<quint32>(p + at); };
-    auto u16 = [p](int at) { return qFromLittleEndian<quint16>(p + at); };
-    w.readable = true;
-    w.riff = bytes.mid(0, 4);
-    w.riffSize = u32(4);
-    w.wave = bytes.mid(8, 4);
-    w.fmtId = bytes.mid(12, 4);
-    w.fmtSize = u32(16);
-    w.format = u16(20);
-    w.channels = u16(22);
-    w.sampleRate = u32(24);
-    w.byteRate = u32(28);
-    w.blockAlign = u16(32);
-    w.bits = u16(34);
-    w.dataId = bytes.mid(36, 4);
-    w.dataSize = u32(40);
-    for (qsizetype at = 44; at + 1 < bytes.size(); at += 2)
-        w.samples.push_back(qFromLittleEndian<qint16>(p + at));
-    return w;
+    SoundFile f;
+    f.bytes = Wav::readFile(path.toStdString());
+    if (const auto sound = Wav::decode(f.bytes))
+        f.samples = sound->samples;
+    return f;
 }
 
 void fft(std::vector<std::complex<double>> &a)
@@ -165,7 +137,7 @@ class SoundSet : public QObject
 
 private:
     QDir m_dir;
-    std::vector<WaveFile> m_files;
+    std::vector<SoundFile> m_files;
 
     static void addFileRows()
     {
@@ -181,29 +153,20 @@ private slots:
         QVERIFY2(!dir.isEmpty(), "ZELBO_SOUND_DIR is not set");
         m_dir = QDir(dir);
         for (int value = 1; value <= kSounds; ++value)
-            m_files.push_back(readWave(m_dir.filePath(QString::fromStdString(soundFileName(value)))));
+            m_files.push_back(readSoundFile(m_dir.filePath(QString::fromStdString(soundFileName(value)))));
     }
 
     void canonicalWave_data() { addFileRows(); }
     void canonicalWave()
     {
         QFETCH(int, index);
-        const WaveFile &w = m_files[index];
-        QVERIFY2(w.readable, "missing, unreadable or shorter than a header");
-        QCOMPARE(w.riff, QByteArray("RIFF"));
-        QCOMPARE(w.wave, QByteArray("WAVE"));
-        QCOMPARE(w.fmtId, QByteArray("fmt "));
-        QCOMPARE(w.fmtSize, 16u);
-        QCOMPARE(w.format, quint16(1));
-        QCOMPARE(w.channels, quint16(1));
-        QCOMPARE(w.sampleRate, quint32(kRate));
-        QCOMPARE(w.bits, quint16(16));
-        QCOMPARE(w.blockAlign, quint16(2));
-        QCOMPARE(w.byteRate, quint32(kRate * 2));
-        QCOMPARE(w.dataId, QByteArray("data"));
-        QCOMPARE(qint64(w.riffSize), w.fileSize - 8);
-        QCOMPARE(qint64(w.dataSize), w.fileSize - 44);
-        QCOMPARE(w.dataSize % 2, 0u);
+        const SoundFile &f = m_files[index];
+        QVERIFY2(f.bytes.size() >= 44, "missing, unreadable or shorter than a header");
+        // The 44-byte header and nothing else before the data: 16-bit mono PCM at 44.1 kHz.
+        const std::size_t dataBytes = f.bytes.size() - 44;
+        QCOMPARE(f.bytes.substr(0, 44), Wav::header(Wav::Encoding::Pcm, 16, 1, kRate, dataBytes));
+        QCOMPARE(dataBytes % 2, 0u);
+        QCOMPARE(f.samples.size(), dataBytes / 2);
     }
 
     void lengthAndPeak_data() { addFileRows(); }
@@ -261,8 +224,8 @@ private slots:
     void unlikeEveryOther()
     {
         QFETCH(int, index);
-        for (const WaveFile &w : m_files)
-            QVERIFY2(!w.samples.empty(), "a sound file is missing or empty");
+        for (const SoundFile &f : m_files)
+            QVERIFY2(!f.samples.empty(), "a sound file is missing or empty");
         const Fingerprint mine = fingerprint(m_files[index].samples);
         double closest = -1;
         int closestIndex = -1;

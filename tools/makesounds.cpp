@@ -2,12 +2,14 @@
 // into the folder given as the only argument. Same bytes on every run: no clock, no
 // library random engine; noise comes from a fixed-seed xorshift.
 
+#include "core/soundfiles.h"
+#include "tools/wav.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -390,34 +392,6 @@ std::vector<std::int16_t> finish(Wave w, double fadeOutSeconds)
     return pcm;
 }
 
-void putLE(std::string &out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-bool writeWave(const std::filesystem::path &path, const std::vector<std::int16_t> &pcm)
-{
-    const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
-    std::string out = "RIFF";
-    putLE(out, 36 + dataBytes, 4);
-    out += "WAVEfmt ";
-    putLE(out, 16, 4);        // fmt chunk size
-    putLE(out, 1, 2);         // PCM
-    putLE(out, 1, 2);         // mono
-    putLE(out, kRate, 4);
-    putLE(out, kRate * 2, 4); // bytes per second
-    putLE(out, 2, 2);         // block align
-    putLE(out, 16, 2);        // bits per sample
-    out += "data";
-    putLE(out, dataBytes, 4);
-    for (std::int16_t s : pcm)
-        putLE(out, static_cast<std::uint16_t>(s), 2);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    return static_cast<bool>(file);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -438,10 +412,9 @@ int main(int argc, char **argv)
         {laserZap, 0.02},     {woodblockClock, 0.02}, {organChord, 0.08},     {fanfare, 0.04},
     };
     for (int i = 0; i < 12; ++i) {
-        char name[8];
-        std::snprintf(name, sizeof name, "%02d.dat", i + 1);
-        if (!writeWave(folder / name, finish(sounds[i].make(), sounds[i].fadeOut))) {
-            std::fprintf(stderr, "makesounds: cannot write %s\n", (folder / name).string().c_str());
+        const std::string path = (folder / soundFileName(i + 1)).string();
+        if (!Wav::writeFile(path, Wav::encode(finish(sounds[i].make(), sounds[i].fadeOut), 1, kRate))) {
+            std::fprintf(stderr, "makesounds: cannot write %s\n", path.c_str());
             return 1;
         }
     }
