@@ -321,7 +321,7 @@ private slots:
                 QVERIFY(f.card(n + 12)->isLocked());
                 press(Qt::Key_Up);
                 press(Qt::Key_Up); // a locked card holds the focus but takes no pick
-                const int played = f.sound.played.size();
+                const qsizetype played = f.sound.played.size();
                 press(Qt::Key_Space);
                 QCOMPARE(f.sound.played.size(), played);
                 press(Qt::Key_Right); // from card 6 this wraps to card 1

@@ -379,9 +379,9 @@ std::vector<std::int16_t> finish(Wave w, double fadeOutSeconds)
     const auto fadeIn = static_cast<std::size_t>(0.004 * kRate);
     const auto fadeOut = static_cast<std::size_t>(fadeOutSeconds * kRate);
     for (std::size_t i = 0; i < fadeIn && i < w.size(); ++i)
-        w[i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / fadeIn);
+        w[i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeIn));
     for (std::size_t i = 0; i < fadeOut && i < w.size(); ++i)
-        w[w.size() - 1 - i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / fadeOut);
+        w[w.size() - 1 - i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeOut));
     double peak = 0.0;
     for (double x : w)
         peak = std::max(peak, std::abs(x));

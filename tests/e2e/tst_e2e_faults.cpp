@@ -19,7 +19,6 @@ using namespace e2e;
 
 namespace {
 
-constexpr int Nobody = 65534;
 
 const QStringList Seeded = {
     " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
@@ -98,7 +97,7 @@ private slots:
         GameFolder folder(GameFolder::Sounds::Short);
         QVERIFY(folder.isValid());
         const QString audio = folder.file(QStringLiteral("out.raw"));
-        Game game({folder.program(), QString(), {"SDL_AUDIODRIVER=no-such-driver", "SDL_DISKAUDIOFILE=" + audio}});
+        Game game({.program = folder.program(), .env = {"SDL_AUDIODRIVER=no-such-driver", "SDL_DISKAUDIOFILE=" + audio}});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         QElapsedTimer clock;
         QVERIFY(startPlay(game));
@@ -112,7 +111,7 @@ private slots:
         QTest::qWait(std::max(0, 3000 - int(clock.elapsed())));
         const QImage client = game.shot();
         const int ticks = (3 * 90 - barEnd(client)) / 3;
-        const double seconds = clock.elapsed() / 1000.0;
+        const double seconds = double(clock.elapsed()) / 1000.0;
         QVERIFY2(ticks >= int(seconds) - 1 && ticks <= int(seconds) + 1,
                  qPrintable(QStringLiteral("%1 ticks in %2 s").arg(ticks).arg(seconds)));
         QVERIFY(!QFileInfo::exists(audio));
@@ -143,7 +142,7 @@ private slots:
             QVERIFY(writeFile(name, content));
 
         const QString audio = folder.file(QStringLiteral("out.raw"));
-        Game game({folder.program(), audio});
+        Game game({.program = folder.program(), .audioFile = audio});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         QVERIFY(startPlay(game, 3));
         // The alert (key 0) stands for the broken file's two cards, a pair like any other.
@@ -299,7 +298,7 @@ private slots:
         auto restore = qScopeGuard([&] { letPlayerWrite(folder.path(), true); });
 
         const QString audio = outDir.filePath(QStringLiteral("out.raw"));
-        Game game({folder.program(), audio, {}, 1, true});
+        Game game({.program = folder.program(), .audioFile = audio, .asOtherUser = true});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         QVERIFY(startPlay(game, 3));
         Ear ear(audio, soundsIn(folder.path()));

@@ -86,7 +86,7 @@ private slots:
             " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
             "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo"};
         QVERIFY(writeFile(folder.records(), tableBytes(seeded)));
-        Game game({folder.program(), folder.file(QStringLiteral("out.raw"))});
+        Game game({.program = folder.program(), .audioFile = folder.file(QStringLiteral("out.raw"))});
         m_game = &game;
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         m_recordsAt = game.origin() + QPoint(Layout::Client.width(), 0);
@@ -163,7 +163,7 @@ private slots:
             wasPlaying = playing;
         }
         qInfo("%d events in %d bursts over %.0f s; %d games seen running; slowest idle answer %d ms",
-              events, bursts, clock.elapsed() / 1000.0, gamesSeen, slowest);
+              events, bursts, double(clock.elapsed()) / 1000.0, gamesSeen, slowest);
         QVERIFY(events >= 1000);
 
         game.stop();

@@ -52,7 +52,7 @@ private slots:
         const QStringList installed = snapshot(prefix.path());
 
         const QString audio = scratch.filePath(QStringLiteral("out.raw"));
-        Game game({program, audio, {"XDG_DATA_HOME=" + data.path()}});
+        Game game({.program = program, .audioFile = audio, .env = {"XDG_DATA_HOME=" + data.path()}});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         game.clickAt(Layout::option(3));
         game.clickAt(Layout::Play);
@@ -79,7 +79,7 @@ private slots:
     {
         GameFolder folder;
         QVERIFY(folder.isValid());
-        Game game({folder.program(), folder.file(QStringLiteral("out.raw")), {}, 2});
+        Game game({.program = folder.program(), .audioFile = folder.file(QStringLiteral("out.raw")), .scale = 2});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         QCOMPARE(X::geometry(game.window()).size(), Layout::Client * 2);
         QCOMPARE(game.origin(), Layout::ScreenPlace * 2);
@@ -110,7 +110,7 @@ private slots:
         for (int y : {760, 775, 789})
             QCOMPARE(barEnd(shown, y), 2 * 270);
         for (int y : {759, 790})
-            QCOMPARE(countColour(shown, y, 0, shown.width(), BarColour), 0);
+            QCOMPARE(countColour(shown, y, 0, shown.width(), Colours::Bar), 0);
     }
 };
 

@@ -21,7 +21,7 @@ struct Run
 {
     GameFolder folder;
     QString audio = folder.file(QStringLiteral("out.raw"));
-    Game game{{folder.program(), audio}};
+    Game game{{.program = folder.program(), .audioFile = audio}};
     Ear ear{audio, soundsIn(folder.path())};
 };
 
@@ -44,7 +44,7 @@ bool showsFound(const Game &game, const std::array<bool, 24> &found, int marked 
 
 bool barGone(const QImage &client)
 {
-    return countColour(client, Layout::BarRow, 0, client.width(), BarColour) == 0;
+    return countColour(client, BarRow, 0, client.width(), Colours::Bar) == 0;
 }
 
 } // namespace
@@ -111,7 +111,7 @@ private slots:
         double realSeconds = 0; // from Play to the last pick
         ear.setBeforeLastPick([&] {
             secondsLeft = barEnd(r.game.shot()) / 3;
-            realSeconds = clock.elapsed() / 1000.0;
+            realSeconds = double(clock.elapsed()) / 1000.0;
         });
         QVERIFY2(ear.playToWin(), qPrintable(ear.lastError()));
 
@@ -251,7 +251,7 @@ private slots:
             else
                 firstWith = clock.elapsed();
         }
-        qInfo("time up between %.2f s and %.2f s", lastWithout / 1000.0, firstWith / 1000.0);
+        qInfo("time up between %.2f s and %.2f s", double(lastWithout) / 1000.0, double(firstWith) / 1000.0);
         QVERIFY2(firstWith && firstWith <= 42500, "no time-up banner by 42.5 s");
         QVERIFY2(lastWithout >= 40500, "time up before the 41st tick");
         QVERIFY2(barGone(client), "green left on the bar's row");

@@ -1,0 +1,149 @@
+#include "display.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+namespace e2e {
+
+bool run(const QString &program, const QStringList &args, QByteArray *out, QString *error, int timeoutMs)
+{
+    for (int attempt = 1;; ++attempt) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(program, args);
+        QByteArray err;
+        auto fail = [&](const QString &why) {
+            if (error)
+                *error = QStringLiteral("%1 %2: %3 %4").arg(program, args.join(u' '), why, QString::fromLocal8Bit(err));
+            return false;
+        };
+        if (!p.waitForStarted(timeoutMs))
+            return fail(QStringLiteral("did not start"));
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished(1000);
+            err = p.readAllStandardError();
+            return fail(QStringLiteral("hung"));
+        }
+        err = p.readAllStandardError();
+        if (out)
+            *out = p.readAllStandardOutput();
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return true;
+        // A tool the display turned away at the door did nothing yet: it may knock again.
+        const bool refused = err.contains("Can't open display") || err.contains("unable to open X server");
+        if (!refused || attempt == 3)
+            return fail(QStringLiteral("exit code %1").arg(p.exitCode()));
+        qInfo("the display refused %s; trying again", qPrintable(program));
+        QThread::msleep(20);
+    }
+}
+
+// --- X -----------------------------------------------------------------------------------
+
+namespace X {
+
+QImage grab()
+{
+    QByteArray png;
+    QString error;
+    if (!run(QStringLiteral("import"), {"-silent", "-window", "root", "-depth", "8", "png:-"}, &png, &error)) {
+        qWarning("%s", qPrintable(error));
+        return {};
+    }
+    return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+void click(QPoint p, int button)
+{
+    QString error;
+    if (!run(QStringLiteral("xdotool"), {"mousemove", QString::number(p.x()), QString::number(p.y()),
+                                         "click", "--delay", "0", QString::number(button)}, nullptr, &error))
+        qWarning("%s", qPrintable(error));
+}
+
+void move(QPoint p)
+{
+    QString error;
+    if (!run(QStringLiteral("xdotool"), {"mousemove", QString::number(p.x()), QString::number(p.y())},
+             nullptr, &error))
+        qWarning("%s", qPrintable(error));
+}
+
+void keys(const QStringList &names, int delayMs)
+{
+    QString error;
+    if (!run(QStringLiteral("xdotool"), QStringList{"key", "--delay", QString::number(delayMs)} + names,
+             nullptr, &error))
+        qWarning("%s", qPrintable(error));
+}
+
+void type(const QString &text)
+{
+    QString error;
+    if (!run(QStringLiteral("xdotool"), {"type", "--delay", "40", text}, nullptr, &error))
+        qWarning("%s", qPrintable(error));
+}
+
+QList<qulonglong> windows(const QString &titleRegex, qint64 pid)
+{
+    QStringList args{"search", "--all", "--onlyvisible"};
+    if (pid)
+        args << "--pid" << QString::number(pid);
+    args << "--name" << titleRegex;
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    QList<qulonglong> found;
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return found;
+    }
+    // Exit code 1 only says nothing matched.
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (bool ok = false; !line.trimmed().isEmpty() && (line.trimmed().toULongLong(&ok), ok))
+            found << line.trimmed().toULongLong();
+    return found;
+}
+
+QRect geometry(qulonglong window)
+{
+    QByteArray out;
+    if (!run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", QString::number(window)}, &out))
+        return {};
+    QRect r;
+    for (const QByteArray &line : out.split('\n')) {
+        const QList<QByteArray> kv = line.split('=');
+        if (kv.size() != 2)
+            continue;
+        const int v = kv[1].toInt();
+        if (kv[0] == "X")
+            r.moveLeft(v);
+        else if (kv[0] == "Y")
+            r.moveTop(v);
+        else if (kv[0] == "WIDTH")
+            r.setWidth(v);
+        else if (kv[0] == "HEIGHT")
+            r.setHeight(v);
+    }
+    return r;
+}
+
+QString shareableAuthority(const QString &folder)
+{
+    const QString from = qEnvironmentVariable("XAUTHORITY");
+    if (from.isEmpty())
+        return {};
+    const QString to = QDir(folder).filePath(QStringLiteral("Xauthority"));
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        return {};
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return to;
+}
+
+} // namespace X
+
+} // namespace e2e

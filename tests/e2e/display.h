@@ -1,0 +1,35 @@
+#pragma once
+// The X display the game runs on: programs run to their end, and xdotool and ImageMagick's
+// import for input and the screen.
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace e2e {
+
+// Runs a program to its end. False (and `error` says why) on a start failure, a hang past
+// the timeout or a non-zero exit.
+bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr,
+         QString *error = nullptr, int timeoutMs = 20000);
+
+// --- the X display ---------------------------------------------------------------------
+
+namespace X {
+QImage grab();                                  // the whole screen; null on failure
+void click(QPoint screen, int button = 1);
+void move(QPoint screen);
+void keys(const QStringList &keys, int delayMs = 20); // xdotool key names
+void type(const QString &text);
+// Visible windows whose title matches the regular expression (and belong to pid, if set).
+QList<qulonglong> windows(const QString &titleRegex, qint64 pid = 0);
+QRect geometry(qulonglong window);
+// The display's authority file, readable by another user, for a game run as that user.
+QString shareableAuthority(const QString &folder);
+} // namespace X
+
+} // namespace e2e

@@ -1,0 +1,215 @@
+#include "ear.h"
+
+#include "core/soundfiles.h"
+#include "files.h"
+#include "sound/sdlcardsound.h"
+#include "tools/wav.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace e2e {
+
+namespace {
+
+constexpr int kRate = SdlCardSound::kRate;
+
+QString soundFile(const QString &folder, int n)
+{
+    return QDir(folder).filePath(QString::fromStdString(soundFileName(n)));
+}
+
+} // namespace
+
+Samples deviceSamples(const QString &path)
+{
+    const auto sound = Wav::decode(readFile(path).toStdString());
+    if (!sound || sound->rate != kRate || (sound->channels != 1 && sound->channels != 2))
+        return {};
+    if (sound->channels == 2)
+        return sound->samples;
+    Samples out;
+    out.reserve(2 * sound->samples.size());
+    for (qint16 s : sound->samples)
+        out.insert(out.end(), {s, s});
+    return out;
+}
+
+QByteArray wavFile(const std::vector<qint16> &mono)
+{
+    return QByteArray::fromStdString(Wav::encode(mono, 1, kRate));
+}
+
+bool writeShortSounds(const QString &folder)
+{
+    for (int n = 1; n <= 12; ++n) {
+        const double seconds = 0.08 + 0.01 * n;
+        const double frequency = 330.0 * std::pow(2.0, n / 12.0);
+        const int frames = int(seconds * kRate);
+        std::vector<qint16> mono(frames);
+        for (int i = 0; i < frames; ++i) {
+            const double t = double(i) / kRate;
+            const double edge = std::min(t, seconds - t);
+            const double envelope = std::min(1.0, edge / 0.005);
+            mono[i] = qint16(std::lround(12000 * envelope * std::sin(2 * std::numbers::pi * frequency * t)));
+        }
+        if (!writeFile(soundFile(folder, n), wavFile(mono)))
+            return false;
+    }
+    return true;
+}
+
+std::map<int, Samples> soundsIn(const QString &folder, bool withAlert)
+{
+    std::map<int, Samples> sounds;
+    for (int n = 1; n <= 12; ++n) {
+        Samples s = deviceSamples(soundFile(folder, n));
+        if (!s.empty())
+            sounds[n] = std::move(s);
+    }
+    if (withAlert) {
+        const std::vector<std::int16_t> alert = SdlCardSound::alertSamples();
+        sounds[0] = Samples(alert.begin(), alert.end());
+    }
+    return sounds;
+}
+
+// --- Ear ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int Loud = 64;      // a frame this loud is surely sound, not conversion noise
+constexpr int Tolerance = 1;  // SDL's format conversion may round a sample by one step
+
+bool loud(const Samples &s, std::size_t frame)
+{
+    return std::abs(int(s[2 * frame])) > Loud || std::abs(int(s[2 * frame + 1])) > Loud;
+}
+
+struct Shape
+{
+    std::size_t firstLoud = 0; // frames
+    std::size_t end = 0;       // one past the last loud frame
+};
+
+Shape shapeOf(const Samples &s)
+{
+    Shape shape;
+    const std::size_t frames = s.size() / 2;
+    while (shape.firstLoud < frames && !loud(s, shape.firstLoud))
+        ++shape.firstLoud;
+    shape.end = frames;
+    while (shape.end > shape.firstLoud && !loud(s, shape.end - 1))
+        --shape.end;
+    return shape;
+}
+
+} // namespace
+
+Ear::Ear(QString outputFile, std::map<int, Samples> known)
+    : m_path(std::move(outputFile))
+    , m_known(std::move(known))
+{
+}
+
+qint64 Ear::outputSize() const
+{
+    return QFileInfo(m_path).size();
+}
+
+void Ear::skipToEnd()
+{
+    m_position = outputSize() & ~qint64(3);
+}
+
+int Ear::next(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Samples buf; // from m_position on
+    std::map<int, Shape> shapes;
+    for (const auto &[key, s] : m_known)
+        shapes[key] = shapeOf(s);
+
+    for (;;) {
+        QFile file(m_path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const qint64 size = file.size() & ~qint64(3);
+            if (size < m_position) { // the device was opened again: the file starts over
+                m_position = 0;
+                buf.clear();
+            }
+            const qint64 have = m_position + qint64(buf.size()) * 2;
+            if (size > have && file.seek(have)) {
+                const QByteArray bytes = file.read(size - have);
+                const std::size_t old = buf.size();
+                buf.resize(old + std::size_t(bytes.size()) / 2);
+                std::memcpy(buf.data() + old, bytes.constData(), (buf.size() - old) * 2);
+            }
+        }
+        const std::size_t frames = buf.size() / 2;
+        std::size_t first = 0;
+        while (first < frames && !loud(buf, first))
+            ++first;
+        if (first == frames) {
+            // Only silence so far: forget it, keeping a little for the sound's soft start.
+            const std::size_t keep = std::min<std::size_t>(frames, 4096);
+            m_position += qint64(frames - keep) * 4;
+            buf.erase(buf.begin(), buf.end() - qsizetype(keep) * 2);
+        } else {
+            bool pending = false;
+            QStringList misses;
+            for (const auto &[key, ref] : m_known) {
+                const Shape &shape = shapes[key];
+                for (int shift : {0, -1, 1, -2, 2}) {
+                    const qint64 start = qint64(first) - qint64(shape.firstLoud) + shift;
+                    const qint64 from = std::max<qint64>(0, -start); // ref frames before buf are dropped silence
+                    qint64 i = from;
+                    bool mismatch = false;
+                    for (; i < qint64(shape.end) && start + i < qint64(frames); ++i) {
+                        for (int c = 0; c < 2; ++c) {
+                            if (std::abs(int(buf[2 * (start + i) + c]) - int(ref[2 * i + c])) > Tolerance) {
+                                mismatch = true;
+                                break;
+                            }
+                        }
+                        if (mismatch)
+                            break;
+                    }
+                    if (mismatch)
+                        continue;
+                    if (i < qint64(shape.end)) {
+                        pending = true;
+                        continue;
+                    }
+                    m_position += (start + qint64(shape.end)) * 4;
+                    return key;
+                }
+                misses << QString::number(key);
+            }
+            if (!pending) {
+                m_error = QStringLiteral("a sound at byte %1 matches none of %2")
+                              .arg(m_position + qint64(first) * 4)
+                              .arg(misses.join(u','));
+                m_position += qint64(frames) * 4;
+                return UnknownSound;
+            }
+        }
+        if (timer.elapsed() > timeoutMs) {
+            m_error = first < frames ? QStringLiteral("a sound began but did not end in %1 ms").arg(timeoutMs)
+                                     : QStringLiteral("no sound in %1 ms").arg(timeoutMs);
+            return first < frames ? UnknownSound : NothingPlayed;
+        }
+        QThread::msleep(5);
+    }
+}
+
+} // namespace e2e

@@ -1,0 +1,50 @@
+#pragma once
+// Hearing the game: the card sounds as the device plays them, and SDL's disk audio driver's
+// output read as it grows.
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace e2e {
+
+using Samples = std::vector<qint16>; // interleaved 16-bit stereo, 44100 Hz
+
+// A RIFF WAVE of 16-bit PCM at 44100 Hz in the device format (mono duplicated into both
+// channels); empty if the file is not one.
+Samples deviceSamples(const QString &path);
+QByteArray wavFile(const std::vector<qint16> &mono);
+// Twelve short, distinct tones as 01.dat .. 12.dat: quick games where the sounds are not
+// what is tested.
+bool writeShortSounds(const QString &folder);
+// The twelve card sounds in a folder, by file number; 0 holds the alert when asked for.
+std::map<int, Samples> soundsIn(const QString &folder, bool withAlert = false);
+
+// Reads the disk audio driver's output as it grows and names each whole sound in it.
+class Ear
+{
+public:
+    static constexpr int NothingPlayed = -1;
+    static constexpr int UnknownSound = -2;
+
+    Ear(QString outputFile, std::map<int, Samples> known);
+
+    // Forgets everything written so far.
+    void skipToEnd();
+    // The next sound to play out in full: its key, NothingPlayed or UnknownSound.
+    int next(int timeoutMs = 5000);
+    // Bytes in the output file now.
+    qint64 outputSize() const;
+    // Where the last sound named ended in the output, in bytes.
+    qint64 position() const { return m_position; }
+    const QString &lastError() const { return m_error; }
+
+private:
+    QString m_path;
+    std::map<int, Samples> m_known;
+    qint64 m_position = 0; // in the file, bytes
+    QString m_error;
+};
+
+} // namespace e2e

@@ -1,0 +1,16 @@
+#pragma once
+// The records file's bytes as the tests write and check them.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace e2e {
+
+// The records file's lines, if it is ten lines each ended by CR LF in valid UTF-8.
+bool recordLines(const QByteArray &bytes, QStringList *lines, QString *why = nullptr);
+QByteArray readFile(const QString &path);
+bool writeFile(const QString &path, const QByteArray &bytes);
+QByteArray tableBytes(const QStringList &lines);
+
+} // namespace e2e

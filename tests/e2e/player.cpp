@@ -1,0 +1,284 @@
+#include "player.h"
+
+#include "display.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace e2e {
+
+// --- GameFolder --------------------------------------------------------------------------
+
+GameFolder::GameFolder(Sounds sounds)
+{
+    if (!m_dir.isValid())
+        return;
+    // Another user may be asked to run this copy.
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                            | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                            | QFile::ExeOther);
+    if (!QFile::copy(QStringLiteral(ZELBO_EXE), program()))
+        return;
+    QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    if (sounds == Sounds::Built) {
+        for (int n = 1; n <= 12; ++n) {
+            const QString name = QStringLiteral("%1.dat").arg(n, 2, 10, QLatin1Char('0'));
+            if (!QFile::copy(QStringLiteral(ZELBO_SOUND_DIR "/") + name, file(name)))
+                return;
+        }
+    } else if (sounds == Sounds::Short && !writeShortSounds(path())) {
+        return;
+    }
+    m_valid = true;
+}
+
+// --- Game --------------------------------------------------------------------------------
+
+Game::Game(Options options)
+    : m_options(std::move(options))
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+Game::~Game()
+{
+    stop();
+}
+
+void Game::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(3000)) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+bool Game::isRunning() const
+{
+    auto &process = const_cast<QProcess &>(m_process);
+    if (process.state() == QProcess::Running)
+        process.waitForFinished(0); // takes in an exit not yet noticed
+    return process.state() == QProcess::Running;
+}
+
+QString Game::output() const
+{
+    if (m_process.state() == QProcess::Running)
+        const_cast<QProcess &>(m_process).waitForReadyRead(0);
+    m_output += const_cast<QProcess &>(m_process).readAll();
+    return QString::fromLocal8Bit(m_output);
+}
+
+QPoint Game::toScreen(QPoint client) const
+{
+    return m_origin + QPoint(int(std::lround(client.x() * scale())), int(std::lround(client.y() * scale())));
+}
+
+void Game::click(QPoint client, int button)
+{
+    X::click(toScreen(client), button);
+}
+
+void Game::pointAtWindow()
+{
+    X::move(toScreen({20, 300}));
+}
+
+QImage Game::shot() const
+{
+    const QImage screen = X::grab();
+    if (screen.isNull())
+        return {};
+    return screen.copy(QRect(m_origin, Layout::Client * scale()));
+}
+
+bool Game::waitFor(const std::function<bool(const QImage &)> &ok, int timeoutMs, QImage *last) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const QImage image = shot();
+        if (last)
+            *last = image;
+        if (!image.isNull() && ok(image))
+            return true;
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+}
+
+bool Game::start(int timeoutMs)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The test itself may run offscreen; the game must use the display.
+    for (const char *name : {"QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"})
+        env.remove(QLatin1String(name));
+    if (m_options.scale != 1)
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(m_options.scale));
+    if (!m_options.audioFile.isEmpty()) {
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+        env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), m_options.audioFile);
+    }
+    QString program = m_options.program;
+    QStringList args;
+    static QTemporaryDir userHome; // for a game run as another user: its home and runtime folder
+    if (m_options.asOtherUser && geteuid() == 0) {
+        if (!userHome.isValid() || chown(QFile::encodeName(userHome.path()).constData(), Nobody, Nobody) != 0) {
+            m_error = QStringLiteral("no home for the other user");
+            return false;
+        }
+        env.insert(QStringLiteral("HOME"), userHome.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), userHome.path());
+        env.insert(QStringLiteral("XAUTHORITY"), X::shareableAuthority(userHome.path()));
+        args = {"--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
+        program = QStringLiteral("setpriv");
+    }
+    for (const QString &pair : m_options.env) {
+        const qsizetype eq = pair.indexOf(u'=');
+        env.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    m_process.setProcessEnvironment(env);
+    if (m_options.childSetup)
+        m_process.setChildProcessModifier(m_options.childSetup);
+    QElapsedTimer timer;
+    timer.start();
+    // An X server started without -noreset (CTest passes it; a run by hand may not) resets
+    // when its last client leaves and turns away whoever connects meanwhile; the toolkit
+    // then gives up at once.
+    for (int attempt = 1; !m_window; ++attempt) {
+        m_process.start(program, args);
+        if (!m_process.waitForStarted(10000)) {
+            m_error = QStringLiteral("%1 did not start: %2").arg(program, m_process.errorString());
+            return false;
+        }
+        while (!m_window && isRunning()) {
+            if (timer.elapsed() > timeoutMs) {
+                m_error = QStringLiteral("no window in %1 ms:\n%2").arg(timeoutMs).arg(output());
+                return false;
+            }
+            const QList<qulonglong> found = X::windows(QStringLiteral("^Zelbo !!$"), pid());
+            if (!found.isEmpty())
+                m_window = found.first();
+            else
+                m_process.waitForFinished(100);
+        }
+        if (m_window)
+            break;
+        const QString said = output();
+        if (attempt < 3 && said.contains(QLatin1String("could not connect to display"))) {
+            qInfo("the display refused the game's connection; starting it again");
+            m_output.clear();
+            continue;
+        }
+        m_error = QStringLiteral("the game ended before its window showed:\n%1").arg(said);
+        return false;
+    }
+    m_origin = X::geometry(m_window).topLeft();
+    const QPoint background(int(10 * scale()), int(300 * scale()));
+    if (!waitFor([&](const QImage &client) { return (client.pixel(background) & 0xffffff) == (Colours::Window & 0xffffff); },
+                 std::max<int>(1000, timeoutMs - int(timer.elapsed())))) {
+        m_error = QStringLiteral("the window was never painted");
+        return false;
+    }
+    return true;
+}
+
+// --- PerfectEar --------------------------------------------------------------------------
+
+int PerfectEar::pickAndHear(int card, bool first)
+{
+    m_pick(card);
+    ++m_picks;
+    const qint64 seenAt = first && m_whilePlaying ? m_whilePlaying(card) : 0;
+    const int key = m_ear.next(5000);
+    if (key < 0) {
+        m_error = QStringLiteral("pick %1 (card %2): %3").arg(m_picks).arg(card).arg(m_ear.lastError());
+        return key;
+    }
+    if (seenAt < 0 || seenAt >= m_ear.position()) {
+        m_error = QStringLiteral("pick %1 (card %2): not on screen while its sound played (seen at byte %3, "
+                                 "the sound ended at %4)").arg(m_picks).arg(card).arg(seenAt).arg(m_ear.position());
+        return Ear::UnknownSound;
+    }
+    m_log.push_back(key);
+    m_heard[card - 1] = key;
+    return key;
+}
+
+bool PerfectEar::playToWin(int maxPicks)
+{
+    auto unheard = [this](int except) {
+        for (int n = 1; n <= 24; ++n)
+            if (n != except && !m_found[n - 1] && m_heard[n - 1] == -1)
+                return n;
+        return 0;
+    };
+    auto heardWith = [this](int key, int except) {
+        for (int n = 1; n <= 24; ++n)
+            if (n != except && !m_found[n - 1] && m_heard[n - 1] == key)
+                return n;
+        return 0;
+    };
+    if (m_picks == 0)
+        m_heard.fill(-1);
+
+    while (m_pairs < 12) {
+        if (m_picks >= maxPicks) {
+            m_error = QStringLiteral("no win after %1 picks").arg(m_picks);
+            return false;
+        }
+        int first = 0, second = 0;
+        // A pair already heard, both cards still in play.
+        for (int n = 1; n <= 24 && !first; ++n)
+            if (!m_found[n - 1] && m_heard[n - 1] != -1 && heardWith(m_heard[n - 1], n))
+                first = n;
+        if (first) {
+            second = heardWith(m_heard[first - 1], first);
+            if (pickAndHear(first, true) < 0)
+                return false;
+        } else {
+            first = unheard(0);
+            if (!first) {
+                m_error = QStringLiteral("every card heard, yet no pair left: the sounds do not pair up");
+                return false;
+            }
+            const int key = pickAndHear(first, true);
+            if (key < 0)
+                return false;
+            second = heardWith(key, first);
+            if (!second)
+                second = unheard(first);
+            if (!second) {
+                m_error = QStringLiteral("card %1 has no partner left").arg(first);
+                return false;
+            }
+        }
+        if (m_afterFirst && !m_afterFirst(first, m_found)) {
+            m_error = QStringLiteral("the screen disagrees after pick %1, card %2").arg(m_picks).arg(first);
+            return false;
+        }
+        if (m_pairs == 11 && m_beforeLast)
+            m_beforeLast();
+        if (pickAndHear(second) < 0)
+            return false;
+        if (m_heard[first - 1] == m_heard[second - 1]) {
+            m_found[first - 1] = m_found[second - 1] = true;
+            ++m_pairs;
+        }
+        if (m_pairs < 12 && m_check && !m_check(m_found)) {
+            m_error = QStringLiteral("the screen disagrees after pick %1").arg(m_picks);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace e2e

@@ -1,0 +1,138 @@
+#pragma once
+// The real program run on the display, and a player with a perfect memory for what it heard.
+
+#include "ear.h"
+#include "ui/layout.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace e2e {
+
+// The ordinary user a game runs as when the tests run as root.
+constexpr int Nobody = 65534;
+
+// A copy of the program and its sounds in a folder of its own, so its records are its own.
+class GameFolder
+{
+public:
+    enum class Sounds { Built, Short, None };
+    explicit GameFolder(Sounds sounds = Sounds::Built);
+    bool isValid() const { return m_valid; }
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    QString program() const { return file(QStringLiteral("zelbo")); }
+    QString records() const { return file(QStringLiteral("soni.dat")); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+};
+
+// One run of the real program on the display.
+class Game
+{
+public:
+    struct Options
+    {
+        QString program = {};
+        QString audioFile = {};             // empty: SDL's disk driver not set up
+        QStringList env = {};               // NAME=value, added last
+        double scale = 1;                   // QT_SCALE_FACTOR
+        bool asOtherUser = false;           // as "nobody" when run by root
+        std::function<void()> childSetup = {}; // runs in the child before exec
+    };
+    explicit Game(Options options);
+    ~Game();
+
+    // Starts the program and waits until its window is on screen and painted.
+    bool start(int timeoutMs = 30000);
+    bool isRunning() const;
+    qint64 pid() const { return m_process.processId(); }
+    void stop();
+    QString output() const;  // what the program printed, for diagnostics
+
+    qulonglong window() const { return m_window; }
+    QPoint origin() const { return m_origin; } // the client area's top left on screen
+    double scale() const { return m_options.scale; }
+    QPoint toScreen(QPoint client) const;
+
+    void click(QPoint client, int button = 1);
+    void clickAt(const QRect &rect) { click(rect.center()); }
+    void clickCard(int n) { clickAt(Layout::card(n)); }
+    // Keyboard input goes where the pointer is (no window manager): rest it on the window.
+    void pointAtWindow();
+
+    QImage shot() const; // the client area, null on failure
+    // Polls the screen until `ok` holds for the client area; the last shot is kept.
+    bool waitFor(const std::function<bool(const QImage &)> &ok, int timeoutMs, QImage *last = nullptr) const;
+
+    const QString &lastError() const { return m_error; }
+
+private:
+    Options m_options;
+    QProcess m_process;
+    qulonglong m_window = 0;
+    QPoint m_origin;
+    QString m_error;
+    mutable QByteArray m_output;
+};
+
+// --- playing by ear --------------------------------------------------------------------
+
+// Plays a game to its last pair with a perfect memory for what it has heard: a known pair
+// first; else an unheard card, then its partner if heard, else another unheard card.
+class PerfectEar
+{
+public:
+    using Pick = std::function<void(int card)>;
+    // After each pair of picks: the cards it thinks are found; false stops the game.
+    using Check = std::function<bool(const std::array<bool, 24> &found)>;
+
+    PerfectEar(Ear &ear, Pick pick) : m_ear(ear), m_pick(std::move(pick)) {}
+    void setCheck(Check check) { m_check = std::move(check); }
+    // Right after the first pick of each pair is made: the output size once the screen
+    // showed what it should, or -1. The sound must still have been playing then.
+    void setWhilePlaying(std::function<qint64(int card)> f) { m_whilePlaying = std::move(f); }
+    // After the first pick of each pair, once its sound has played: false stops the game.
+    void setAfterFirstPick(std::function<bool(int card, const std::array<bool, 24> &found)> f) { m_afterFirst = std::move(f); }
+    // Before the last pick of the game (for reading the clock just before it ends).
+    void setBeforeLastPick(std::function<void()> f) { m_beforeLast = std::move(f); }
+
+    // Plays until twelve pairs are found; false with lastError() on anything unexpected.
+    bool playToWin(int maxPicks = 200);
+
+    int picks() const { return m_picks; }
+    const std::array<int, 24> &heard() const { return m_heard; }
+    const QString &lastError() const { return m_error; }
+    // Keys heard, in order (for checking which sounds came out).
+    const std::vector<int> &log() const { return m_log; }
+
+private:
+    int pickAndHear(int card, bool first = false);
+
+    Ear &m_ear;
+    Pick m_pick;
+    Check m_check;
+    std::function<void()> m_beforeLast;
+    std::function<bool(int, const std::array<bool, 24> &)> m_afterFirst;
+    std::function<qint64(int)> m_whilePlaying;
+    std::array<int, 24> m_heard{}; // 0: not heard yet; else the sound's key + 100
+    std::array<bool, 24> m_found{};
+    int m_pairs = 0;
+    int m_picks = 0;
+    std::vector<int> m_log;
+    QString m_error;
+};
+
+} // namespace e2e
