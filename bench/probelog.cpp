@@ -3,6 +3,7 @@
 #include "clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
