@@ -38,6 +38,15 @@ constexpr QRect kWindowOnScreen{Layout::ScreenPlace, Layout::Client};
 static_assert(kAway.x() > kWindowOnScreen.right() || kAway.y() > kWindowOnScreen.bottom(),
               "the resting pointer must be off the window");
 
+// Lets the program settle after what was done to it, then samples it left alone.
+void sampleIdle(pid_t pid, double seconds, std::vector<double> &cpuMs, std::vector<double> &wakeUps)
+{
+    sleepMs(1000);
+    const IdleSample idle = idleOver(pid, seconds);
+    cpuMs.push_back(idle.cpuMs);
+    wakeUps.push_back(idle.wakeUps);
+}
+
 } // namespace
 
 // A program started for one measurement. SIGKILL ends it, on every way out: SDL may own
@@ -138,19 +147,13 @@ void Sampler::session(const Program &program, Samples &samples)
         {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(running.pid())}, m_dir);
     window = window.substr(0, window.find('\n'));
 
-    sleepMs(1000);
-    const IdleSample idle = idleOver(running.pid(), m_options.idleSeconds);
-    samples.idleCpuMs.push_back(idle.cpuMs);
-    samples.idleWakeUps.push_back(idle.wakeUps);
+    sampleIdle(running.pid(), m_options.idleSeconds, samples.idleCpuMs, samples.idleWakeUps);
 
     // Play in the game; in the floor, the first click on its last card opens its device the
     // same way.
     click(window, centreOf(program.isGame ? Layout::Play : Layout::card(Cards::Count)), false);
     moveAway();
-    sleepMs(1000);
-    const IdleSample inGame = idleOver(running.pid(), m_options.idleSeconds);
-    samples.gameCpuMs.push_back(inGame.cpuMs);
-    samples.gameWakeUps.push_back(inGame.wakeUps);
+    sampleIdle(running.pid(), m_options.idleSeconds, samples.gameCpuMs, samples.gameWakeUps);
 
     std::vector<long long> pickStarts;
     for (int n = 1; n <= m_options.picks; ++n) {

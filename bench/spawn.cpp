@@ -23,16 +23,23 @@ std::vector<std::string> currentEnvironment()
     return env;
 }
 
+namespace {
+
+// The null-terminated array of pointers that exec takes; valid while `strings` lives.
+std::vector<char *> cStrings(const std::vector<std::string> &strings)
+{
+    std::vector<char *> pointers;
+    for (const std::string &s : strings)
+        pointers.push_back(const_cast<char *>(s.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
 pid_t spawnProcess(const std::vector<std::string> &argv, const std::vector<std::string> &env, const fs::path &log)
 {
-    std::vector<char *> args;
-    for (const auto &a : argv)
-        args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<char *> envp;
-    for (const auto &e : env)
-        envp.push_back(const_cast<char *>(e.c_str()));
-    envp.push_back(nullptr);
+    std::vector<char *> args = cStrings(argv), envp = cStrings(env);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
