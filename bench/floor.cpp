@@ -5,7 +5,10 @@
 // click, so start-up and idle figures are Qt's alone.
 //
 //   zelbo-floor SOUND_FOLDER
+#include "core/cards.h"
+#include "core/soundfiles.h"
 #include "sound/sdlcardsound.h"
+#include "ui/layout.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -58,7 +61,7 @@ public:
             open();
             return;
         }
-        const std::vector<Uint8> &sound = m_sounds[(button - 1) % 12];
+        const std::vector<Uint8> &sound = m_sounds[std::size_t(Cards::soundNumber(button) - 1)];
         const Uint32 frameBytes = SdlCardSound::kChannels * 2;
         m_sdl.queueAudio(m_device, sound.data(), Uint32(sound.size()));
         const auto length = frames(sound.size() / frameBytes);
@@ -95,14 +98,13 @@ private:
         if (m_sdl.initSubSystem(SDL_INIT_AUDIO) != 0)
             std::exit(1);
 
-        for (int n = 1; n <= 12; ++n) {
-            char name[16];
-            std::snprintf(name, sizeof name, "/%02d.dat", n);
+        for (int n = 1; n <= Cards::Pairs; ++n) {
+            const std::string path = m_folder + "/" + soundFileName(n);
             SDL_AudioSpec spec{};
             Uint8 *data = nullptr;
             Uint32 length = 0;
-            if (!m_sdl.loadWav(m_sdl.rwFromFile((m_folder + name).c_str(), "rb"), 1, &spec, &data, &length)) {
-                std::fprintf(stderr, "zelbo-floor: cannot read %s%s\n", m_folder.c_str(), name);
+            if (!m_sdl.loadWav(m_sdl.rwFromFile(path.c_str(), "rb"), 1, &spec, &data, &length)) {
+                std::fprintf(stderr, "zelbo-floor: cannot read %s\n", path.c_str());
                 std::exit(1);
             }
             SDL_AudioCVT cvt;
@@ -143,16 +145,16 @@ int main(int argc, char *argv[])
     Player player(argc > 1 ? argv[1] : ".");
 
     QWidget window;
-    window.setGeometry(3, 65, 584, 399);
-    window.setFixedSize(584, 399);
-    QPixmap picture(50, 66);
+    window.setGeometry(QRect(Layout::ScreenPlace, Layout::Client));
+    window.setFixedSize(Layout::Client);
+    QPixmap picture(Layout::CardSize);
     picture.fill(QColor(200, 60, 60));
     const QIcon icon(picture);
-    for (int n = 1; n <= 24; ++n) {
+    for (int n = 1; n <= Cards::Count; ++n) {
         auto *button = new QPushButton(&window);
         button->setIcon(icon);
-        button->setIconSize({50, 66});
-        button->setGeometry(56 + 64 * ((n - 1) % 6), 80 + 72 * ((n - 1) / 6), 50, 66);
+        button->setIconSize(Layout::CardSize);
+        button->setGeometry(Layout::card(n));
         QObject::connect(button, &QPushButton::clicked, [&player, n] { player.click(n); });
     }
     window.show();

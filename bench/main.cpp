@@ -1,0 +1,47 @@
+// Runs the game and the floor program turn about on one X display and compares them: start-up
+// to first paint, peak memory then, CPU time and wake-ups while idle (before and during a
+// game), and for each pick the time from the click to its sound and how long the click blocks.
+// Everything is measured from outside the programs: /proc, and the lines the preloaded probe
+// library writes (see probe.c).
+#include "options.h"
+#include "report.h"
+#include "sampler.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+int main(int argc, char **argv)
+{
+    try {
+        const Options o = parseOptions(argc, argv);
+        if (!std::getenv("DISPLAY"))
+            throw std::runtime_error("DISPLAY is not set: run bench/run.sh, which starts its own X server");
+        Sampler sampler(o);
+        const Program game{"game", {std::filesystem::absolute(o.game)}, true};
+        const Program floor{"floor", {std::filesystem::absolute(o.floor), std::filesystem::absolute(o.sounds)}, false};
+        Samples g, f;
+        // Turn about, and each pair in alternating order, so drift in the machine's speed
+        // falls on both alike.
+        auto inTurn = [&](int i, void (Sampler::*measure)(const Program &, Samples &)) {
+            const bool floorFirst = i % 2;
+            (sampler.*measure)(floorFirst ? floor : game, floorFirst ? f : g);
+            (sampler.*measure)(floorFirst ? game : floor, floorFirst ? g : f);
+        };
+        for (int i = 0; i < o.rounds; ++i) {
+            std::fprintf(stderr, "\rstart-up %d/%d", i + 1, o.rounds);
+            inTurn(i, &Sampler::startup);
+        }
+        for (int i = 0; i < o.sessions; ++i) {
+            std::fprintf(stderr, "\rsession %d/%d (about %.0f s each)   ", i + 1, o.sessions, 2 * o.idleSeconds + 6);
+            inTurn(i, &Sampler::session);
+        }
+        std::fprintf(stderr, "\r%40s\r", "");
+        return printReport(g, f, o);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "\nzelbo-bench: %s\n", e.what());
+        return 2;
+    }
+}

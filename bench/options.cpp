@@ -1,0 +1,38 @@
+#include "options.h"
+
+#include "core/cards.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+Options parseOptions(int argc, char **argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw std::runtime_error(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--game") o.game = value();
+        else if (a == "--floor") o.floor = value();
+        else if (a == "--probe") o.probe = value();
+        else if (a == "--sounds") o.sounds = value();
+        else if (a == "--rounds") o.rounds = std::stoi(value());
+        else if (a == "--sessions") o.sessions = std::stoi(value());
+        else if (a == "--idle-seconds") o.idleSeconds = std::stod(value());
+        else if (a == "--picks") o.picks = std::stoi(value());
+        else if (a == "--raw") o.raw = true;
+        else throw std::runtime_error("unknown argument " + a);
+    }
+    if (o.rounds + o.sessions == 0)
+        throw std::runtime_error("nothing to measure: --rounds and --sessions are both 0");
+    if (o.game.empty() || o.floor.empty() || o.probe.empty() || o.sounds.empty())
+        throw std::runtime_error("--game, --floor, --probe and --sounds are needed");
+    // The floor's last card opens its device, so the picks use the others.
+    if (o.sessions < 0 || o.rounds < 0 || o.picks < 1 || o.picks > Cards::Count - 1 || o.idleSeconds <= 0)
+        throw std::runtime_error("out-of-range option");
+    o.probe = std::filesystem::absolute(o.probe);
+    return o;
+}

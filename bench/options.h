@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+struct Options
+{
+    std::string game, floor, probe, sounds;
+    int rounds = 20;
+    int sessions = 3;
+    double idleSeconds = 10;
+    int picks = 4;
+    bool raw = false;
+};
+
+//   zelbo-bench --game PATH --floor PATH --probe PATH --sounds DIR [--rounds N]
+//               [--sessions N] [--idle-seconds S] [--picks N] [--raw]
+// Throws on anything it cannot take.
+Options parseOptions(int argc, char **argv);

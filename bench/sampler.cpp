@@ -1,0 +1,265 @@
+#include "sampler.h"
+
+#include "clock.h"
+#include "readtext.h"
+#include "spawn.h"
+#include "usage.h"
+#include "core/cards.h"
+#include "sound/sdlcardsound.h"
+#include "ui/layout.h"
+
+#include <QRect>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = SdlCardSound::kRate;
+constexpr int kChannels = SdlCardSound::kChannels;
+
+// Where xdotool clicks a control: its centre, relative to the window (the game and the
+// floor lay out the same grid).
+QPoint centreOf(const QRect &control)
+{
+    return control.topLeft() + QPoint(control.width() / 2, control.height() / 2);
+}
+
+// Where the pointer rests between clicks, on bench/run.sh's 1024x768 screen.
+constexpr QPoint kAway{1000, 740};
+constexpr QRect kWindowOnScreen{Layout::ScreenPlace, Layout::Client};
+static_assert(kAway.x() > kWindowOnScreen.right() || kAway.y() > kWindowOnScreen.bottom(),
+              "the resting pointer must be off the window");
+
+// Lets the program settle after what was done to it, then samples it left alone.
+void sampleIdle(pid_t pid, double seconds, std::vector<double> &cpuMs, std::vector<double> &wakeUps)
+{
+    sleepMs(1000);
+    const IdleSample idle = idleOver(pid, seconds);
+    cpuMs.push_back(idle.cpuMs);
+    wakeUps.push_back(idle.wakeUps);
+}
+
+} // namespace
+
+// A program started for one measurement. SIGKILL ends it, on every way out: SDL may own
+// SIGTERM in a program.
+class Sampler::Running
+{
+public:
+    explicit Running(pid_t pid) : m_pid(pid) {}
+    Running(Running &&other) noexcept : m_pid(other.m_pid) { other.m_pid = 0; }
+    Running &operator=(Running &&) = delete;
+    ~Running() { end(); }
+
+    pid_t pid() const { return m_pid; }
+
+    void end()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitExit(m_pid);
+            m_pid = 0;
+        }
+    }
+
+private:
+    pid_t m_pid;
+};
+
+Sampler::Sampler(Options options) : m_options(std::move(options)), m_sounds(loadCardSounds(m_options.sounds))
+{
+    m_dir = fs::temp_directory_path() / ("zelbo-bench-" + std::to_string(getpid()));
+    fs::create_directories(m_dir / "home");
+    fs::create_directories(m_dir / "runtime");
+    fs::permissions(m_dir / "runtime", fs::perms::owner_all);
+}
+
+Sampler::~Sampler()
+{
+    fs::remove_all(m_dir);
+}
+
+std::vector<std::string> Sampler::environment() const
+{
+    std::vector<std::string> env;
+    for (const std::string &v : currentEnvironment()) {
+        bool replaced = false;
+        for (const char *name : {"LD_PRELOAD=", "ZELBO_PROBE_OUT=", "SDL_AUDIODRIVER=", "SDL_DISKAUDIOFILE=", "HOME=",
+                                 "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
+            replaced = replaced || v.starts_with(name);
+        if (!replaced)
+            env.push_back(v);
+    }
+    env.push_back("LD_PRELOAD=" + m_options.probe);
+    env.push_back("ZELBO_PROBE_OUT=" + probeFile().string());
+    env.push_back("SDL_AUDIODRIVER=disk");
+    env.push_back("SDL_DISKAUDIOFILE=" + audioFile().string());
+    env.push_back("HOME=" + (m_dir / "home").string());
+    env.push_back("XDG_RUNTIME_DIR=" + (m_dir / "runtime").string());
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    return env;
+}
+
+// Starts the program afresh and waits for its first image: start-up time, the time to load
+// its libraries, and peak memory by then.
+Sampler::Running Sampler::launch(const Program &program, ProbeLog &seen, Samples &samples)
+{
+    fs::remove(probeFile());
+    fs::remove(audioFile());
+    const auto env = environment();
+    const fs::path log = m_dir / (program.name + ".log");
+    const long long t0 = nowNs();
+    Running running(spawnProcess(program.argv, env, log));
+    const auto paint = seen.waitFor("paint", 0, 20000);
+    if (!paint || paint->values.size() < 2) {
+        running.end();
+        // The scratch folder goes when the bench stops, so what it printed goes in the message.
+        throw std::runtime_error(program.name + " showed no window; it printed:\n" + readText(log));
+    }
+    samples.startupMs.push_back(double(paint->t - t0) / 1e6);
+    samples.peakMiB.push_back(double(paint->values[0]) / 1024);
+    if (auto ctor = seen.firstAfter("ctor", 0))
+        samples.librariesMs.push_back(double(ctor->t - t0) / 1e6);
+    return running;
+}
+
+void Sampler::startup(const Program &program, Samples &samples)
+{
+    ProbeLog seen(probeFile());
+    launch(program, seen, samples).end();
+}
+
+void Sampler::session(const Program &program, Samples &samples)
+{
+    moveAway();
+    ProbeLog seen(probeFile());
+    Running running = launch(program, seen, samples);
+
+    std::string window = runCommand(
+        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(running.pid())}, m_dir);
+    window = window.substr(0, window.find('\n'));
+
+    sampleIdle(running.pid(), m_options.idleSeconds, samples.idleCpuMs, samples.idleWakeUps);
+
+    // Play in the game; in the floor, the first click on its last card opens its device the
+    // same way.
+    click(window, centreOf(program.isGame ? Layout::Play : Layout::card(Cards::Count)), false);
+    moveAway();
+    sampleIdle(running.pid(), m_options.idleSeconds, samples.gameCpuMs, samples.gameWakeUps);
+
+    std::vector<long long> pickStarts;
+    for (int n = 1; n <= m_options.picks; ++n) {
+        const long long before = nowNs();
+        pickStarts.push_back(before);
+        click(window, centreOf(Layout::card(n)), true);
+        // Done when the probe key has been handled: the click no longer blocks.
+        const auto key = seen.waitFor("xev", before, 5000, {2});
+        if (!key || !seen.waitFor("xkb", key->t, 5000))
+            throw std::runtime_error(program.name + ": pick " + std::to_string(n) + " was never answered");
+        sleepMs(150);
+    }
+    // Its disk output has long been written.
+    running.end();
+
+    const std::string bytes = readText(audioFile());
+    std::vector<std::int16_t> out(bytes.size() / 2);
+    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    for (std::size_t i = 0; i < pickStarts.size(); ++i)
+        samples.picks.push_back(
+            pick(seen, out, pickStarts[i], i + 1 < pickStarts.size() ? pickStarts[i + 1] : LLONG_MAX));
+}
+
+void Sampler::click(const std::string &window, QPoint at, bool probeKey)
+{
+    std::vector<std::string> command{"xdotool", "mousemove", "--window", window, std::to_string(at.x()),
+                                     std::to_string(at.y()), "click", "1"};
+    if (probeKey) {
+        // A key that changes nothing, sent while the sound plays: handled once the
+        // click stops blocking.
+        for (const char *a : {"sleep", "0.04", "key", "shift"})
+            command.emplace_back(a);
+    }
+    runCommand(command, m_dir);
+}
+
+void Sampler::moveAway()
+{
+    runCommand({"xdotool", "mousemove", std::to_string(kAway.x()), std::to_string(kAway.y())}, m_dir);
+}
+
+// One pick, from what the probe saw between `from` and `to` and the device output `out`.
+Pick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const
+{
+    Pick p;
+    const auto release = seen.firstAfter("xev", from, {5});
+    if (!release || release->t > to) {
+        p.problem = "no button release";
+        return p;
+    }
+    const auto key = seen.firstAfter("xev", release->t, {2});
+    // The first write after the click holding sound (first non-zero sample >= 0).
+    std::optional<ProbeLine> first;
+    for (const ProbeLine &l : seen.lines())
+        if (l.kind == "audio" && l.t > release->t && l.values.size() == 4 && l.values[2] >= 0) {
+            first = l;
+            break;
+        }
+    if (!key || !first || first->t > to) {
+        p.problem = "no sound";
+        return p;
+    }
+    const auto handled = seen.firstAfter("xkb", key->t);
+    if (!handled) {
+        p.problem = "probe key not handled";
+        return p;
+    }
+    const std::size_t frame = std::size_t(first->values[0] / 2 + first->values[2]) / kChannels;
+    const Heard heard = identify(out, frame, m_sounds);
+    if (!heard.sound) {
+        p.problem = "sound not recognised in the output";
+        return p;
+    }
+    // A sound may open with silence: its first frame went out in the write that holds
+    // it, which may be earlier than the first write with sound in it.
+    const auto startByte = static_cast<long long>(frame - heard.sound->firstNonZero) * kChannels * 2;
+    const auto endByte = startByte + static_cast<long long>(heard.sound->frames.size()) * kChannels * 2;
+    std::optional<ProbeLine> start, last;
+    for (const ProbeLine &l : seen.lines()) {
+        if (l.kind != "audio" || l.values.size() != 4)
+            continue;
+        if (l.values[0] <= startByte && startByte < l.values[0] + l.values[1])
+            start = l;
+        if (l.values[0] < endByte && endByte <= l.values[0] + l.values[1])
+            last = l;
+    }
+    if (!start || !last) {
+        p.problem = "sound not found in the writes";
+        return p;
+    }
+    if (key->t >= last->t) {
+        p.problem = "probe key came after the sound";
+        return p;
+    }
+    const double lengthMs = 1000.0 * double(heard.sound->frames.size()) / kRate;
+    p.latencyMs = double(start->t - release->t) / 1e6;
+    p.extraMs = double(handled->t - release->t) / 1e6 - lengthMs;
+    p.whole = heard.whole;
+    p.valid = true;
+    auto since = [&](const ProbeLine &l) { return double(l.t - release->t) / 1e6; };
+    char t[256];
+    std::snprintf(t, sizeof t,
+                  "sound %02d (%.1f ms, whole %s): first write %+.1f, last write %+.1f, key read %+.1f, "
+                  "key handled %+.1f ms after the release",
+                  heard.sound->number, lengthMs, heard.whole ? "yes" : "no", since(*start), since(*last),
+                  since(*key), since(*handled));
+    p.timeline = t;
+    return p;
+}

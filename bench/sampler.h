@@ -1,0 +1,72 @@
+#pragma once
+
+#include "heard.h"
+#include "options.h"
+#include "probelog.h"
+
+#include <QPoint>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+struct Program
+{
+    std::string name;
+    std::vector<std::string> argv;
+    bool isGame;
+};
+
+struct Pick
+{
+    double latencyMs = NAN; // release read from X -> first write holding its sound
+    double extraMs = NAN;   // block (release -> next input handled) minus the sound's length
+    bool whole = false;
+    bool valid = false;
+    std::string problem;
+    std::string timeline; // for --raw
+};
+
+// Everything measured of one program, a value per start-up or session.
+struct Samples
+{
+    std::vector<double> startupMs, librariesMs, peakMiB;
+    std::vector<double> idleCpuMs, idleWakeUps, gameCpuMs, gameWakeUps;
+    std::vector<Pick> picks;
+};
+
+// Runs a program on the X display with the probe preloaded and its sound going to a file,
+// and adds what it measured to a Samples. Keeps a scratch folder for as long as it lives.
+class Sampler
+{
+public:
+    explicit Sampler(Options options);
+    ~Sampler();
+
+    Sampler(const Sampler &) = delete;
+    Sampler &operator=(const Sampler &) = delete;
+
+    // Start-up alone: spawn, wait for the first image, end it.
+    void startup(const Program &program, Samples &samples);
+    // A whole session: start-up, idle without a game, idle in a game, then picks.
+    void session(const Program &program, Samples &samples);
+
+private:
+    class Running;
+    std::vector<std::string> environment() const;
+    Running launch(const Program &program, ProbeLog &seen, Samples &samples);
+    void click(const std::string &window, QPoint at, bool probeKey);
+    void moveAway();
+    Pick pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const;
+
+    std::filesystem::path probeFile() const { return m_dir / "probe.txt"; }
+    std::filesystem::path audioFile() const { return m_dir / "audio.raw"; }
+
+    Options m_options;
+    std::vector<CardSoundFile> m_sounds;
+    std::filesystem::path m_dir;
+};

@@ -1,0 +1,82 @@
+#include "spawn.h"
+
+#include "clock.h"
+#include "readtext.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> currentEnvironment()
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e)
+        env.emplace_back(*e);
+    return env;
+}
+
+namespace {
+
+// The null-terminated array of pointers that exec takes; valid while `strings` lives.
+std::vector<char *> cStrings(const std::vector<std::string> &strings)
+{
+    std::vector<char *> pointers;
+    for (const std::string &s : strings)
+        pointers.push_back(const_cast<char *>(s.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+pid_t spawnProcess(const std::vector<std::string> &argv, const std::vector<std::string> &env, const fs::path &log)
+{
+    std::vector<char *> args = cStrings(argv), envp = cStrings(env);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(error));
+    return pid;
+}
+
+int waitExit(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+// An X client that could not connect sent nothing, so it is tried again (Xvfb has refused
+// a connection now and then after many clients were killed).
+std::string runCommand(const std::vector<std::string> &argv, const fs::path &scratch)
+{
+    const fs::path out = scratch / "command.out";
+    const std::vector<std::string> env = currentEnvironment();
+    for (int attempt = 1;; ++attempt) {
+        fs::remove(out);
+        const int status = waitExit(spawnProcess(argv, env, out));
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            return readText(out);
+        const std::string printed = readText(out);
+        if (attempt < 3 && printed.find("Can't open display") != std::string::npos) {
+            sleepMs(200);
+            continue;
+        }
+        throw std::runtime_error(argv[0] + " " + (argv.size() > 1 ? argv[1] : "") + " failed: " + printed);
+    }
+}
