@@ -120,9 +120,16 @@ void Game::endGame(Ending ending)
 void Game::rankWin()
 {
     const int elapsed = m_duration - m_secondsLeft;
-    RecordTable table = m_records.read();
-    Records::placeLine(table, Records::recordLine(elapsed, m_name));
+    RecordsFile::Reading reading = m_records.read();
+    // A file that is there but could not be read may hold the player's records: writing
+    // the default table over it would lose them.
+    if (reading.status == RecordsFile::Status::Unreadable) {
+        emit recordNotSaved(RecordFault::CouldNotRead, reading.error);
+        return;
+    }
+    Records::placeLine(reading.table, Records::recordLine(elapsed, m_name));
     QString error;
-    if (!m_records.write(table, &error))
-        emit recordNotSaved(error.isEmpty() ? QStringLiteral("unknown error") : error);
+    if (!m_records.write(reading.table, &error))
+        emit recordNotSaved(RecordFault::CouldNotWrite,
+                            error.isEmpty() ? QStringLiteral("unknown error") : error);
 }

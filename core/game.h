@@ -26,6 +26,9 @@ public:
     enum class CardState { FaceDown, Picked, Found };
     // How the last game ended; its banner shows until the next Play.
     enum class Ending { None, Won, TimeUp };
+    // Why a win's time is not in the records.
+    enum class RecordFault { CouldNotRead, CouldNotWrite };
+    Q_ENUM(RecordFault)
 
     static constexpr int Durations[4] = {40, 60, 90, 120};
     static constexpr int DefaultDuration = 90;
@@ -63,8 +66,8 @@ signals:
     // After any change above; also right before a card's sound plays, so the pick is seen
     // while it is heard.
     void changed();
-    // A win whose record could not be written, and why.
-    void recordNotSaved(const QString &reason);
+    // A win whose time could not be put in the records, and the system's reason.
+    void recordNotSaved(Game::RecordFault fault, const QString &reason);
 
 private:
     void judgePair(int card, int value);

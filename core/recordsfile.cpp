@@ -5,23 +5,58 @@
 
 #include <utility>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 RecordsFile::RecordsFile(QString path)
     : m_path(std::move(path))
 {
 }
 
-RecordTable RecordsFile::read() const
+RecordsFile::Reading RecordsFile::read() const
 {
-    QFile file(m_path);
-    if (!file.exists()) {
-        const RecordTable table = Records::defaultTable();
-        write(table);
-        return table;
+    Reading reading;
+    reading.table = Records::defaultTable();
+    auto unreadable = [&reading](const QString &why) {
+        reading.status = Status::Unreadable;
+        reading.error = why;
+        return reading;
+    };
+    auto systemError = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    auto notRegular = [&](mode_t mode) {
+        return unreadable(S_ISDIR(mode) ? systemError(EISDIR) : QStringLiteral("Not a regular file"));
+    };
+
+    const QByteArray path = QFile::encodeName(m_path);
+    struct stat info = {};
+    if (::stat(path.constData(), &info) != 0)
+        return errno == ENOENT ? reading : unreadable(systemError(errno));
+    if (!S_ISREG(info.st_mode))
+        return notRegular(info.st_mode);
+    // Non-blocking, in case a FIFO took the file's place since: it must not wait for a
+    // writer. fstat tells what was really opened.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? reading : unreadable(systemError(errno));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return notRegular(info.st_mode);
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return Records::defaultTable();
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return unreadable(file.errorString());
+    }
     // Ten short lines; whatever is past this is never read anyway.
-    return Records::fromFileBytes(file.read(64 * 1024));
+    const QByteArray bytes = file.read(64 * 1024);
+    if (file.error() != QFileDevice::NoError)
+        return unreadable(file.errorString());
+    reading.status = Status::Read;
+    reading.table = Records::fromFileBytes(bytes);
+    return reading;
 }
 
 bool RecordsFile::write(const RecordTable &table, QString *error) const

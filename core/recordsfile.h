@@ -10,13 +10,25 @@ class RecordsFile
 public:
     static inline const QString FileName = QStringLiteral("soni.dat");
 
+    enum class Status {
+        Missing,    // no file yet: the default table stands in
+        Read,       // the table is the file's
+        Unreadable, // there is something, but it could not be read: never write over it
+    };
+    struct Reading
+    {
+        Status status = Status::Missing;
+        RecordTable table; // the default table unless Read
+        QString error;     // why it is Unreadable
+    };
+
     explicit RecordsFile(QString path = FileName);
 
     const QString &path() const { return m_path; }
 
-    // The table in the file. A missing file is created with the default table, which
-    // serves meanwhile; an unreadable one gives the default table.
-    RecordTable read() const;
+    // Reads without changing anything on disk. Anything but a regular file (a folder, a
+    // FIFO, a device) is not opened at all, so nothing can hang on it.
+    Reading read() const;
 
     // Replaces the file as a whole, so a failure leaves the old table intact.
     // On failure returns false and says why in `error`.

@@ -2,6 +2,8 @@
 
 #include "core/recordsfile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,7 +188,7 @@ private slots:
         // One win, one record: no tick ran, so 0 seconds, at the top.
         RecordTable expected = Records::defaultTable();
         Records::placeLine(expected, QStringLiteral(" 0 Segundos - Ana"));
-        QCOMPARE(f.records.read(), expected);
+        QCOMPARE(f.records.read().table, expected);
         QCOMPARE(notSaved.size(), 0);
     }
 
@@ -217,7 +219,7 @@ private slots:
         f.findPairs(1, 12);
 
         QCOMPARE(f.game.ending(), Ending::Won);
-        const RecordTable table = f.records.read();
+        const RecordTable table = f.records.read().table;
         if (place == 0)
             QCOMPARE(table, Records::defaultTable());
         else
@@ -238,11 +240,37 @@ private slots:
         }
         QCOMPARE(game.ending(), Ending::Won);
         QCOMPARE(notSaved.size(), 1);
-        QVERIFY(!notSaved.first().first().toString().isEmpty());
+        QCOMPARE(notSaved.first().at(0).value<Game::RecordFault>(), Game::RecordFault::CouldNotWrite);
+        QVERIFY(!notSaved.first().at(1).toString().isEmpty());
         // The game goes on.
         game.startGame();
         QCOMPARE(game.phase(), Phase::FirstPick);
         QCOMPARE(notSaved.size(), 1);
+    }
+
+    // Something that is there but cannot be read may hold the player's records.
+    void aWinNeverWritesOverRecordsThatCouldNotBeRead()
+    {
+        QTemporaryDir dir;
+        FakeSound sound;
+        RecordsFile records(dir.filePath(QStringLiteral("soni.dat")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("soni.dat")));
+        Game game(sound, records, orderedDeal());
+        QSignalSpy notSaved(&game, &Game::recordNotSaved);
+        game.startGame();
+        for (int v = 1; v <= 12; ++v) {
+            game.pickCard(v);
+            game.pickCard(v + 12);
+        }
+
+        QCOMPARE(game.ending(), Ending::Won);
+        QCOMPARE(notSaved.size(), 1);
+        QCOMPARE(notSaved.first().at(0).value<Game::RecordFault>(), Game::RecordFault::CouldNotRead);
+        QCOMPARE(notSaved.first().at(1).toString(), QStringLiteral("Is a directory"));
+        QVERIFY(QFileInfo(records.path()).isDir());
+        QVERIFY(QDir(records.path()).isEmpty());
+        game.startGame();
+        QCOMPARE(game.phase(), Phase::FirstPick);
     }
 
     void theClockCountsDownAndEndsTheGame()

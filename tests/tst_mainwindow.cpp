@@ -8,11 +8,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -273,7 +276,55 @@ private slots:
         QVERIFY(!f.child<QLineEdit>("Text1")->isEnabled());
         for (int n = 1; n <= 24; ++n)
             QVERIFY(!f.card(n)->isLocked() && !f.card(n)->isMarked());
-        QCOMPARE(f.records.read()[0], QStringLiteral(" 0 Segundos - Anonimo"));
+        QCOMPARE(f.records.read().table[0], QStringLiteral(" 0 Segundos - Anonimo"));
+    }
+
+    void aWinTellsOnceWhyItsTimeWasNotSaved_data()
+    {
+        QTest::addColumn<QString>("inPlace"); // what stands where the records file goes
+        QTest::addColumn<QString>("says");
+        QTest::newRow("unreadable: a folder") << "folder" << "The records could not be read, so your time was not saved.";
+        QTest::newRow("unwritable: no such folder") << "no folder" << "Your time could not be saved in the records.";
+    }
+
+    void aWinTellsOnceWhyItsTimeWasNotSaved()
+    {
+        QFETCH(QString, inPlace);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        MarkWatcher sound;
+        const QString path = dir.filePath(inPlace == "folder" ? "soni.dat" : "gone/soni.dat");
+        if (inPlace == "folder")
+            QVERIFY(QDir().mkdir(path));
+        RecordsFile records(path);
+        MainWindow window(sound, records, orderedDeal());
+        sound.window = &window;
+        window.show();
+
+        // The message waits for the player: read it and say OK.
+        QStringList messages;
+        QTimer reader;
+        connect(&reader, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    messages << box->text();
+                    box->accept();
+                }
+        });
+        reader.start(20);
+        window.game().startGame();
+        for (int v = 1; v <= 12; ++v) {
+            window.game().pickCard(v);
+            window.game().pickCard(v + 12);
+        }
+        QTRY_COMPARE(messages.size(), 1);
+        QTest::qWait(200);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(says), qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains(path + ": "), qPrintable(messages.first()));
+        if (inPlace == "folder")
+            QVERIFY(messages.first().endsWith(QStringLiteral("Is a directory")));
+        QVERIFY(window.findChild<QLabel *>("Espec")->isVisible());
     }
 
     void arrowKeysMoveAcrossTheGridAndWrap_data()

@@ -2,13 +2,16 @@
 #include "core/recordtable.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,21 +45,46 @@ const QByteArray DefaultBytes = "39 Segundos - Tobel\r\n45 Segundos - Runo\r\n50
                                 "75 Segundos - Kimpo\r\n80 Segundos - Sulfo\r\n90 Segundos - Odrano\r\n"
                                 "95 Segundos - Nuval\r\n";
 
-// Runs `write` as an ordinary player would: root ignores file modes, so under root it
-// runs in a child process that has given its rights up.
-bool asPlayer(const std::function<bool()> &write)
+// Runs `job` as an ordinary player would: root ignores file modes, so under root it runs in
+// a child process that has given its rights up. What the job returns comes back through a
+// pipe.
+QByteArray asPlayer(const std::function<QByteArray()> &job)
 {
     if (geteuid() != 0)
-        return write();
+        return job();
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
     const pid_t child = fork();
     if (child == 0) {
+        close(pipeEnds[0]);
         if (setgid(65534) != 0 || setuid(65534) != 0)
             _exit(2);
-        _exit(write() ? 0 : 1);
+        const QByteArray answer = job();
+        _exit(write(pipeEnds[1], answer.constData(), std::size_t(answer.size())) == answer.size() ? 0 : 1);
     }
+    close(pipeEnds[1]);
+    QByteArray answer;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, n);
+    close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : QByteArray();
+}
+
+bool writeAsPlayer(const std::function<bool()> &write)
+{
+    return asPlayer([&] { return write() ? QByteArray("ok") : QByteArray("failed"); }) == "ok";
+}
+
+// A reading as text, so that it can come back from a player's process.
+QByteArray describe(const RecordsFile::Reading &reading)
+{
+    static const char *const names[] = {"missing", "read", "unreadable"};
+    return QByteArray(names[int(reading.status)]) + ": " + reading.error.toUtf8() + " | "
+        + reading.table[0].toUtf8();
 }
 
 } // namespace
@@ -171,7 +199,7 @@ private slots:
         placeLine(table, recordLine(105, QStringLiteral("Zoë")));
         placeLine(table, recordLine(7, QStringLiteral("Ñandú")));
         QVERIFY(file.write(table));
-        QCOMPARE(file.read(), table);
+        QCOMPARE(file.read().table, table);
         QVERIFY(readBytes(file.path()).startsWith(" 7 Segundos - \xc3\x91" "and\xc3\xba\r\n39 Segundos"));
     }
 
@@ -210,7 +238,7 @@ private slots:
         QTemporaryDir dir;
         RecordsFile file(dir.filePath("soni.dat"));
         writeBytes(file.path(), bytes);
-        QCOMPARE(file.read(), tableOf(expected));
+        QCOMPARE(file.read().table, tableOf(expected));
         QCOMPARE(readBytes(file.path()), bytes); // reading never rewrites
     }
 
@@ -222,7 +250,7 @@ private slots:
         QTemporaryDir dir;
         RecordsFile file(dir.filePath("soni.dat"));
         writeBytes(file.path(), garbage);
-        RecordTable table = file.read();
+        RecordTable table = file.read().table;
         placeLine(table, recordLine(30, QStringLiteral("Ana")));
         QVERIFY(file.write(table));
         // Whatever the garbage was, the file is ten lines again.
@@ -231,12 +259,61 @@ private slots:
         QVERIFY(written.endsWith("\r\n"));
     }
 
-    void aMissingFileIsCreatedWithTheDefaults()
+    // Only a file that is missing or was read may be written over after a win; anything
+    // there that could not be read may hold the player's records.
+    void readingOutcomes_data()
     {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("player");        // run as an ordinary user
+        QTest::addColumn<QByteArray>("outcome"); // how it reads, the system's reason, line 1
+        const QByteArray defaults = " | 39 Segundos - Tobel";
+        QTest::newRow("missing") << "missing" << true << "missing: " + defaults;
+        QTest::newRow("a file of records") << "file" << true << QByteArray("read:  | 10 Segundos - Mine");
+        QTest::newRow("write-only (0200)") << "write-only" << true << "unreadable: Permission denied" + defaults;
+        QTest::newRow("a folder in its place") << "folder" << true << "unreadable: Is a directory" + defaults;
+        QTest::newRow("a FIFO in its place") << "fifo" << true << "unreadable: Not a regular file" + defaults;
+        QTest::newRow("a device in its place") << "/dev/null" << true << "unreadable: Not a regular file" + defaults;
+        // A regular file whose read fails with EIO. Only its own process may open it.
+        QTest::newRow("a read that fails") << "/proc/self/mem" << false << "unreadable: Input/output error" + defaults;
+    }
+
+    void readingOutcomes()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, player);
+        QFETCH(QByteArray, outcome);
         QTemporaryDir dir;
-        RecordsFile file(dir.filePath("soni.dat"));
-        QCOMPARE(file.read(), defaultTable());
-        QCOMPARE(readBytes(file.path()), DefaultBytes);
+        QString path = dir.filePath("soni.dat");
+        const QByteArray mine = "10 Segundos - Mine\r\n" + DefaultBytes.chopped(21);
+        if (setup.startsWith(u'/')) {
+            path = setup;
+        } else if (setup == "file" || setup == "write-only") {
+            writeBytes(path, mine);
+            if (setup == "write-only")
+                QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+            QVERIFY(chown(QFile::encodeName(path).constData(), 65534, 65534) == 0 || geteuid() != 0);
+        } else if (setup == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir("soni.dat"));
+        } else if (setup == "fifo") {
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        }
+
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadOther | QFile::ExeOther));
+
+        RecordsFile file(path);
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray got = player ? asPlayer([&] { return describe(file.read()); }) : describe(file.read());
+        QCOMPARE(got, outcome);
+        QVERIFY2(clock.elapsed() < 2000, "reading waited"); // a FIFO with no writer must not block
+        // Reading changes nothing on disk.
+        if (setup == "missing")
+            QVERIFY(!QFileInfo::exists(path));
+        if (setup == "file" || setup == "write-only") {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+            QCOMPARE(readBytes(path), mine);
+        }
     }
 
     void writeFailuresLeaveTheOldFileWhole_data()
@@ -270,10 +347,10 @@ private slots:
         QFile::setPermissions(dir.path(), folderMode);
 
         RecordsFile file(path);
-        const RecordTable read = file.read();
+        const RecordTable read = file.read().table;
         QString error;
         const bool modes = fault == "file" || fault == "folder";
-        QVERIFY(!(modes ? asPlayer([&] { return file.write(defaultTable(), &error); })
+        QVERIFY(!(modes ? writeAsPlayer([&] { return file.write(defaultTable(), &error); })
                         : file.write(defaultTable(), &error)));
         if (modes) {
             QCOMPARE(readBytes(path), old);

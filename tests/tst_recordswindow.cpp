@@ -4,10 +4,13 @@
 #include "core/recordsfile.h"
 #include "ui/recordswindow.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -92,12 +95,39 @@ private slots:
         f.clickRecords();
         const QStringList before = f.shownLines();
         f.win();
-        QCOMPARE(f.records.read()[0], QStringLiteral(" 0 Segundos - Anonimo"));
+        QCOMPARE(f.records.read().table[0], QStringLiteral(" 0 Segundos - Anonimo"));
         QCOMPARE(f.shownLines(), before);
 
         QTest::mouseClick(f.window.recordsWindow()->findChild<QPushButton *>("Command1"), Qt::LeftButton);
-        QCOMPARE(f.records.read(), Records::defaultTable());
+        QCOMPARE(f.records.read().table, Records::defaultTable());
         QCOMPARE(f.shownLines(), before);
+    }
+
+    void aFileThatCannotBeReadShowsTheDefaultsAndSaysSo()
+    {
+        Fixture f;
+        QVERIFY(mkfifo(QFile::encodeName(f.records.path()).constData(), 0600) == 0);
+        f.clickRecords();
+        QCOMPARE(f.shownLines(), linesOf(Records::defaultTable()));
+        auto *note = f.window.recordsWindow()->findChild<QLabel *>("unreadableNote");
+        QVERIFY(note && note->isVisible());
+        QVERIFY(note->toolTip().endsWith(QStringLiteral("Not a regular file")));
+        QVERIFY(QFileInfo(f.records.path()).isFile() == false); // only looked at
+
+        // The player asked for the defaults: they are written.
+        QTest::mouseClick(f.window.recordsWindow()->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        QVERIFY(QFileInfo(f.records.path()).isFile());
+        QCOMPARE(f.records.read().status, RecordsFile::Status::Read);
+        QCOMPARE(f.records.read().table, Records::defaultTable());
+    }
+
+    void aReadableFileSaysNothingMore()
+    {
+        Fixture f;
+        f.clickRecords();
+        QVERIFY(!f.window.recordsWindow()->findChild<QLabel *>("unreadableNote"));
+        // A first look makes the file, with the default table.
+        QCOMPARE(f.records.read().status, RecordsFile::Status::Read);
     }
 
     void itFollowsTheMainWindowAfterAMove()

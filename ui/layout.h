@@ -60,6 +60,8 @@ constexpr QSize Client{199, 314};
 // Tops of the ten record lines, best first, at the left edge.
 constexpr std::array<int, 10> LineTops{48, 64, 88, 104, 136, 152, 184, 200, 224, 240};
 constexpr QRect Clear{40, 8, 113, 21};
+// Between the button and the first line: shown only when the file could not be read.
+constexpr QRect Unreadable{0, 31, 199, 15};
 constexpr QRect Note{8, 264, 177, 41};
 } // namespace RecordsWindow
 

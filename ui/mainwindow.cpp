@@ -287,10 +287,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::reportRecordNotSaved(const QString &reason)
+void MainWindow::reportRecordNotSaved(Game::RecordFault fault, const QString &reason)
 {
-    QMessageBox::warning(this, windowTitle(),
-                         tr("Your time could not be saved in the records.\n"
-                            "No se pudo guardar el record.\n\n%1: %2")
-                             .arg(m_records.path(), reason));
+    const QString what = fault == Game::RecordFault::CouldNotRead
+        ? tr("The records could not be read, so your time was not saved.\n"
+             "No se pudieron leer los records: el tiempo no se guardó.")
+        : tr("Your time could not be saved in the records.\n"
+             "No se pudo guardar el record.");
+    QMessageBox::warning(this, windowTitle(), QStringLiteral("%1\n\n%2: %3").arg(what, m_records.path(), reason));
 }

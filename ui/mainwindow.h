@@ -40,7 +40,7 @@ private:
     void showGame();
     void showBanner(QLabel *banner, const QString &picture, bool visible);
     void toggleRecordsWindow();
-    void reportRecordNotSaved(const QString &reason);
+    void reportRecordNotSaved(Game::RecordFault fault, const QString &reason);
 
     RecordsFile &m_records;
     Game m_game;

@@ -24,7 +24,12 @@ RecordsWindow::RecordsWindow(RecordsFile &records, QWidget *parent)
     setPalette(grey);
     setAutoFillBackground(true);
 
-    const RecordTable table = records.read();
+    const RecordsFile::Reading reading = records.read();
+    // A first look creates the file with the default table. Should that fail, the next win
+    // says so, when a time is at stake.
+    if (reading.status == RecordsFile::Status::Missing)
+        records.write(reading.table);
+    const RecordTable &table = reading.table;
     for (std::size_t i = 0; i < table.size(); ++i) {
         auto *line = new QLabel(table[i], this);
         line->setObjectName(QStringLiteral("recordLine%1").arg(i + 1));
@@ -37,6 +42,17 @@ RecordsWindow::RecordsWindow(RecordsFile &records, QWidget *parent)
         line->setAutoFillBackground(true);
         line->move(0, Layout::RecordsWindow::LineTops[i]);
         line->adjustSize();
+    }
+
+    if (reading.status == RecordsFile::Status::Unreadable) {
+        // The defaults stand in, but the player's own records may still be in the file.
+        auto *unreadable = new QLabel(tr("Records unreadable / Records ilegibles"), this);
+        unreadable->setObjectName(QStringLiteral("unreadableNote"));
+        unreadable->setGeometry(Layout::RecordsWindow::Unreadable);
+        unreadable->setAlignment(Qt::AlignCenter);
+        unreadable->setFont(sansFont(7, true));
+        unreadable->setToolTip(QStringLiteral("%1: %2").arg(records.path(), reading.error));
+        unreadable->setAccessibleDescription(unreadable->toolTip());
     }
 
     auto *clear = new QPushButton(QStringLiteral("Borrar Records"), this);

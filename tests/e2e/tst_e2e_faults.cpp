@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace e2e;
@@ -257,7 +258,7 @@ private slots:
     void recordsFileTrouble_data()
     {
         QTest::addColumn<QByteArray>("content"); // null: no file
-        QTest::addColumn<bool>("fileWritable");
+        QTest::addColumn<QString>("kind");       // what stands at the file's place
         QTest::addColumn<bool>("folderWritable");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<bool>("ranked");
@@ -266,18 +267,24 @@ private slots:
         QRandomGenerator bytes(20240611);
         for (int i = 0; i < 3000; ++i)
             garbage.append(char(bytes.bounded(256)));
-        QTest::newRow("missing: created on the first win") << QByteArray() << true << true << true << true;
+        const QByteArray seeded = tableBytes(Seeded);
+        QTest::newRow("missing: created on the first win") << QByteArray() << "none" << true << true << true;
         // A line that begins with no number stands for 0 s, as the file format has it: no time
         // ranks above it, and the table is written back whole, in ten lines.
-        QTest::newRow("garbage bytes: nothing ranks above them") << garbage << true << true << true << false;
-        QTest::newRow("read-only file") << tableBytes(Seeded) << false << true << false << false;
-        QTest::newRow("read-only folder") << tableBytes(Seeded) << true << false << false << false;
+        QTest::newRow("garbage bytes: nothing ranks above them") << garbage << "file" << true << true << false;
+        QTest::newRow("read-only file") << seeded << "read-only" << true << false << false;
+        QTest::newRow("read-only folder") << seeded << "file" << false << false << false;
+        // What cannot be read is never written over: it may hold the player's records.
+        QTest::newRow("write-only file") << seeded << "write-only" << true << false << false;
+        QTest::newRow("a folder named soni.dat") << QByteArray() << "folder" << true << false << false;
+        QTest::newRow("a FIFO named soni.dat") << QByteArray() << "fifo" << true << false << false;
+        QTest::newRow("a file whose reads fail") << seeded << "failing reads" << true << false << false;
     }
 
     void recordsFileTrouble()
     {
         QFETCH(QByteArray, content);
-        QFETCH(bool, fileWritable);
+        QFETCH(QString, kind);
         QFETCH(bool, folderWritable);
         QFETCH(bool, saved);
         QFETCH(bool, ranked);
@@ -287,18 +294,32 @@ private slots:
         QVERIFY(folder.isValid() && outDir.isValid());
         letPlayerWrite(outDir.path(), true);
         const QString records = folder.records();
+        const QByteArray path = QFile::encodeName(records);
         if (!content.isNull()) {
             QVERIFY(writeFile(records, content));
             if (geteuid() == 0)
-                QVERIFY(chown(QFile::encodeName(records).constData(), Nobody, Nobody) == 0);
-            QVERIFY(QFile::setPermissions(records, fileWritable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
-                                                                : QFile::ReadOwner | QFile::ReadOther));
+                QVERIFY(chown(path.constData(), Nobody, Nobody) == 0);
+            const QFile::Permissions mode = kind == "read-only" ? QFile::ReadOwner | QFile::ReadOther
+                : kind == "write-only"                          ? QFile::WriteOwner
+                                                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
+            QVERIFY(QFile::setPermissions(records, mode));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(records));
+        } else if (kind == "fifo") {
+            QVERIFY(mkfifo(path.constData(), 0666) == 0);
+        }
+        QStringList env;
+        if (kind == "failing reads") {
+            env << QStringLiteral("LD_PRELOAD=" FAILREAD);
+            // The sanitizers' runtime wants to be loaded first; the shim only wraps read().
+            const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+            env << QStringLiteral("ASAN_OPTIONS=%1%2verify_asan_link_order=0").arg(asan, asan.isEmpty() ? "" : ":");
         }
         letPlayerWrite(folder.path(), folderWritable);
         auto restore = qScopeGuard([&] { letPlayerWrite(folder.path(), true); });
 
         const QString audio = outDir.filePath(QStringLiteral("out.raw"));
-        Game game({.program = folder.program(), .audioFile = audio, .asOtherUser = true});
+        Game game({.program = folder.program(), .audioFile = audio, .env = env, .asOtherUser = true});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         QVERIFY(startPlay(game, 3));
         Ear ear(audio, soundsIn(folder.path()));
@@ -334,7 +355,14 @@ private slots:
             QVERIFY(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
             QTest::qWait(1500); // told once, not again
             QCOMPARE(boxes(), 0);
-            QCOMPARE(readFile(records), content);
+            // Left as it was.
+            const QFileInfo left(records);
+            if (kind == "folder")
+                QVERIFY(left.isDir() && QDir(records).isEmpty());
+            else if (kind == "fifo")
+                QVERIFY(!left.isFile() && left.exists());
+            else
+                QCOMPARE(readFile(records), content);
         }
         // And the game goes on.
         QVERIFY(startPlay(game));
