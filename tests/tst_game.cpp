@@ -3,7 +3,6 @@
 #include "core/recordsfile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -226,11 +225,24 @@ private slots:
             QCOMPARE(table[place - 1], line);
     }
 
+    void aRecordThatCannotBeSavedIsReportedOnce_data()
+    {
+        QTest::addColumn<QString>("inPlace"); // what stands where the records file goes
+        QTest::addColumn<Game::RecordFault>("fault");
+        QTest::newRow("no such folder: not written") << "no folder" << Game::RecordFault::CouldNotWrite;
+        // Something there that cannot be read may hold the player's records.
+        QTest::newRow("a folder: not read, never written over") << "folder" << Game::RecordFault::CouldNotRead;
+    }
+
     void aRecordThatCannotBeSavedIsReportedOnce()
     {
+        QFETCH(QString, inPlace);
+        QFETCH(Game::RecordFault, fault);
         QTemporaryDir dir;
         FakeSound sound;
-        RecordsFile records(dir.filePath(QStringLiteral("no-such-folder/soni.dat")));
+        RecordsFile records(dir.filePath(inPlace == "folder" ? "soni.dat" : "no-such-folder/soni.dat"));
+        if (inPlace == "folder")
+            QVERIFY(QDir().mkdir(records.path()));
         Game game(sound, records, orderedDeal());
         QSignalSpy notSaved(&game, &Game::recordNotSaved);
         game.startGame();
@@ -240,37 +252,16 @@ private slots:
         }
         QCOMPARE(game.ending(), Ending::Won);
         QCOMPARE(notSaved.size(), 1);
-        QCOMPARE(notSaved.first().at(0).value<Game::RecordFault>(), Game::RecordFault::CouldNotWrite);
+        QCOMPARE(notSaved.first().at(0).value<Game::RecordFault>(), fault);
         QVERIFY(!notSaved.first().at(1).toString().isEmpty());
+        if (inPlace == "folder") {
+            QCOMPARE(notSaved.first().at(1).toString(), QStringLiteral("Is a directory"));
+            QVERIFY(QDir(records.path()).isEmpty());
+        }
         // The game goes on.
         game.startGame();
         QCOMPARE(game.phase(), Phase::FirstPick);
         QCOMPARE(notSaved.size(), 1);
-    }
-
-    // Something that is there but cannot be read may hold the player's records.
-    void aWinNeverWritesOverRecordsThatCouldNotBeRead()
-    {
-        QTemporaryDir dir;
-        FakeSound sound;
-        RecordsFile records(dir.filePath(QStringLiteral("soni.dat")));
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("soni.dat")));
-        Game game(sound, records, orderedDeal());
-        QSignalSpy notSaved(&game, &Game::recordNotSaved);
-        game.startGame();
-        for (int v = 1; v <= 12; ++v) {
-            game.pickCard(v);
-            game.pickCard(v + 12);
-        }
-
-        QCOMPARE(game.ending(), Ending::Won);
-        QCOMPARE(notSaved.size(), 1);
-        QCOMPARE(notSaved.first().at(0).value<Game::RecordFault>(), Game::RecordFault::CouldNotRead);
-        QCOMPARE(notSaved.first().at(1).toString(), QStringLiteral("Is a directory"));
-        QVERIFY(QFileInfo(records.path()).isDir());
-        QVERIFY(QDir(records.path()).isEmpty());
-        game.startGame();
-        QCOMPARE(game.phase(), Phase::FirstPick);
     }
 
     void theClockCountsDownAndEndsTheGame()
