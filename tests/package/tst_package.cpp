@@ -53,6 +53,17 @@ bool runAsRoot(const QStringList &command, QByteArray *out, QString *error)
     return run(QStringLiteral("sudo"), QStringList{"-n", "env"} + args, out, error, 300000);
 }
 
+// Everything named after the game in the system's folders: what maintainer scripts make
+// is not in dpkg -L, yet is the package's all the same.
+QStringList namedForTheGame()
+{
+    QByteArray out;
+    run(QStringLiteral("find"), {"/etc", "/opt", "/usr", "/var", "-xdev", "-iname", "*zelbo*"}, &out);
+    QStringList found = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+    found.sort();
+    return found;
+}
+
 bool isInstalled(const QString &package)
 {
     QByteArray status;
@@ -89,7 +100,7 @@ private:
 
     // Plays one game to a win as the player whose home is `home`: every pick heard in
     // SDL's disk output, and the win in the records file in the player's data folder.
-    void playToWin(const QString &program, const QString &sounds, const QString &home)
+    void playToWin(const QString &program, const QString &home)
     {
         const QString audio = QDir(home).filePath(QStringLiteral("out.raw"));
         Game game({program, audio,
@@ -101,7 +112,8 @@ private:
         QVERIFY2(game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 120; }, 3000),
                  "Play did not start the clock");
 
-        Ear ear(audio, soundsIn(sounds));
+        // Heard against the sounds of the source build: the package's must be the same.
+        Ear ear(audio, soundsIn(QStringLiteral(ZELBO_SOUND_DIR)));
         PerfectEar player(ear, [&](int card) { game.clickCard(card); });
         QVERIFY2(player.playToWin(), qPrintable(player.lastError()));
         for (int key = 1; key <= 12; ++key)
@@ -167,17 +179,19 @@ private slots:
         QString error;
         QVERIFY2(run(QStringLiteral("dpkg-deb"), {"-x", m_deb, root.path()}, nullptr, &error), qPrintable(error));
         const QString program = root.filePath(QStringLiteral("usr/games/zelbo"));
-        const QString sounds = root.filePath(QStringLiteral("usr/share/games/zelbo"));
         QVERIFY(QFileInfo(program).isExecutable());
-        for (const QString &path : {"usr/share/applications/" + AppId + ".desktop",
-                                    "usr/share/metainfo/" + AppId + ".metainfo.xml",
-                                    "usr/share/icons/hicolor/scalable/apps/" + AppId + ".svg",
-                                    QStringLiteral("usr/share/doc/zelbo/copyright"),
-                                    QStringLiteral("usr/share/man/man6/zelbo.6.gz")})
+        QStringList expected{"usr/share/applications/" + AppId + ".desktop",
+                             "usr/share/metainfo/" + AppId + ".metainfo.xml",
+                             "usr/share/icons/hicolor/scalable/apps/" + AppId + ".svg",
+                             QStringLiteral("usr/share/doc/zelbo/copyright"),
+                             QStringLiteral("usr/share/man/man6/zelbo.6.gz")};
+        for (int n = 1; n <= 12; ++n)
+            expected << QStringLiteral("usr/share/games/zelbo/%1.dat").arg(n, 2, 10, QLatin1Char('0'));
+        for (const QString &path : expected)
             QVERIFY2(QFileInfo::exists(root.filePath(path)), qPrintable(path));
         const QStringList unpacked = snapshot(root.path());
 
-        playToWin(program, sounds, home.path());
+        playToWin(program, home.path());
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(snapshot(root.path()), unpacked);
@@ -190,6 +204,7 @@ private slots:
         QVERIFY2(!isInstalled(QStringLiteral("zelbo")),
                  "zelbo is installed already, and this test would purge it: apt-get purge zelbo first");
 
+        const QStringList before = namedForTheGame();
         QByteArray out;
         QString error;
         // Whatever happens below, the machine is left as it was found.
@@ -211,7 +226,7 @@ private slots:
         QCOMPARE(program, QStringLiteral("/usr/games/zelbo"));
         QTemporaryDir home;
         QVERIFY(makePlayerHome(home));
-        playToWin(program, QStringLiteral("/usr/share/games/zelbo"), home.path());
+        playToWin(program, home.path());
         if (QTest::currentTestFailed())
             return;
         // Nothing of the package changed, and nothing was added to its data folder.
@@ -237,6 +252,11 @@ private slots:
                 left << path;
         }
         QVERIFY2(left.isEmpty(), qPrintable("left behind by the purge: " + left.join(u' ')));
+        QStringList stray;
+        for (const QString &path : namedForTheGame())
+            if (!before.contains(path))
+                stray << path;
+        QVERIFY2(stray.isEmpty(), qPrintable("left behind by the purge: " + stray.join(u' ')));
         QCOMPARE(readFile(records), recordsBefore);
     }
 };
