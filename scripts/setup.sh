@@ -8,8 +8,10 @@ presets=("${@:-release}")
 packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev
           fonts-liberation2)
 if [ "${presets[*]}" != release ]; then
-    # The tests drive the real program on a virtual display.
-    packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream)
+    # The tests drive the real program on a virtual display, and build and check the
+    # Debian package.
+    packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream
+               dpkg-dev debhelper fakeroot lintian)
 fi
 
 missing=()

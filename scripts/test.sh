@@ -4,5 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh dev asan
+
+# With CI set, the package test installs the game and purges it again. Should the test
+# die before it can, the machine is still left as it was found.
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+zelboInstalled() { dpkg-query -W -f='${Status}' zelbo 2>/dev/null | grep -q 'install ok installed'; }
+if ! zelboInstalled; then
+    trap 'if zelboInstalled; then echo "Purging the zelbo package the tests left installed"; $sudo apt-get purge -y -qq zelbo; fi' EXIT
+fi
+
 ctest --preset dev
 ctest --preset asan
