@@ -306,8 +306,8 @@ Wave bassBoing()
         double s = 0.0;
         for (int k = 1; k <= 40; ++k) {
             const double fk = f * k;
-            const double r = 1.0 / (1.0 + std::pow((fk - resonance) / 100.0, 2));
-            s += (0.12 + r) / std::sqrt(double(k)) * fadeNear(fk, 4000.0) * std::sin(phase * k);
+            const double r = 1.0 / (1.0 + std::pow((fk - resonance) / 80.0, 2));
+            s += (0.06 + r) / std::sqrt(double(k)) * fadeNear(fk, 4000.0) * std::sin(phase * k);
         }
         w[i] = s * std::exp(-t / 0.4) * attack(t, 0.004);
     }
