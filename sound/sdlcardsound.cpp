@@ -45,6 +45,8 @@ struct Sdl
     decltype(&SDL_FreeWAV) FreeWAV;
     decltype(&SDL_BuildAudioCVT) BuildAudioCVT;
     decltype(&SDL_ConvertAudio) ConvertAudio;
+    decltype(&SDL_CreateThread) CreateThread;
+    decltype(&SDL_WaitThread) WaitThread;
 
     // Null when the library or one of its functions is missing: then there is no device.
     static const Sdl *get()
@@ -80,6 +82,8 @@ private:
         resolve(sdl.FreeWAV, "SDL_FreeWAV");
         resolve(sdl.BuildAudioCVT, "SDL_BuildAudioCVT");
         resolve(sdl.ConvertAudio, "SDL_ConvertAudio");
+        resolve(sdl.CreateThread, "SDL_CreateThread");
+        resolve(sdl.WaitThread, "SDL_WaitThread");
         return complete ? &sdl : nullptr;
     }
 };
@@ -157,7 +161,9 @@ struct SdlCardSound::Impl
         std::shared_ptr<const Samples> sound;
     };
     std::array<Prepared, Cards::Pairs> prepared;
-    std::thread preparer;
+    // An SDL thread: SDL keeps per-thread state (its error text) that only its own threads
+    // free when they end.
+    SDL_Thread *preparer = nullptr;
     std::shared_ptr<const Samples> alert = std::make_shared<Samples>(alertSamples());
 
     const Sdl *sdl = nullptr; // set once SDL's audio subsystem is up
@@ -220,12 +226,17 @@ struct SdlCardSound::Impl
         sdl = library;
         sdlUp = true;
         // Measuring a sound takes a few milliseconds; done now, while the player reads the
-        // board, no pick waits for it.
-        preparer = std::thread([this] {
-            for (int number = 1; number <= int(prepared.size()); ++number)
-                preparedSound(number);
-        });
+        // board, no pick waits for it. Without the thread, each pick prepares its own sound.
+        preparer = sdl->CreateThread(&Impl::prepareAll, "zelbo-sounds", this);
         return true;
+    }
+
+    static int prepareAll(void *userdata)
+    {
+        auto *self = static_cast<Impl *>(userdata);
+        for (int number = 1; number <= int(self->prepared.size()); ++number)
+            self->preparedSound(number);
+        return 0;
     }
 
     // SDL marks a device stopped when it is lost (unplugged, its server gone, a failed
@@ -362,8 +373,8 @@ SdlCardSound::SdlCardSound(std::vector<std::string> folders)
 
 SdlCardSound::~SdlCardSound()
 {
-    if (d->preparer.joinable())
-        d->preparer.join();
+    if (d->preparer)
+        d->sdl->WaitThread(d->preparer, nullptr);
     d->closeNow();
     if (d->sdlUp)
         d->sdl->QuitSubSystem(SDL_INIT_AUDIO);
