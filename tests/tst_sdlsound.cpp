@@ -471,7 +471,7 @@ private slots:
             timer.start();
             sound.play(3);
             const qint64 elapsed = timer.nsecsElapsed();
-            qInfo("pick %d: blocked %.1f ms for a %.1f ms sound", pick + 1, elapsed / 1e6, lengthNs / 1e6);
+            qInfo("pick %d: blocked %.1f ms for a %.1f ms sound", pick + 1, double(elapsed) / 1e6, double(lengthNs) / 1e6);
             QVERIFY2(elapsed >= lengthNs, "returned before the sound could have ended");
             QVERIFY2(elapsed < lengthNs + 60'000'000, "returned long after the sound ended");
         }
