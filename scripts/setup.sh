@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 presets=("${@:-release}")
 
-packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev
+packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev libebur128-dev
           fonts-liberation2)
 if [ "${presets[*]}" != release ]; then
     # The tests drive the real program on a virtual display, and build and check the

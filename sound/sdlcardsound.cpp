@@ -2,19 +2,21 @@
 
 #include "core/cards.h"
 #include "core/soundfiles.h"
+#include "sound/loudness.h"
 
 #include <SDL.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <map>
+#include <mutex>
 #include <numbers>
 #include <semaphore>
 #include <thread>
@@ -43,6 +45,8 @@ struct Sdl
     decltype(&SDL_FreeWAV) FreeWAV;
     decltype(&SDL_BuildAudioCVT) BuildAudioCVT;
     decltype(&SDL_ConvertAudio) ConvertAudio;
+    decltype(&SDL_CreateThread) CreateThread;
+    decltype(&SDL_WaitThread) WaitThread;
 
     // Null when the library or one of its functions is missing: then there is no device.
     static const Sdl *get()
@@ -78,6 +82,8 @@ private:
         resolve(sdl.FreeWAV, "SDL_FreeWAV");
         resolve(sdl.BuildAudioCVT, "SDL_BuildAudioCVT");
         resolve(sdl.ConvertAudio, "SDL_ConvertAudio");
+        resolve(sdl.CreateThread, "SDL_CreateThread");
+        resolve(sdl.WaitThread, "SDL_WaitThread");
         return complete ? &sdl : nullptr;
     }
 };
@@ -93,7 +99,7 @@ Clock::duration framesToDuration(std::size_t frames)
 
 // SDL_BuildAudioCVT converts a whole buffer in one go with silence padded on both sides,
 // so a rate change keeps every frame (a single put into an SDL_AudioStream would not).
-std::shared_ptr<const Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSpec &spec,
+std::shared_ptr<Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSpec &spec,
                                                const Uint8 *data, Uint32 length)
 {
     const Uint32 frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
@@ -121,9 +127,25 @@ std::shared_ptr<const Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSp
     const int outBytes = cvt.len_cvt - cvt.len_cvt % outFrameBytes;
     if (outBytes <= 0)
         return nullptr;
-    auto out = std::make_shared<Samples>(outBytes / sizeof(std::int16_t));
-    std::memcpy(out->data(), work.data(), outBytes);
+    auto out = std::make_shared<Samples>(std::size_t(outBytes) / sizeof(std::int16_t));
+    std::memcpy(out->data(), work.data(), std::size_t(outBytes));
     return out;
+}
+
+// Smaller changes are not heard; skipping them lets a file already at the set's level (every
+// shipped sound) reach the device bit for bit.
+constexpr double kSmallestGainDb = 0.1;
+
+// One gain for the whole sound, measured once, so every card is heard equally loud.
+void matchLoudness(Samples &sound)
+{
+    const Loudness::Level level = Loudness::measure(sound, SdlCardSound::kChannels, SdlCardSound::kRate);
+    const double gainDb = Loudness::gainToMatch(level, SdlCardSound::kDeviceLufs);
+    if (std::abs(gainDb) < kSmallestGainDb)
+        return;
+    const double gain = std::pow(10.0, gainDb / 20.0);
+    for (std::int16_t &x : sound)
+        x = static_cast<std::int16_t>(std::clamp(std::lround(x * gain), long(INT16_MIN), long(INT16_MAX)));
 }
 
 } // namespace
@@ -131,7 +153,17 @@ std::shared_ptr<const Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSp
 struct SdlCardSound::Impl
 {
     std::vector<std::string> folders;
-    std::map<std::string, std::shared_ptr<const Samples>> cache;
+    // Each card sound decoded, converted and matched in loudness once: by the preparing
+    // thread, or by the first pick that needs it before that thread gets to it.
+    struct Prepared
+    {
+        std::once_flag once;
+        std::shared_ptr<const Samples> sound;
+    };
+    std::array<Prepared, Cards::Pairs> prepared;
+    // An SDL thread: SDL keeps per-thread state (its error text) that only its own threads
+    // free when they end.
+    SDL_Thread *preparer = nullptr;
     std::shared_ptr<const Samples> alert = std::make_shared<Samples>(alertSamples());
 
     const Sdl *sdl = nullptr; // set once SDL's audio subsystem is up
@@ -193,7 +225,18 @@ struct SdlCardSound::Impl
         }
         sdl = library;
         sdlUp = true;
+        // Measuring a sound takes a few milliseconds; done now, while the player reads the
+        // board, no pick waits for it. Without the thread, each pick prepares its own sound.
+        preparer = sdl->CreateThread(&Impl::prepareAll, "zelbo-sounds", this);
         return true;
+    }
+
+    static int prepareAll(void *userdata)
+    {
+        auto *self = static_cast<Impl *>(userdata);
+        for (int number = 1; number <= int(self->prepared.size()); ++number)
+            self->preparedSound(number);
+        return 0;
     }
 
     // SDL marks a device stopped when it is lost (unplugged, its server gone, a failed
@@ -253,7 +296,7 @@ struct SdlCardSound::Impl
         device = 0;
     }
 
-    std::shared_ptr<const Samples> decode(const std::string &name) const
+    std::shared_ptr<Samples> decode(const std::string &name) const
     {
         for (const std::string &folder : folders) {
             const std::string path = (std::filesystem::path(folder) / name).string();
@@ -267,22 +310,28 @@ struct SdlCardSound::Impl
                 return nullptr;
             auto sound = convertToDevice(*sdl, spec, data, length);
             sdl->FreeWAV(data);
+            if (sound)
+                matchLoudness(*sound);
             return sound;
         }
         return nullptr;
+    }
+
+    const std::shared_ptr<const Samples> &preparedSound(int number)
+    {
+        Prepared &slot = prepared[std::size_t(number - 1)];
+        std::call_once(slot.once, [&] {
+            auto sound = decode(soundFileName(number));
+            slot.sound = sound ? std::move(sound) : alert;
+        });
+        return slot.sound;
     }
 
     std::shared_ptr<const Samples> soundFor(int value)
     {
         if (value < 1 || value > Cards::Count)
             return alert;
-        const std::string name = soundFileName(Cards::soundNumber(value));
-        auto found = cache.find(name);
-        if (found == cache.end()) {
-            auto sound = decode(name);
-            found = cache.emplace(name, sound ? sound : alert).first;
-        }
-        return found->second;
+        return preparedSound(Cards::soundNumber(value));
     }
 
     void play(const Samples &sound)
@@ -324,6 +373,8 @@ SdlCardSound::SdlCardSound(std::vector<std::string> folders)
 
 SdlCardSound::~SdlCardSound()
 {
+    if (d->preparer)
+        d->sdl->WaitThread(d->preparer, nullptr);
     d->closeNow();
     if (d->sdlUp)
         d->sdl->QuitSubSystem(SDL_INIT_AUDIO);
@@ -368,7 +419,8 @@ std::vector<std::int16_t> SdlCardSound::alertSamples()
     };
     constexpr Tone tones[] = {{880.0, 0.0, 0.11}, {660.0, 0.14, 0.11}};
     constexpr double total = 0.25;
-    constexpr double level = 0.25 * 32767;
+    // As loud as the card sounds: -18 LUFS, measured over its whole length.
+    constexpr double level = 0.2133 * 32767;
     constexpr double fade = 0.012;
     constexpr double pi = std::numbers::pi;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cardsound.h"
+#include "sound/loudness.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,9 +12,11 @@
 // loaded at run time, at the first holdDevice or pick).
 //
 // A card's file is any RIFF WAVE that SDL decodes; it is converted once to the device
-// format and kept for the object's lifetime. A file whose data is cut short plays the whole
-// frames it has (SDL's default). A missing or undecodable file plays a short alert instead,
-// so the game goes on.
+// format, brought to the card sounds' loudness with one gain (see kDeviceLufs) and kept for
+// the object's lifetime. All twelve are prepared on a thread of their own as soon as SDL is
+// up (the first holdDevice or pick), so a pick does not wait for them. A file whose data is
+// cut short plays the whole frames it has (SDL's default). A missing or undecodable file
+// plays a short alert instead, at the same loudness, so the game goes on.
 //
 // No output device (no SDL library, the audio subsystem does not start, or no device
 // opens): a pick returns at once, silently. A subsystem that failed to start is tried again at the next
@@ -35,6 +38,12 @@ public:
     // sound: both wait up to one buffer (5.8 ms). Its cost, one wake-up per buffer, is paid
     // only while a game holds the device.
     static constexpr int kBufferFrames = 256;
+
+    // Every sound plays at the card sounds' loudness, as measured on the device's two
+    // channels: BS.1770 counts each speaker's power, 3 dB over the one-channel files. A
+    // quiet file is raised only until its true peak reaches Loudness::kMaxTruePeakDb;
+    // silence is never raised.
+    static constexpr double kDeviceLufs = Loudness::kSetLufs + 3.0103;
 
     // A file is taken from the first folder that has it, even if that copy is broken:
     // a player's own folder listed first overrides the installed sounds.

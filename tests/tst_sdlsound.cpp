@@ -1,9 +1,11 @@
 // The SDL back end, played through SDL's "disk" driver: it writes exactly what reaches the
 // device, in the device format, to a file, and paces itself in real time.
+#include "sound/loudness.h"
 #include "sound/sdlcardsound.h"
 #include "tools/wav.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <iostream>
 #include <numbers>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -83,14 +86,75 @@ QByteArray toneWav(const Fixture &f)
     return wavFile(f.tag, f.bits, f.channels, f.rate, data);
 }
 
-// Device-format content that tells files apart and never has a silent sample.
+// Rounds to 16-bit samples after one gain, in dB.
+Samples toPcm(const std::vector<double> &samples, double gainDb)
+{
+    const double gain = std::pow(10.0, gainDb / 20.0);
+    Samples out(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        out[i] = qint16(std::clamp(std::lround(samples[i] * gain * 32768.0), -32768L, 32767L));
+    return out;
+}
+
+// Device-format content that tells files apart: a tone of its own per mark, opposite in
+// the two channels. Made at the card sounds' level, so it plays untouched and can be found
+// sample for sample in the output.
 Samples markedSamples(int mark, int frames)
 {
-    Samples out;
+    std::vector<double> tone;
     for (int i = 0; i < frames; ++i) {
-        const qint16 v = qint16(1000 * mark + i % 50 + 1);
+        const double v = std::sin(2 * std::numbers::pi * (150.0 + 40.0 * mark) * i / kRate + 0.3);
+        tone.push_back(v);
+        tone.push_back(-v);
+    }
+    return toPcm(tone, SdlCardSound::kDeviceLufs - Loudness::measure(tone, kChannels, kRate).lufs);
+}
+
+// A player's own sound: one channel, written to both.
+enum class Shape { Tone, Bursts, Click, Silence, Hiss };
+
+std::vector<double> playerSound(Shape shape, double seconds)
+{
+    const int frames = int(std::lround(seconds * kRate));
+    std::vector<double> out(std::size_t(frames), 0.0);
+    std::uint32_t noise = 0x9e3779b9u;
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / kRate;
+        const double x = 2 * std::numbers::pi * 440.0 * t;
+        const double edge = std::min(1.0, std::min(t, seconds - t) / 0.005); // no click at the ends
+        switch (shape) {
+        case Shape::Tone: // square-ish: dense, its peaks close to its loudness
+            out[std::size_t(i)] = edge * (std::sin(x) + std::sin(3 * x) / 3 + std::sin(5 * x) / 5);
+            break;
+        case Shape::Bursts: { // 3 ms of 1 kHz every 200 ms: peaks far above its loudness
+            const double within = std::fmod(t, 0.2);
+            out[std::size_t(i)] = within < 0.003 ? std::sin(std::numbers::pi * within / 0.003)
+                                                       * std::sin(2 * std::numbers::pi * 1000.0 * t)
+                                                 : 0.0;
+            break;
+        }
+        case Shape::Click:
+            out[std::size_t(i)] = edge * std::exp(-t / 0.04) * std::sin(2 * std::numbers::pi * 1500.0 * t);
+            break;
+        case Shape::Silence:
+            break;
+        case Shape::Hiss:
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            out[std::size_t(i)] = (double(noise) / 4294967296.0 - 0.5) * 4.0 / 32768.0; // a few steps
+            break;
+        }
+    }
+    return out;
+}
+
+Samples bothChannels(const Samples &mono)
+{
+    Samples out;
+    for (qint16 v : mono) {
         out.push_back(v);
-        out.push_back(qint16(-v));
+        out.push_back(v);
     }
     return out;
 }
@@ -263,9 +327,9 @@ private slots:
         QTest::addColumn<int>("bits");
         QTest::addColumn<int>("channels");
         QTest::addColumn<int>("rate");
-        QTest::addColumn<int>("tolerance"); // per sample, in 16-bit steps; 0: must pass untouched
+        QTest::addColumn<int>("tolerance"); // per sample, in 16-bit steps, after the one gain
 
-        QTest::newRow("16-bit stereo 44100 (device format, exact)") << int(Pcm) << 16 << 2 << 44100 << 0;
+        QTest::newRow("16-bit stereo 44100 (device format)") << int(Pcm) << 16 << 2 << 44100 << 1;
         QTest::newRow("16-bit mono 44100") << int(Pcm) << 16 << 1 << 44100 << 2;
         QTest::newRow("8-bit mono 44100") << int(Pcm) << 8 << 1 << 44100 << 400;
         QTest::newRow("8-bit stereo 22050") << int(Pcm) << 8 << 2 << 22050 << 400;
@@ -294,20 +358,29 @@ private slots:
         const qsizetype expected = qsizetype(std::llround(double(framesOf(fixture)) * kRate / rate));
         const qsizetype played = lastSoundFrame(out) - start + 1;
         // A rate change must not lose the file's last frames.
-        const qsizetype slack = tolerance == 0 ? 0 : 2;
+        const bool deviceFormat = rate == kRate && channels == kChannels && bits == 16;
+        const qsizetype slack = deviceFormat ? 0 : 2;
         QVERIFY2(std::abs(played - expected) <= slack,
                  qPrintable(QStringLiteral("played %1 frames, expected %2").arg(played).arg(expected)));
 
-        // Same shape as the source, away from the resampler's edges.
-        const qsizetype edge = tolerance == 0 ? 0 : 32;
-        int worst = 0;
+        // Same shape as the source, away from the resampler's edges, scaled by one gain: the
+        // loudness match's. The fixture is louder than the card sounds, so it is turned down.
+        const qsizetype edge = deviceFormat ? 0 : 32;
+        auto want = [&](qsizetype i, int c) { return 32767 * wave(channels == 1 ? 0 : c, double(i) / kRate); };
+        auto got = [&](qsizetype i, int c) { return double(out[std::size_t((start + i) * kChannels + c)]); };
+        double both = 0, wanted = 0;
         for (qsizetype i = edge; i < expected - edge; ++i) {
             for (int c = 0; c < kChannels; ++c) {
-                const int want = int(std::lround(32767 * wave(channels == 1 ? 0 : c, double(i) / kRate)));
-                const int got = out[std::size_t((start + i) * kChannels + c)];
-                worst = std::max(worst, std::abs(got - want));
+                both += got(i, c) * want(i, c);
+                wanted += want(i, c) * want(i, c);
             }
         }
+        const double gain = both / wanted;
+        QVERIFY2(gain > 0.1 && gain < 0.9, qPrintable(QStringLiteral("gain %1").arg(gain)));
+        double worst = 0;
+        for (qsizetype i = edge; i < expected - edge; ++i)
+            for (int c = 0; c < kChannels; ++c)
+                worst = std::max(worst, std::abs(got(i, c) - gain * want(i, c)));
         QVERIFY2(worst <= tolerance, qPrintable(QStringLiteral("sample off by %1").arg(worst)));
     }
 
@@ -333,7 +406,7 @@ private slots:
 
         const Samples expected = markedSamples(file, 3000 + file);
         QVERIFY(find(out, expected) >= 0);
-        QCOMPARE(nonZero(out), qsizetype(expected.size()));
+        QCOMPARE(nonZero(out), nonZero(expected));
     }
 
     void firstFolderThatHasTheFileWins_data()
@@ -493,6 +566,125 @@ private slots:
         const Samples kept(whole.begin(), whole.begin() + keptFrames * kChannels);
         QVERIFY(find(out, kept) >= 0);
         QCOMPARE(nonZero(out), nonZero(kept));
+    }
+
+    void playerFilesPlayAtTheCardSoundsLevel_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<double>("fileLufs"); // the file as stored, one channel
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("heard");
+
+        QTest::newRow("-30 LUFS: raised") << int(Shape::Tone) << -30.0 << 0.6 << "at the level";
+        QTest::newRow("-16 LUFS: turned down") << int(Shape::Tone) << -16.0 << 0.6 << "at the level";
+        QTest::newRow("-3 LUFS: turned down") << int(Shape::Tone) << -3.0 << 0.6 << "at the level";
+        QTest::newRow("0.2 s click, shorter than a gating block") << int(Shape::Click) << -26.0 << 0.2 << "at the level";
+        QTest::newRow("-30 LUFS with high peaks: raised to the peak cap")
+            << int(Shape::Bursts) << -30.0 << 1.0 << "at the peak cap";
+        QTest::newRow("silence") << int(Shape::Silence) << 0.0 << 0.5 << "silent";
+        QTest::newRow("hiss below the gate: not raised") << int(Shape::Hiss) << 0.0 << 0.5 << "untouched";
+    }
+
+    void playerFilesPlayAtTheCardSoundsLevel()
+    {
+        QFETCH(int, shape);
+        QFETCH(double, fileLufs);
+        QFETCH(double, seconds);
+        QFETCH(QString, heard);
+        const std::vector<double> sound = playerSound(Shape(shape), seconds);
+        const Loudness::Level made = Loudness::measure(sound, 1, kRate);
+        const bool calibrate = !made.isSilent();
+        const Samples file = toPcm(sound, calibrate ? fileLufs - made.lufs : 0.0);
+        if (calibrate) {
+            const Loudness::Level level = Loudness::measure(file, 1, kRate);
+            QVERIFY2(std::abs(level.lufs - fileLufs) < 0.05 && level.truePeakDb < 0.0, "the fixture itself is off");
+        }
+        const QString dir = folder(QStringLiteral("level-%1").arg(QTest::currentDataTag()).left(12));
+        // In the device format, so nothing but the loudness match can change a sample.
+        QVERIFY(writeFile(dir + "/06.dat", wavOf(bothChannels(file))));
+
+        const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.play(6); });
+
+        if (heard == "silent") {
+            QCOMPARE(nonZero(out), 0);
+            return;
+        }
+        if (heard == "untouched") {
+            QVERIFY(nonZero(file) > 0);
+            QVERIFY(find(out, bothChannels(file)) >= 0);
+            QCOMPARE(nonZero(out), 2 * nonZero(file));
+            return;
+        }
+        const qsizetype first = firstSoundFrame(out);
+        QVERIFY2(first >= 0, "nothing was played");
+        const Samples played(out.begin() + first * kChannels, out.begin() + (lastSoundFrame(out) + 1) * kChannels);
+        const Loudness::Level level = Loudness::measure(played, kChannels, kRate);
+        qInfo("file %.1f LUFS; played at %.2f LUFS, true peak %.2f dBTP", fileLufs, level.lufs, level.truePeakDb);
+        QVERIFY2(level.truePeakDb <= Loudness::kMaxTruePeakDb + 0.05, "peaks above the cap");
+        if (heard == "at the level") {
+            QVERIFY2(std::abs(level.lufs - SdlCardSound::kDeviceLufs) <= 0.5,
+                     qPrintable(QStringLiteral("%1 LUFS, not %2").arg(level.lufs).arg(SdlCardSound::kDeviceLufs)));
+        } else {
+            // Raised as far as the peaks allow, and that is well short of the level.
+            QVERIFY2(level.truePeakDb >= Loudness::kMaxTruePeakDb - 0.3, "not raised up to the cap");
+            QVERIFY(level.lufs < SdlCardSound::kDeviceLufs - 3.0);
+            QVERIFY(level.lufs > fileLufs + 3.0103 + 3.0);
+        }
+    }
+
+    void alertPlaysAtTheCardSoundsLevel()
+    {
+        const Loudness::Level level = Loudness::measure(SdlCardSound::alertSamples(), kChannels, kRate);
+        QVERIFY2(std::abs(level.lufs - SdlCardSound::kDeviceLufs) <= 0.5, qPrintable(QString::number(level.lufs)));
+    }
+
+    // Decoding and measuring a sound is done for all twelve when the game starts: the picks
+    // find them ready, even once the files are gone.
+    void allTwelvePreparedBeforeTheFirstPick()
+    {
+        const QString dir = folder("prepared");
+        QStringList names;
+        for (int n = 1; n <= 12; ++n) {
+            names << QStringLiteral("%1.dat").arg(n, 2, 10, QLatin1Char('0'));
+            QVERIFY(writeFile(dir + "/" + names.last(), wavOf(markedSamples(n, 2000 + n))));
+        }
+        const int watch = inotify_init1(IN_NONBLOCK);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(dir).constData(), IN_CLOSE_NOWRITE) >= 0);
+
+        const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) {
+            s.holdDevice(true);
+            // Wait until each file has been read and closed, then take them all away.
+            QStringList unread = names;
+            QElapsedTimer timer;
+            timer.start();
+            while (!unread.isEmpty() && timer.elapsed() < 10000) {
+                alignas(inotify_event) char buffer[4096];
+                const ssize_t got = read(watch, buffer, sizeof buffer);
+                for (ssize_t at = 0; at < got;) {
+                    const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                    if (event->len > 0)
+                        unread.removeAll(QString::fromLocal8Bit(event->name));
+                    at += ssize_t(sizeof(inotify_event) + event->len);
+                }
+                if (got <= 0)
+                    QThread::msleep(5);
+            }
+            for (const QString &name : names)
+                QFile::remove(dir + "/" + name);
+            if (!unread.isEmpty())
+                return;
+            for (int value = 1; value <= 12; ++value)
+                s.play(value);
+            s.holdDevice(false);
+        });
+        close(watch);
+
+        qsizetype at = 0;
+        for (int n = 1; n <= 12; ++n) {
+            at = find(out, markedSamples(n, 2000 + n), at);
+            QVERIFY2(at >= 0, qPrintable(QStringLiteral("sound %1 did not play").arg(n)));
+        }
     }
 
     void alertIsShortSoftAndFaded()

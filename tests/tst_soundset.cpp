@@ -1,8 +1,9 @@
-// The twelve card sounds as built: well-formed files the game can play, at a sane
-// level, without clicks or shrill highs, and no two so alike that a player could
-// not tell them apart.
+// The twelve card sounds as built: well-formed files the game can play, all heard equally
+// loud, on good speakers and on a laptop's, without clicks or shrill highs, and no two so
+// alike that a player could not tell them apart.
 
 #include "core/soundfiles.h"
+#include "sound/loudness.h"
 #include "tools/wav.h"
 
 #include <QDir>
@@ -20,11 +21,84 @@ namespace {
 constexpr int kSounds = 12;
 constexpr int kRate = 44100;
 
-// A sound file's bytes and its samples.
+// How far the set may stray from its level: each sound as made, and the set through a small
+// speaker. A listener hears about 1 LU; more, and a player reaches for the volume knob.
+constexpr double kLoudnessTolerance = 1.0;
+constexpr double kMaxSpeakerLoss = 3.0;
+constexpr double kMaxSpeakerSpread = 2.0;
+
+// Biquad sections from the usual audio-EQ recipes (bilinear transform).
+class Biquad
+{
+public:
+    static Biquad highPass(double hz, double q) { return make(hz, q, true); }
+    static Biquad lowPass(double hz, double q) { return make(hz, q, false); }
+    double operator()(double x)
+    {
+        const double y = m_b0 * x + m_b1 * m_x1 + m_b2 * m_x2 - m_a1 * m_y1 - m_a2 * m_y2;
+        m_x2 = m_x1;
+        m_x1 = x;
+        m_y2 = m_y1;
+        m_y1 = y;
+        return y;
+    }
+
+private:
+    static Biquad make(double hz, double q, bool high)
+    {
+        const double w = 2.0 * std::numbers::pi * hz / kRate;
+        const double alpha = std::sin(w) / (2.0 * q);
+        const double c = std::cos(w);
+        const double a0 = 1.0 + alpha;
+        Biquad f;
+        f.m_b0 = (high ? (1.0 + c) : (1.0 - c)) / 2.0 / a0;
+        f.m_b1 = (high ? -(1.0 + c) : (1.0 - c)) / a0;
+        f.m_b2 = f.m_b0;
+        f.m_a1 = -2.0 * c / a0;
+        f.m_a2 = (1.0 - alpha) / a0;
+        return f;
+    }
+    double m_b0 = 0, m_b1 = 0, m_b2 = 0, m_a1 = 0, m_a2 = 0;
+    double m_x1 = 0, m_x2 = 0, m_y1 = 0, m_y2 = 0;
+};
+
+// What a laptop or phone speaker lets through: nothing much below 300 Hz (4th-order
+// Butterworth high-pass), little above 8 kHz (2nd-order Butterworth low-pass).
+std::vector<double> throughSmallSpeaker(const std::vector<double> &in)
+{
+    Biquad highA = Biquad::highPass(300.0, 0.54119610);
+    Biquad highB = Biquad::highPass(300.0, 1.30656296);
+    Biquad low = Biquad::lowPass(8000.0, std::numbers::sqrt2 / 2.0);
+    std::vector<double> out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i)
+        out[i] = low(highB(highA(in[i])));
+    return out;
+}
+
+std::vector<double> toDouble(const std::vector<qint16> &samples)
+{
+    std::vector<double> out(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        out[i] = samples[i] / 32768.0;
+    return out;
+}
+
+std::vector<qint16> toPcm(const std::vector<double> &samples)
+{
+    std::vector<qint16> out(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        out[i] = static_cast<qint16>(std::clamp(std::lround(samples[i] * 32768.0), -32768L, 32767L));
+    return out;
+}
+
+// A sound file's bytes and its samples, as stored and as a small speaker plays them.
 struct SoundFile
 {
     std::string bytes;
     std::vector<qint16> samples;
+    std::vector<qint16> speakerSamples;
+    Loudness::Level level;
+    Loudness::Level speakerLevel;
 };
 
 SoundFile readSoundFile(const QString &path)
@@ -33,6 +107,10 @@ SoundFile readSoundFile(const QString &path)
     f.bytes = Wav::readFile(path.toStdString());
     if (const auto sound = Wav::decode(f.bytes))
         f.samples = sound->samples;
+    const std::vector<double> speaker = throughSmallSpeaker(toDouble(f.samples));
+    f.speakerSamples = toPcm(speaker);
+    f.level = Loudness::measure(f.samples, 1, kRate);
+    f.speakerLevel = Loudness::measure(speaker, 1, kRate);
     return f;
 }
 
@@ -169,19 +247,75 @@ private slots:
         QCOMPARE(f.samples.size(), dataBytes / 2);
     }
 
-    void lengthAndPeak_data() { addFileRows(); }
-    void lengthAndPeak()
+    void lengthLoudnessAndPeak_data() { addFileRows(); }
+    void lengthLoudnessAndPeak()
     {
         QFETCH(int, index);
-        const auto &s = m_files[index].samples;
-        QVERIFY(!s.empty());
-        const double seconds = static_cast<double>(s.size()) / kRate;
+        const SoundFile &f = m_files[index];
+        QVERIFY(!f.samples.empty());
+        const double seconds = static_cast<double>(f.samples.size()) / kRate;
+        qInfo("%.2f s, %.1f LUFS, true peak %.1f dBTP; through a small speaker %.1f LUFS", seconds,
+              f.level.lufs, f.level.truePeakDb, f.speakerLevel.lufs);
         QVERIFY2(seconds >= 0.3 && seconds <= 0.9, qPrintable(QString("%1 s").arg(seconds)));
-        int peak = 0;
-        for (qint16 x : s)
-            peak = std::max(peak, std::abs(int(x)));
-        const double dbfs = 20.0 * std::log10(peak / 32767.0);
-        QVERIFY2(dbfs >= -3.5 && dbfs <= -2.5, qPrintable(QString("peak %1 dBFS").arg(dbfs, 0, 'f', 2)));
+        QVERIFY2(std::abs(f.level.lufs - Loudness::kSetLufs) <= kLoudnessTolerance,
+                 qPrintable(QString("%1 LUFS").arg(f.level.lufs, 0, 'f', 1)));
+        QVERIFY2(f.level.truePeakDb <= Loudness::kMaxTruePeakDb,
+                 qPrintable(QString("true peak %1 dBTP").arg(f.level.truePeakDb, 0, 'f', 2)));
+    }
+
+    // Drums or a bass whose energy lies below 300 Hz all but vanish on a laptop.
+    void keepsItsLoudnessOnASmallSpeaker_data() { addFileRows(); }
+    void keepsItsLoudnessOnASmallSpeaker()
+    {
+        QFETCH(int, index);
+        const SoundFile &f = m_files[index];
+        const double loss = f.level.lufs - f.speakerLevel.lufs;
+        QVERIFY2(loss <= kMaxSpeakerLoss, qPrintable(QString("loses %1 LU").arg(loss, 0, 'f', 1)));
+    }
+
+    void setMatchedOnASmallSpeaker()
+    {
+        const auto byLoudness = [](const SoundFile &a, const SoundFile &b) {
+            return a.speakerLevel.lufs < b.speakerLevel.lufs;
+        };
+        const auto [quietest, loudest] = std::minmax_element(m_files.begin(), m_files.end(), byLoudness);
+        const double spread = loudest->speakerLevel.lufs - quietest->speakerLevel.lufs;
+        QVERIFY2(spread <= kMaxSpeakerSpread,
+                 qPrintable(QString("%1 at %2 LUFS, %3 at %4 LUFS")
+                                .arg(QString::fromStdString(soundFileName(int(quietest - m_files.begin()) + 1)))
+                                .arg(quietest->speakerLevel.lufs, 0, 'f', 1)
+                                .arg(QString::fromStdString(soundFileName(int(loudest - m_files.begin()) + 1)))
+                                .arg(loudest->speakerLevel.lufs, 0, 'f', 1)));
+    }
+
+    // The band the other checks rely on: speech-range tones pass, a bass tone does not.
+    void smallSpeakerBand_data()
+    {
+        QTest::addColumn<double>("hz");
+        QTest::addColumn<double>("minLossDb");
+        QTest::addColumn<double>("maxLossDb");
+        QTest::newRow("100 Hz: gone") << 100.0 << 30.0 << 60.0;
+        QTest::newRow("300 Hz: the corner") << 300.0 << 2.5 << 3.5;
+        QTest::newRow("1 kHz: passes") << 1000.0 << 0.0 << 0.5;
+        QTest::newRow("8 kHz: the corner") << 8000.0 << 2.5 << 3.5;
+    }
+    void smallSpeakerBand()
+    {
+        QFETCH(double, hz);
+        QFETCH(double, minLossDb);
+        QFETCH(double, maxLossDb);
+        std::vector<double> tone(kRate);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.5 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / kRate);
+        const std::vector<double> out = throughSmallSpeaker(tone);
+        // Amplitude over the second half, once the filters have settled.
+        double in = 0, through = 0;
+        for (std::size_t i = tone.size() / 2; i < tone.size(); ++i) {
+            in = std::max(in, std::abs(tone[i]));
+            through = std::max(through, std::abs(out[i]));
+        }
+        const double loss = 20.0 * std::log10(in / through);
+        QVERIFY2(loss >= minLossDb && loss <= maxLossDb, qPrintable(QString("%1 dB").arg(loss, 0, 'f', 2)));
     }
 
     // A sound that starts or stops away from zero clicks in the speaker.
@@ -220,19 +354,32 @@ private slots:
         QVERIFY2(high / total < 0.02, qPrintable(QString("%1 % of the energy above 5 kHz").arg(100 * high / total, 0, 'f', 2)));
     }
 
-    void unlikeEveryOther_data() { addFileRows(); }
+    void unlikeEveryOther_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("smallSpeaker");
+        for (bool smallSpeaker : {false, true})
+            for (int value = 1; value <= kSounds; ++value)
+                QTest::newRow(qPrintable(QString("%1%2").arg(QString::fromStdString(soundFileName(value)),
+                                                             smallSpeaker ? " small speaker" : "")))
+                    << value - 1 << smallSpeaker;
+    }
     void unlikeEveryOther()
     {
         QFETCH(int, index);
+        QFETCH(bool, smallSpeaker);
         for (const SoundFile &f : m_files)
             QVERIFY2(!f.samples.empty(), "a sound file is missing or empty");
-        const Fingerprint mine = fingerprint(m_files[index].samples);
+        const auto samplesOf = [&](int i) -> const std::vector<qint16> & {
+            return smallSpeaker ? m_files[i].speakerSamples : m_files[i].samples;
+        };
+        const Fingerprint mine = fingerprint(samplesOf(index));
         double closest = -1;
         int closestIndex = -1;
         for (int other = 0; other < kSounds; ++other) {
             if (other == index)
                 continue;
-            const double sim = similarity(mine, fingerprint(m_files[other].samples));
+            const double sim = similarity(mine, fingerprint(samplesOf(other)));
             if (sim > closest) {
                 closest = sim;
                 closestIndex = other;

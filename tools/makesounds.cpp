@@ -1,8 +1,9 @@
 // Synthesises the twelve card sounds (01.dat .. 12.dat, RIFF WAVE 16-bit mono 44.1 kHz)
-// into the folder given as the only argument. Same bytes on every run: no clock, no
-// library random engine; noise comes from a fixed-seed xorshift.
+// into the folder given as the only argument, each at the set's loudness. Same bytes on
+// every run: no clock, no library random engine; noise comes from a fixed-seed xorshift.
 
 #include "core/soundfiles.h"
+#include "sound/loudness.h"
 #include "tools/wav.h"
 
 #include <algorithm>
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// -3 dBFS: loud enough to hear, with headroom so the mixer never clips.
-constexpr double kPeak = 0.70795;
 
 using Wave = std::vector<double>;
 
@@ -91,14 +90,19 @@ private:
     double m_x1 = 0, m_x2 = 0, m_y1 = 0, m_y2 = 0;
 };
 
-// Sum of harmonics with the given weights; those near `ceiling` fade out so a
-// falling pitch never lets one pop in or out, and nothing shrill gets through.
+// A harmonic's weight as it nears `ceiling`: it fades out over 800 Hz, so a gliding pitch
+// never lets one pop in or out with a click, and nothing shrill gets through.
+double fadeNear(double freq, double ceiling)
+{
+    return std::clamp((ceiling - freq) / 800.0, 0.0, 1.0);
+}
+
+// Sum of harmonics with the given weights, faded below `ceiling`.
 double harmonics(double phase, double freq, const std::vector<double> &weights, double ceiling = 4500.0)
 {
     double sum = 0.0;
     for (std::size_t k = 1; k <= weights.size(); ++k) {
-        const double f = freq * static_cast<double>(k);
-        const double taper = std::clamp((ceiling - f) / 800.0, 0.0, 1.0);
+        const double taper = fadeNear(freq * static_cast<double>(k), ceiling);
         if (taper > 0.0)
             sum += weights[k - 1] * taper * std::sin(phase * static_cast<double>(k));
     }
@@ -120,8 +124,11 @@ double attack(double t, double seconds)
 }
 
 // --- the twelve voices ---------------------------------------------------------------
+// Each differs from every other in at least two of: timbre family, register (low, mid,
+// high) and rhythm or pitch contour. Low voices carry their identity in harmonics, attack
+// and rhythm above 300 Hz, where a laptop or phone speaker still plays.
 
-// Church-bell-like: inharmonic partials, the high ones dying first, a slow beat.
+// Church-bell-like, mid: inharmonic partials, the high ones dying first, a slow beat. One strike.
 Wave bell()
 {
     Wave w = silence(0.9);
@@ -142,7 +149,7 @@ Wave bell()
     return w;
 }
 
-// Three quick upward whistles, like a small bird.
+// Whistle, high: three quick upward chirps, like a small bird.
 Wave birdChirp()
 {
     Wave w = silence(0.55);
@@ -163,76 +170,106 @@ Wave birdChirp()
     return w;
 }
 
-// Karplus-Strong: a softened noise burst circulating in a damped delay line.
+// Plucked string, low (A2): Karplus-Strong, a noise burst circulating in a damped delay
+// line. The burst is bright enough that the string's harmonics, not its 110 Hz
+// fundamental, carry the pluck.
 Wave pluckedString()
 {
     Wave w = silence(0.8);
-    const double freq = 220.0;
+    const double freq = 110.0;
     const auto period = static_cast<std::size_t>(std::lround(kRate / freq));
     Noise noise(0x5eed1234u);
-    // A soft burst: a finger pluck rather than a pick, so it rings warm.
-    OnePoleLowpass soften(1800.0), soften2(1800.0);
+    OnePoleLowpass soften(2000.0), soften2(2000.0);
     std::vector<double> line(period);
     for (double &x : line)
         x = soften2(soften(noise.next()));
+    // Plucked a fifth of the way along: the harmonics that node there are missing, as on a guitar.
+    const std::size_t pluckPoint = period / 5;
+    std::vector<double> plucked(period);
+    for (std::size_t i = 0; i < period; ++i)
+        plucked[i] = line[i] - line[(i + pluckPoint) % period];
+    line = plucked;
     std::size_t pos = 0;
     for (double &out : w) {
         const std::size_t next = (pos + 1) % period;
         out = line[pos];
-        line[pos] = 0.992 * 0.5 * (line[pos] + line[next]);
+        line[pos] = 0.99 * 0.5 * (line[pos] + line[next]);
         pos = next;
     }
     return w;
 }
 
-double tomHit(double t, double startHz, double endHz)
+// A tom: a low head tone that glides down, the head's higher modes and a stick's click.
+// The modes and the click, well above 300 Hz, are what a small speaker plays of it.
+double tomHit(double t, double startHz, double endHz, Noise &noise)
 {
     // Phase of a pitch gliding from startHz to endHz: f(t) = end + (start - end) e^(-t/0.03).
     const double phase = kTwoPi * (endHz * t + (startHz - endHz) * 0.03 * (1.0 - std::exp(-t / 0.03)));
-    // The drum head's first overtone (about 1.6x) gives the tom its hollow sound.
-    const double head = std::sin(phase) + 0.35 * std::sin(1.59 * phase) * std::exp(-t / 0.05);
-    return std::exp(-t / 0.11) * head * attack(t, 0.002);
+    const double body = 0.3 * std::sin(phase) * std::exp(-t / 0.15);
+    // A drum head's circular modes stand at these multiples of its fundamental.
+    const double modes = 0.25 * std::sin(1.59 * phase) * std::exp(-t / 0.12)
+                       + 0.35 * std::sin(2.14 * phase) * std::exp(-t / 0.10)
+                       + 0.40 * std::sin(2.65 * phase) * std::exp(-t / 0.09)
+                       + 0.35 * std::sin(3.16 * phase) * std::exp(-t / 0.08)
+                       + 0.30 * std::sin(3.65 * phase) * std::exp(-t / 0.07)
+                       + 0.20 * std::sin(4.06 * phase) * std::exp(-t / 0.06);
+    const double click = 0.12 * noise.next() * std::exp(-t / 0.004);
+    return (body + modes + click) * attack(t, 0.002);
 }
 
-// Boom-boom, tak, dum: two low toms, a snare, a higher tom.
+// Drums, low: boom-boom, tak, dum: two low toms, a snare, a higher tom.
 Wave drumPattern()
 {
     Wave w = silence(0.8);
-    mixIn(w, 0.00, [](double t) { return tomHit(t, 190.0, 115.0); });
-    mixIn(w, 0.14, [](double t) { return tomHit(t, 190.0, 115.0); });
+    Noise stick(0x571c4u);
+    auto tom = [&stick](double startHz, double endHz) {
+        return [&stick, startHz, endHz](double t) { return tomHit(t, startHz, endHz, stick); };
+    };
+    mixIn(w, 0.00, tom(190.0, 115.0));
+    mixIn(w, 0.14, tom(190.0, 115.0));
     Noise noise(0xd7a11u);
-    BandPass snareBand(1600.0, 0.8);
+    BandPass snareBand(1800.0, 0.8);
     OnePoleLowpass snareSoften(3500.0);
     mixIn(w, 0.33, [&](double t) {
-        const double rattle = 1.2 * snareSoften(snareBand(noise.next())) * std::exp(-t / 0.05);
-        const double body = 0.6 * std::sin(kTwoPi * 200.0 * t) * std::exp(-t / 0.04);
+        const double rattle = 1.0 * snareSoften(snareBand(noise.next())) * std::exp(-t / 0.08);
+        const double body = 0.5 * std::sin(kTwoPi * 330.0 * t) * std::exp(-t / 0.04);
         return (rattle + body) * attack(t, 0.001);
     });
-    mixIn(w, 0.52, [](double t) { return tomHit(t, 300.0, 200.0); });
+    mixIn(w, 0.52, tom(300.0, 200.0));
     return w;
 }
 
-// Two smooth up-and-down sweeps, soft triangle-like tone.
+// Voice-like, mid: a sung "wee-ooo" twice, the pitch sweeping up and down while the vowel
+// moves from "ee" at the top to "oo" at the bottom.
 Wave siren()
 {
     Wave w = silence(0.8);
     double phase = 0.0;
     for (std::size_t i = 0; i < w.size(); ++i) {
         const double t = timeOf(i);
-        const double f = 700.0 - 300.0 * std::cos(kTwoPi * 2.5 * t);
+        const double sweep = 0.5 - 0.5 * std::cos(kTwoPi * 2.5 * t); // 0 at the bottom, 1 at the top
+        const double f = 330.0 + 330.0 * sweep;
         phase += kTwoPi * f / kRate;
-        // A little louder at the top of each sweep, as a real one sounds.
-        const double swell = 0.6 + 0.4 * (f - 400.0) / 600.0;
-        w[i] = swell * harmonics(phase, f, {1.0, 0.3, 0.15, 0.06});
+        // Formants of "oo" (350, 800 Hz) sliding to "ee" (300, 2300 Hz).
+        const double f1 = 350.0 - 50.0 * sweep;
+        const double f2 = 800.0 + 1500.0 * sweep;
+        double s = 0.0;
+        for (int k = 1; k <= 14; ++k) {
+            const double fk = f * k;
+            const double r1 = 1.0 / (1.0 + std::pow((fk - f1) / 120.0, 2));
+            const double r2 = 0.7 / (1.0 + std::pow((fk - f2) / 200.0, 2));
+            s += (r1 + r2 + 0.04) / k * fadeNear(fk, 4500.0) * std::sin(phase * k);
+        }
+        w[i] = s;
     }
     return w;
 }
 
-// Flute-like trill between E5 and G5, with a breath of noise.
+// Flute, mid: a trill between E4 and G4, with a breath of noise.
 Wave trill()
 {
     Wave w = silence(0.6);
-    const double notes[] = {659.26, 783.99};
+    const double notes[] = {329.63, 392.0};
     const double noteLength = 0.0625;
     Noise noise(0xf1a7eu);
     BandPass breathBand(1500.0, 0.7);
@@ -245,14 +282,16 @@ Wave trill()
         // A short glide between notes, as a finger would make.
         f += (notes[n % 2] - f) * 0.02;
         phase += kTwoPi * f / kRate;
-        const double accent = 0.8 + 0.2 * std::exp(-within / 0.02);
-        const double tone = harmonics(phase, f, {1.0, 0.22, 0.07});
-        w[i] = (accent * tone + 0.05 * breathBand(noise.next())) * attack(t, 0.03);
+        // Each note tongued: a little louder at its start, swelling in over 3 ms so it does not click.
+        const double accent = 0.8 + 0.2 * (1.0 - std::exp(-within / 0.003)) * std::exp(-within / 0.02);
+        const double tone = harmonics(phase, f, {1.0, 0.35, 0.12, 0.05});
+        w[i] = (accent * tone + 0.08 * breathBand(noise.next())) * attack(t, 0.03);
     }
     return w;
 }
 
-// Low spring "boing": a pitch drop that keeps wobbling.
+// Jaw harp, low: a "boing" whose pitch drops and keeps wobbling; the mouth's resonance
+// sweeps through the harmonics, which is the boing a small speaker plays.
 Wave bassBoing()
 {
     Wave w = silence(0.65);
@@ -260,10 +299,17 @@ Wave bassBoing()
     for (std::size_t i = 0; i < w.size(); ++i) {
         const double t = timeOf(i);
         const double wobble = 1.0 + 0.18 * std::exp(-t / 0.25) * std::sin(kTwoPi * 9.0 * t);
-        const double f = (70.0 + 160.0 * std::exp(-t / 0.07)) * wobble;
+        const double f = (80.0 + 150.0 * std::exp(-t / 0.07)) * wobble;
         phase += kTwoPi * f / kRate;
-        // Upper harmonics make it audible on small speakers.
-        w[i] = harmonics(phase, f, {1.0, 0.55, 0.35, 0.2, 0.1}) * std::exp(-t / 0.4) * attack(t, 0.004);
+        // Opens wide at the twang, then closes and reopens with each wobble of the spring.
+        const double resonance = (450.0 + 1100.0 * std::exp(-t / 0.1)) * (1.0 + 0.35 * std::exp(-t / 0.3) * std::sin(kTwoPi * 9.0 * t));
+        double s = 0.0;
+        for (int k = 1; k <= 40; ++k) {
+            const double fk = f * k;
+            const double r = 1.0 / (1.0 + std::pow((fk - resonance) / 80.0, 2));
+            s += (0.06 + r) / std::sqrt(double(k)) * fadeNear(fk, 4000.0) * std::sin(phase * k);
+        }
+        w[i] = s * std::exp(-t / 0.4) * attack(t, 0.004);
     }
     return w;
 }
@@ -276,7 +322,7 @@ double malletNote(double t, double freq, double decay)
     return (body + overtone) * attack(t, 0.0015);
 }
 
-// Three falling mallet notes, G5 E5 C5.
+// Marimba, mid-high: three falling mallet notes, G5 E5 C5.
 Wave marimbaArpeggio()
 {
     Wave w = silence(0.7);
@@ -286,7 +332,7 @@ Wave marimbaArpeggio()
     return w;
 }
 
-// "Pew pew": two fast falling sweeps with a buzzy tone.
+// Buzzy sawtooth, high falling to low: "pew pew", two fast falling sweeps.
 Wave laserZap()
 {
     Wave w = silence(0.48);
@@ -307,10 +353,10 @@ double woodHit(double t, double freq, Noise &noise)
 {
     const double tone = std::sin(kTwoPi * freq * t) + 0.4 * std::sin(kTwoPi * freq * 2.31 * t) * std::exp(-t / 0.006);
     const double knock = 0.5 * noise.next() * std::exp(-t / 0.002);
-    return (tone * std::exp(-t / 0.025) + knock) * attack(t, 0.0008);
+    return (tone * std::exp(-t / 0.03) + knock) * attack(t, 0.0008);
 }
 
-// Clock tick-tock: four hollow wooden knocks, alternating high and low.
+// Wood, high: clock tick-tock, four hollow knocks alternating high and low.
 Wave woodblockClock()
 {
     Wave w = silence(0.75);
@@ -325,29 +371,35 @@ Wave woodblockClock()
     return w;
 }
 
-// C major chord on drawbar-organ harmonics, wobbling in pitch and level.
+// Organ, mid: "A-men", F major then C major on drawbar harmonics, wobbling in pitch and
+// level. Two chords, so it is never taken for a single strike.
 Wave organChord()
 {
     Wave w = silence(0.8);
-    const double chord[] = {261.63, 329.63, 392.0};
+    struct Chord { double start, length; double notes[3]; };
+    const Chord chords[] = {{0.0, 0.28, {349.23, 440.0, 523.25}}, {0.36, 0.44, {329.63, 392.0, 523.25}}};
     const std::vector<double> drawbars = {1.0, 0.6, 0.35, 0.25, 0.0, 0.12};
-    double phases[3] = {0.0, 0.0, 0.0};
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        const double t = timeOf(i);
-        const double vibrato = 1.0 + 0.008 * std::sin(kTwoPi * 6.0 * t);
-        const double tremolo = 1.0 - 0.25 * (0.5 - 0.5 * std::cos(kTwoPi * 5.0 * t));
-        double s = 0.0;
-        for (int k = 0; k < 3; ++k) {
-            const double f = chord[k] * vibrato;
-            phases[k] += kTwoPi * f / kRate;
-            s += harmonics(phases[k], f, drawbars);
-        }
-        w[i] = s * tremolo * attack(t, 0.03);
+    for (const Chord &chord : chords) {
+        double phases[3] = {0.0, 0.0, 0.0};
+        mixIn(w, chord.start, [&](double t) {
+            if (t >= chord.length)
+                return 0.0;
+            const double vibrato = 1.0 + 0.008 * std::sin(kTwoPi * 6.0 * t);
+            const double tremolo = 1.0 - 0.25 * (0.5 - 0.5 * std::cos(kTwoPi * 5.0 * t));
+            double s = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                const double f = chord.notes[k] * vibrato;
+                phases[k] += kTwoPi * f / kRate;
+                s += harmonics(phases[k], f, drawbars);
+            }
+            const double release = std::clamp((chord.length - t) / 0.02, 0.0, 1.0);
+            return s * tremolo * release * attack(t, 0.02);
+        });
     }
     return w;
 }
 
-// Rising A4 D5 F#5 call on a rounded square tone, the last note held with vibrato.
+// Square-ish brass, mid: rising A4 D5 F#5 call, the last note held with vibrato.
 Wave fanfare()
 {
     Wave w = silence(0.85);
@@ -373,7 +425,7 @@ Wave fanfare()
     return w;
 }
 
-// Short raised-cosine fades so neither end clicks, then peak to -3 dBFS.
+// Short raised-cosine fades so neither end clicks, then the set's loudness.
 std::vector<std::int16_t> finish(Wave w, double fadeOutSeconds)
 {
     const auto fadeIn = static_cast<std::size_t>(0.004 * kRate);
@@ -382,13 +434,11 @@ std::vector<std::int16_t> finish(Wave w, double fadeOutSeconds)
         w[i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeIn));
     for (std::size_t i = 0; i < fadeOut && i < w.size(); ++i)
         w[w.size() - 1 - i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeOut));
-    double peak = 0.0;
-    for (double x : w)
-        peak = std::max(peak, std::abs(x));
-    const double gain = peak > 0.0 ? kPeak / peak : 0.0;
+    const double gainDb = Loudness::kSetLufs - Loudness::measure(w, 1, kRate).lufs;
+    const double gain = std::isfinite(gainDb) ? std::pow(10.0, gainDb / 20.0) : 0.0;
     std::vector<std::int16_t> pcm(w.size());
     for (std::size_t i = 0; i < w.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>(std::lround(w[i] * gain * 32767.0));
+        pcm[i] = static_cast<std::int16_t>(std::clamp(std::lround(w[i] * gain * 32768.0), -32768L, 32767L));
     return pcm;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/soundfiles.h"
 #include "files.h"
+#include "sound/loudness.h"
 #include "sound/sdlcardsound.h"
 #include "tools/wav.h"
 
@@ -54,13 +55,18 @@ bool writeShortSounds(const QString &folder)
         const double seconds = 0.08 + 0.01 * n;
         const double frequency = 330.0 * std::pow(2.0, n / 12.0);
         const int frames = int(seconds * kRate);
-        std::vector<qint16> mono(frames);
-        for (int i = 0; i < frames; ++i) {
+        std::vector<double> tone(static_cast<std::size_t>(frames));
+        for (std::size_t i = 0; i < tone.size(); ++i) {
             const double t = double(i) / kRate;
             const double edge = std::min(t, seconds - t);
             const double envelope = std::min(1.0, edge / 0.005);
-            mono[i] = qint16(std::lround(12000 * envelope * std::sin(2 * std::numbers::pi * frequency * t)));
+            tone[i] = envelope * std::sin(2 * std::numbers::pi * frequency * t);
         }
+        // At the card sounds' loudness, so the game plays them as they are and the ear knows them.
+        const double gain = std::pow(10.0, (Loudness::kSetLufs - Loudness::measure(tone, 1, kRate).lufs) / 20.0);
+        std::vector<qint16> mono(tone.size());
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            mono[i] = qint16(std::lround(32767 * gain * tone[i]));
         if (!writeFile(soundFile(folder, n), wavFile(mono)))
             return false;
     }
