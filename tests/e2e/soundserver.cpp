@@ -170,7 +170,8 @@ bool SoundServer::waitUntilAnswering(int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!pactl({"info"})) {
+    // Answering is not yet taking modules: the first load can be refused for a moment.
+    while (!pactl({"info"}) || !pactl({"list", "short", "modules"})) {
         if (timer.elapsed() > timeoutMs) {
             m_error = QStringLiteral("pipewire-pulse did not answer in %1 ms: %2; its log: %3")
                           .arg(timeoutMs)
@@ -189,7 +190,20 @@ bool SoundServer::waitUntilAnswering(int timeoutMs)
 bool SoundServer::makeSink(const QString &name)
 {
     // The game's own format: nothing is resampled or converted on the way to the recording.
-    return pactl({"load-module", "module-null-sink", "sink_name=" + name, "rate=44100", "channels=2", "format=s16le"});
+    if (!pactl({"load-module", "module-null-sink", "sink_name=" + name, "rate=44100", "channels=2", "format=s16le"}))
+        return false;
+    // Loaded is not yet listed: until then the sink cannot be made the default.
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray sinks;
+    while (!pactl({"list", "short", "sinks"}, &sinks) || !sinks.contains("\t" + name.toUtf8() + "\t")) {
+        if (timer.elapsed() > 5000) {
+            m_error = "the sink " + name + " never showed";
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 bool SoundServer::start()
@@ -237,7 +251,17 @@ bool SoundServer::startServers()
         || !launch(m_wireplumber, QStringLiteral("wireplumber"), {}, QStringLiteral("wireplumber.log"))
         || !launch(m_pulse, QStringLiteral("pipewire-pulse"), {}, QStringLiteral("pulse.log")))
         return false;
-    if (!waitUntilAnswering(10000) || !makeSink(QLatin1String(Sink)) || !setDefaultSink(QLatin1String(Sink)))
+    if (!waitUntilAnswering(10000))
+        return false;
+    // The server may still turn a first module away while its session manager comes up.
+    QElapsedTimer timer;
+    timer.start();
+    while (!makeSink(QLatin1String(Sink))) {
+        if (timer.elapsed() > 5000)
+            return false;
+        QThread::msleep(100);
+    }
+    if (!setDefaultSink(QLatin1String(Sink)))
         return false;
     return recordFrom(QLatin1String(Sink));
 }
@@ -291,13 +315,27 @@ bool SoundServer::recordFrom(const QString &sink)
 {
     end(m_recorder);
     m_recorder.setStandardOutputFile(recording(), QIODevice::Append);
-    // 20 ms: a recorder that asks for less drags the whole graph to a tiny quantum, and
-    // then the server drops buffers of its own.
-    return launch(m_recorder, QStringLiteral("parec"),
-                  {"-d", sink + ".monitor", "--format=s16le", "--rate=44100", "--channels=2", "--raw",
-                   "--latency-msec=20"},
-                  {})
-        && (m_recordedSink = sink, true);
+    // 40 ms: a recorder that asks for little drags the whole graph to a tiny quantum, and
+    // then the server drops buffers of its own (at 5 ms always, at 20 ms on a busy machine).
+    const qint64 before = QFileInfo(recording()).size();
+    if (!launch(m_recorder, QStringLiteral("parec"),
+                {"-d", sink + ".monitor", "--format=s16le", "--rate=44100", "--channels=2", "--raw",
+                 "--latency-msec=40"},
+                {}))
+        return false;
+    m_recordedSink = sink;
+    // Ready once the monitor's silence reaches the file: what plays from then on is kept.
+    QElapsedTimer timer;
+    timer.start();
+    while (QFileInfo(recording()).size() <= before + 4096) {
+        if (timer.elapsed() > 5000 || m_recorder.state() != QProcess::Running) {
+            m_error = "parec recorded nothing from " + sink + ".monitor: "
+                      + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("errors.log"))));
+            return false;
+        }
+        QThread::msleep(10);
+    }
+    return true;
 }
 
 Samples SoundServer::controlTone()
