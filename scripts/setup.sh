@@ -10,6 +10,8 @@ packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libsd
 if [ "${presets[*]}" != release ]; then
     # The tests drive the real program on a virtual display.
     packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream)
+    # And hear it through a private desktop sound server, as a player does.
+    packages+=(pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils dbus-daemon)
 fi
 
 missing=()
