@@ -293,7 +293,18 @@ bool SoundServer::addSink(const QString &name)
 
 bool SoundServer::setDefaultSink(const QString &name)
 {
-    return pactl({"set-default-sink", name});
+    // Refused ("Not supported") until the session manager has taken the sink in.
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray info;
+    for (;;) {
+        if (pactl({"set-default-sink", name}) && pactl({"info"}, &info)
+            && info.contains("Default Sink: " + name.toUtf8() + "\n"))
+            return true;
+        if (timer.elapsed() > 5000)
+            return false;
+        QThread::msleep(50);
+    }
 }
 
 bool SoundServer::removeSink(const QString &name)

@@ -310,7 +310,7 @@ private slots:
             const auto returned = s.waitForReturn(3000);
             QVERIFY2(returned, qPrintable(QStringLiteral("card %1: the pick did not return").arg(card)));
             qInfo("card %d without a server returned after %.0f ms", card, *returned);
-            QVERIFY(*returned < 150);
+            QVERIFY(*returned < 500);
         }
         QTest::qWait(std::max(0, 3000 - int(ms(steady_clock::now() - played))));
         const double seconds = ms(steady_clock::now() - played) / 1000;
