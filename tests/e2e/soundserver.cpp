@@ -301,7 +301,7 @@ bool SoundServer::setDefaultSink(const QString &name)
         if (pactl({"set-default-sink", name}) && pactl({"info"}, &info)
             && info.contains("Default Sink: " + name.toUtf8() + "\n"))
             return true;
-        if (timer.elapsed() > 5000)
+        if (timer.elapsed() > 15000)
             return false;
         QThread::msleep(50);
     }
