@@ -1,6 +1,5 @@
 #include "soundserver.h"
 
-#include "display.h"
 #include "files.h"
 
 #include <QDir>
@@ -37,7 +36,6 @@ RecordingClock::RecordingClock(QString path)
     : m_path(std::move(path))
 {
     m_thread = std::thread([this] {
-        const QByteArray name = QFile::encodeName(m_path);
         qint64 last = -1;
         while (!m_stop) {
             const qint64 size = QFileInfo(m_path).size() & ~qint64(3);
@@ -247,15 +245,28 @@ bool SoundServer::start()
 bool SoundServer::startServers()
 {
     // In a desktop's order: the graph, its session manager, then the PulseAudio front.
-    if (!launch(m_pipewire, QStringLiteral("pipewire"), {}, QStringLiteral("pipewire.log"))
-        || !launch(m_wireplumber, QStringLiteral("wireplumber"), {}, QStringLiteral("wireplumber.log"))
+    // WirePlumber that finds no graph to connect to stays up doing nothing: it waits for
+    // the graph's socket.
+    const QString socket = m_dir.filePath(QStringLiteral("run/pipewire-0"));
+    QFile::remove(socket);
+    if (!launch(m_pipewire, QStringLiteral("pipewire"), {}, QStringLiteral("pipewire.log")))
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(socket)) {
+        if (timer.elapsed() > 10000 || m_pipewire.state() != QProcess::Running) {
+            m_error = "pipewire did not come up: " + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("pipewire.log"))));
+            return false;
+        }
+        QThread::msleep(10);
+    }
+    if (!launch(m_wireplumber, QStringLiteral("wireplumber"), {}, QStringLiteral("wireplumber.log"))
         || !launch(m_pulse, QStringLiteral("pipewire-pulse"), {}, QStringLiteral("pulse.log")))
         return false;
     if (!waitUntilAnswering(10000))
         return false;
     // The server may still turn a first module away while its session manager comes up.
-    QElapsedTimer timer;
-    timer.start();
+    timer.restart();
     while (!makeSink(QLatin1String(Sink))) {
         if (timer.elapsed() > 5000)
             return false;
@@ -301,8 +312,12 @@ bool SoundServer::setDefaultSink(const QString &name)
         if (pactl({"set-default-sink", name}) && pactl({"info"}, &info)
             && info.contains("Default Sink: " + name.toUtf8() + "\n"))
             return true;
-        if (timer.elapsed() > 15000)
+        if (timer.elapsed() > 15000) {
+            m_error += QStringLiteral("; wireplumber %1, its log: %2")
+                           .arg(m_wireplumber.state() == QProcess::Running ? "running" : "ended",
+                                QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("wireplumber.log"))).right(600)));
             return false;
+        }
         QThread::msleep(50);
     }
 }
