@@ -12,6 +12,8 @@ if [ "${presets[*]}" != release ]; then
     # Debian package.
     packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream
                dpkg-dev debhelper fakeroot lintian)
+    # And hear it through a private desktop sound server, as a player does.
+    packages+=(pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils dbus-daemon)
 fi
 
 missing=()

@@ -40,6 +40,7 @@ struct Sdl
     decltype(&SDL_LockAudioDevice) LockAudioDevice;
     decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice;
     decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus;
+    decltype(&SDL_GetCurrentAudioDriver) GetCurrentAudioDriver;
     decltype(&SDL_RWFromFile) RWFromFile;
     decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
     decltype(&SDL_FreeWAV) FreeWAV;
@@ -77,6 +78,7 @@ private:
         resolve(sdl.LockAudioDevice, "SDL_LockAudioDevice");
         resolve(sdl.UnlockAudioDevice, "SDL_UnlockAudioDevice");
         resolve(sdl.GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus");
+        resolve(sdl.GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
         resolve(sdl.RWFromFile, "SDL_RWFromFile");
         resolve(sdl.LoadWAV_RW, "SDL_LoadWAV_RW");
         resolve(sdl.FreeWAV, "SDL_FreeWAV");
@@ -170,6 +172,7 @@ struct SdlCardSound::Impl
     bool sdlUp = false;
     bool initFailed = false;
     bool held = false;
+    int bufferFrames = kBufferFrames; // by the driver SDL chose
     SDL_AudioDeviceID device = 0;
     std::atomic<bool> deviceOpen{false};
     // Closing waits for SDL's own drain delay; an unheld pick lets this thread pay it.
@@ -183,10 +186,14 @@ struct SdlCardSound::Impl
     Clock::time_point lastAt;
     std::size_t lastFrames = 0;
     std::binary_semaphore ended{0};
+    // When SDL last asked for sound: a server that went away without SDL noticing (its
+    // pipewire driver) simply stops asking.
+    std::atomic<Clock::rep> lastFillAt{0};
 
     static void fill(void *userdata, Uint8 *stream, int length)
     {
         auto *self = static_cast<Impl *>(userdata);
+        self->lastFillAt = Clock::now().time_since_epoch().count();
         const std::size_t room = std::size_t(length) / sizeof(std::int16_t);
         std::size_t n = 0;
         if (const Samples *sound = self->playing) {
@@ -225,6 +232,14 @@ struct SdlCardSound::Impl
         }
         sdl = library;
         sdlUp = true;
+        // SDL's pulseaudio driver asks the server to queue one buffer and refills only once
+        // it has run dry; its pipewire driver fills one buffer per cycle of the server's
+        // graph, from a thread that is not real-time. Either way one buffer is all the
+        // slack SDL's thread has before the server plays a gap, so through a server the
+        // buffer is larger. The disk and dummy drivers keep the small one.
+        const char *driver = sdl->GetCurrentAudioDriver();
+        const bool server = driver && (std::strcmp(driver, "pulseaudio") == 0 || std::strcmp(driver, "pipewire") == 0);
+        bufferFrames = server ? kServerBufferFrames : kBufferFrames;
         // Measuring a sound takes a few milliseconds; done now, while the player reads the
         // board, no pick waits for it. Without the thread, each pick prepares its own sound.
         preparer = sdl->CreateThread(&Impl::prepareAll, "zelbo-sounds", this);
@@ -257,7 +272,7 @@ struct SdlCardSound::Impl
         want.freq = kRate;
         want.format = kFormat;
         want.channels = kChannels;
-        want.samples = kBufferFrames;
+        want.samples = Uint16(bufferFrames);
         want.callback = &Impl::fill;
         want.userdata = this;
         // No changes allowed: SDL converts to the hardware itself, our sounds stay as made.
@@ -286,9 +301,9 @@ struct SdlCardSound::Impl
 
     void closeLater()
     {
-        joinCloser();
         if (device == 0)
             return;
+        joinCloser();
         closer = std::thread([this, id = device] {
             sdl->CloseAudioDevice(id);
             deviceOpen = false;
@@ -344,18 +359,31 @@ struct SdlCardSound::Impl
 
         const auto length = framesToDuration(sound.size() / kChannels);
         // SDL 2 tells no device latency; back ends keep about one buffer queued ahead.
-        const auto latency = framesToDuration(kBufferFrames);
+        const auto latency = framesToDuration(std::size_t(bufferFrames));
         // A stalled device must not hang the game, nor a lost one make the player wait for
         // a sound that nobody hears.
-        const auto deadline = Clock::now() + length + latency + std::chrono::seconds(2);
+        const auto started = Clock::now();
+        const auto deadline = started + length + latency + std::chrono::seconds(2);
+        // Asked for nothing in ten buffers' time: nobody is listening at the other end.
+        const auto silentFor = [&] {
+            const auto last = std::max(started, Clock::time_point(Clock::duration(lastFillAt.load())));
+            return Clock::now() - last;
+        };
+        const auto stallLimit = 10 * latency + std::chrono::milliseconds(100);
         bool done = false;
-        while (!done && Clock::now() < deadline && !deviceLost())
+        bool stalled = false;
+        while (!done && Clock::now() < deadline && !deviceLost() && !stalled) {
             done = ended.try_acquire_for(std::chrono::milliseconds(20));
+            stalled = !done && silentFor() > stallLimit;
+        }
         if (!done) {
             sdl->LockAudioDevice(device);
             playing = nullptr;
             sdl->UnlockAudioDevice(device);
             (void)ended.try_acquire();
+            // Given up like a lost one: the next pick opens whatever output is there then.
+            if (stalled)
+                closeLater();
             return;
         }
         // The later of: the whole length since the first buffer, the end of the last buffer's

@@ -196,6 +196,7 @@ int Ear::next(int timeoutMs)
                         pending = true;
                         continue;
                     }
+                    m_start = m_position + start * 4;
                     m_position += (start + qint64(shape.end)) * 4;
                     return key;
                 }

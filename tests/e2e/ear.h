@@ -38,12 +38,15 @@ public:
     qint64 outputSize() const;
     // Where the last sound named ended in the output, in bytes.
     qint64 position() const { return m_position; }
+    // Where the last sound named began in the output (its file's first frame), in bytes.
+    qint64 start() const { return m_start; }
     const QString &lastError() const { return m_error; }
 
 private:
     QString m_path;
     std::map<int, Samples> m_known;
     qint64 m_position = 0; // in the file, bytes
+    qint64 m_start = 0;
     QString m_error;
 };
 

@@ -1,0 +1,399 @@
+#include "soundserver.h"
+
+#include "files.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cmath>
+#include <csignal>
+#include <numbers>
+
+#include <sys/prctl.h>
+
+namespace e2e {
+
+namespace {
+
+constexpr qint64 BytesPerSecond = 44100 * 4;
+
+// A server must not outlive a test that crashed.
+void dieWithParent()
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+
+} // namespace
+
+// --- RecordingClock ----------------------------------------------------------------------
+
+RecordingClock::RecordingClock(QString path)
+    : m_path(std::move(path))
+{
+    m_thread = std::thread([this] {
+        qint64 last = -1;
+        while (!m_stop) {
+            const qint64 size = QFileInfo(m_path).size() & ~qint64(3);
+            const auto now = std::chrono::steady_clock::now();
+            if (size != last) {
+                std::lock_guard lock(m_mutex);
+                m_seen.push_back({now, size});
+                last = size;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+}
+
+RecordingClock::~RecordingClock()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+std::optional<SteadyTime> RecordingClock::timeOf(qint64 byte) const
+{
+    std::lock_guard lock(m_mutex);
+    // Offsets from the writes within two seconds of audio around the frame.
+    std::optional<std::chrono::nanoseconds> offset;
+    bool reached = false;
+    for (const Seen &seen : m_seen) {
+        reached = reached || seen.bytes >= byte;
+        if (std::abs(seen.bytes - byte) > 2 * BytesPerSecond)
+            continue;
+        const auto recorded = std::chrono::nanoseconds(seen.bytes * 1'000'000'000 / BytesPerSecond);
+        const auto o = seen.at.time_since_epoch() - recorded;
+        if (!offset || o < *offset)
+            offset = std::chrono::duration_cast<std::chrono::nanoseconds>(o);
+    }
+    if (!reached || !offset)
+        return std::nullopt;
+    return SteadyTime(*offset + std::chrono::nanoseconds(byte * 1'000'000'000 / BytesPerSecond));
+}
+
+// --- SoundServer -------------------------------------------------------------------------
+
+SoundServer::SoundServer() = default;
+
+SoundServer::~SoundServer()
+{
+    stop();
+}
+
+QString SoundServer::unavailable()
+{
+    for (const char *tool : {"dbus-run-session", "pipewire", "wireplumber", "pipewire-pulse", "pactl", "parec", "paplay"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            return QStringLiteral("%1 is not installed (scripts/test.sh installs it)").arg(QLatin1String(tool));
+    return {};
+}
+
+bool SoundServer::launch(QProcess &process, const QString &program, const QStringList &args, const QString &log,
+                         bool dieWithTest)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"PULSE_SERVER", "PULSE_SINK", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR"})
+        env.remove(QLatin1String(name));
+    for (const QString &pair : clientEnv()) {
+        const qsizetype eq = pair.indexOf(u'=');
+        env.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    process.setProcessEnvironment(env);
+    if (dieWithTest)
+        process.setChildProcessModifier(dieWithParent);
+    if (!log.isEmpty())
+        process.setStandardOutputFile(m_dir.filePath(log), QIODevice::Append);
+    process.setStandardErrorFile(m_dir.filePath(log.isEmpty() ? QStringLiteral("errors.log") : log), QIODevice::Append);
+    process.start(program, args);
+    if (!process.waitForStarted(5000)) {
+        m_error = QStringLiteral("%1 did not start: %2").arg(program, process.errorString());
+        return false;
+    }
+    return true;
+}
+
+void SoundServer::end(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+QStringList SoundServer::clientEnv() const
+{
+    QStringList env{"XDG_RUNTIME_DIR=" + m_dir.filePath(QStringLiteral("run")),
+                    "XDG_STATE_HOME=" + m_dir.filePath(QStringLiteral("state")),
+                    "XDG_CONFIG_HOME=" + m_dir.filePath(QStringLiteral("config"))};
+    if (!m_bus.isEmpty())
+        env << "DBUS_SESSION_BUS_ADDRESS=" + m_bus;
+    return env;
+}
+
+bool SoundServer::pactl(const QStringList &args, QByteArray *out)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PULSE_SERVER"));
+    for (const QString &pair : clientEnv()) {
+        const qsizetype eq = pair.indexOf(u'=');
+        env.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("pactl"), args);
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        m_error = "pactl " + args.join(u' ') + ": no answer in 5 s";
+        return false;
+    }
+    if (out)
+        *out = p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        m_error = "pactl " + args.join(u' ') + ": " + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        return false;
+    }
+    return true;
+}
+
+bool SoundServer::waitUntilAnswering(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Answering is not yet taking modules: the first load can be refused for a moment.
+    while (!pactl({"info"}) || !pactl({"list", "short", "modules"})) {
+        if (timer.elapsed() > timeoutMs) {
+            m_error = QStringLiteral("pipewire-pulse did not answer in %1 ms: %2; its log: %3")
+                          .arg(timeoutMs)
+                          .arg(m_error, QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("pulse.log")))));
+            return false;
+        }
+        if (m_pipewire.state() != QProcess::Running) {
+            m_error = "pipewire ended: " + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("pipewire.log"))));
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+bool SoundServer::makeSink(const QString &name)
+{
+    // The game's own format: nothing is resampled or converted on the way to the recording.
+    if (!pactl({"load-module", "module-null-sink", "sink_name=" + name, "rate=44100", "channels=2", "format=s16le"}))
+        return false;
+    // Loaded is not yet listed: until then the sink cannot be made the default.
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray sinks;
+    while (!pactl({"list", "short", "sinks"}, &sinks) || !sinks.contains("\t" + name.toUtf8() + "\t")) {
+        if (timer.elapsed() > 5000) {
+            m_error = "the sink " + name + " never showed";
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+bool SoundServer::start()
+{
+    if (const QString why = unavailable(); !why.isEmpty()) {
+        m_error = why;
+        return false;
+    }
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QString run = m_dir.filePath(QStringLiteral("run"));
+    const QString conf = m_dir.filePath(QStringLiteral("config/pipewire/pipewire.conf.d"));
+    if (!QDir().mkpath(run) || !QDir().mkpath(m_dir.filePath(QStringLiteral("state"))) || !QDir().mkpath(conf)
+        || !QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        m_error = QStringLiteral("cannot make the server's folders");
+        return false;
+    }
+    // The graph at the game's rate, so what the sink plays is the game's samples unchanged.
+    if (!writeFile(conf + QStringLiteral("/rate.conf"), "context.properties = { default.clock.rate = 44100 }\n")) {
+        m_error = QStringLiteral("cannot write the server's settings");
+        return false;
+    }
+
+    // The bus lives as long as its shell's stdin: closing it (or this process ending)
+    // ends the session, and dbus-run-session takes its daemon down.
+    if (!launch(m_session, QStringLiteral("dbus-run-session"),
+                {"--", "sh", "-c", "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null"}, {}, false))
+        return false;
+    if (!m_session.waitForReadyRead(5000)) {
+        m_error = "dbus-run-session gave no address: " + QString::fromLocal8Bit(readFile(m_dir.filePath("errors.log")));
+        return false;
+    }
+    m_bus = QString::fromLocal8Bit(m_session.readLine()).trimmed();
+    if (!startServers())
+        return false;
+    return true;
+}
+
+bool SoundServer::startServers()
+{
+    // In a desktop's order: the graph, its session manager, then the PulseAudio front.
+    // WirePlumber that finds no graph to connect to stays up doing nothing: it waits for
+    // the graph's socket.
+    const QString socket = m_dir.filePath(QStringLiteral("run/pipewire-0"));
+    QFile::remove(socket);
+    if (!launch(m_pipewire, QStringLiteral("pipewire"), {}, QStringLiteral("pipewire.log")))
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(socket)) {
+        if (timer.elapsed() > 10000 || m_pipewire.state() != QProcess::Running) {
+            m_error = "pipewire did not come up: " + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("pipewire.log"))));
+            return false;
+        }
+        QThread::msleep(10);
+    }
+    if (!launch(m_wireplumber, QStringLiteral("wireplumber"), {}, QStringLiteral("wireplumber.log"))
+        || !launch(m_pulse, QStringLiteral("pipewire-pulse"), {}, QStringLiteral("pulse.log")))
+        return false;
+    if (!waitUntilAnswering(10000))
+        return false;
+    // The server may still turn a first module away while its session manager comes up.
+    timer.restart();
+    while (!makeSink(QLatin1String(Sink))) {
+        if (timer.elapsed() > 5000)
+            return false;
+        QThread::msleep(100);
+    }
+    if (!setDefaultSink(QLatin1String(Sink)))
+        return false;
+    return recordFrom(QLatin1String(Sink));
+}
+
+bool SoundServer::stopServers()
+{
+    end(m_recorder);
+    end(m_pulse);
+    end(m_wireplumber);
+    end(m_pipewire);
+    return true;
+}
+
+void SoundServer::stop()
+{
+    stopServers();
+    if (m_session.state() != QProcess::NotRunning) {
+        m_session.closeWriteChannel();
+        if (!m_session.waitForFinished(3000))
+            end(m_session);
+    }
+    m_bus.clear();
+}
+
+bool SoundServer::addSink(const QString &name)
+{
+    return makeSink(name);
+}
+
+bool SoundServer::setDefaultSink(const QString &name)
+{
+    // Refused ("Not supported") until the session manager has taken the sink in.
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray info;
+    for (;;) {
+        if (pactl({"set-default-sink", name}) && pactl({"info"}, &info)
+            && info.contains("Default Sink: " + name.toUtf8() + "\n"))
+            return true;
+        if (timer.elapsed() > 15000) {
+            m_error += QStringLiteral("; wireplumber %1, its log: %2")
+                           .arg(m_wireplumber.state() == QProcess::Running ? "running" : "ended",
+                                QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("wireplumber.log"))).right(600)));
+            return false;
+        }
+        QThread::msleep(50);
+    }
+}
+
+bool SoundServer::removeSink(const QString &name)
+{
+    QByteArray modules;
+    if (!pactl({"list", "short", "modules"}, &modules))
+        return false;
+    for (const QByteArray &line : modules.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() >= 3 && fields[1] == "module-null-sink"
+            && fields[2].split(' ').contains("sink_name=" + name.toUtf8()))
+            return pactl({"unload-module", QString::fromLatin1(fields[0])});
+    }
+    m_error = "no sink named " + name;
+    return false;
+}
+
+bool SoundServer::recordFrom(const QString &sink)
+{
+    end(m_recorder);
+    m_recorder.setStandardOutputFile(recording(), QIODevice::Append);
+    // 40 ms: a recorder that asks for little drags the whole graph to a tiny quantum, and
+    // then the server drops buffers of its own (at 5 ms always, at 20 ms on a busy machine).
+    const qint64 before = QFileInfo(recording()).size();
+    if (!launch(m_recorder, QStringLiteral("parec"),
+                {"-d", sink + ".monitor", "--format=s16le", "--rate=44100", "--channels=2", "--raw",
+                 "--latency-msec=40"},
+                {}))
+        return false;
+    m_recordedSink = sink;
+    // Ready once the monitor's silence reaches the file: what plays from then on is kept.
+    QElapsedTimer timer;
+    timer.start();
+    while (QFileInfo(recording()).size() <= before + 4096) {
+        if (timer.elapsed() > 5000 || m_recorder.state() != QProcess::Running) {
+            m_error = "parec recorded nothing from " + sink + ".monitor: "
+                      + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("errors.log"))));
+            return false;
+        }
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+Samples SoundServer::controlTone()
+{
+    // A steady tone: any gap in it is the server's own.
+    const int frames = 44100 * 3 / 2;
+    Samples mono(std::size_t(frames), 0);
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / 44100;
+        const double edge = std::min(t, double(frames - i) / 44100);
+        mono[std::size_t(i)] = qint16(std::lround(9000 * std::min(1.0, edge / 0.005) * std::sin(2 * std::numbers::pi * 523.0 * t)));
+    }
+    return mono;
+}
+
+bool SoundServer::controlIsWhole()
+{
+    const QString file = m_dir.filePath(QStringLiteral("control.wav"));
+    if (!QFileInfo::exists(file) && !writeFile(file, wavFile(controlTone())))
+        return false;
+    Ear ear(recording(), {{1, deviceSamples(file)}});
+    ear.skipToEnd();
+    QProcess paplay;
+    if (!launch(paplay, QStringLiteral("paplay"), {"-d", m_recordedSink, file}, {}))
+        return false;
+    const int key = ear.next(6000);
+    paplay.waitForFinished(5000);
+    if (key == Ear::NothingPlayed || key == Ear::UnknownSound) {
+        m_error = "the control tone did not come through whole: " + ear.lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace e2e

@@ -1,0 +1,106 @@
+#pragma once
+// A private desktop sound server for one test: PipeWire, WirePlumber and pipewire-pulse in
+// a session bus and runtime folder of their own, a null sink made the default, and its
+// monitor recorded to a raw s16le stereo 44.1 kHz file that an Ear can read as it grows.
+
+#include "ear.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// Maps a place in a growing recording to the moment it was played, from how the file grew:
+// a frame cannot be on disk before it was played, and right after a write the newest frame
+// is only the recorder's own transport older. So the least (now - recorded length) seen
+// near a frame is its offset; it counts the recorder's delay in, never anything less.
+class RecordingClock
+{
+public:
+    explicit RecordingClock(QString path);
+    ~RecordingClock();
+    // The moment the frame at `byte` was played; nullopt if the file never got there.
+    std::optional<SteadyTime> timeOf(qint64 byte) const;
+
+private:
+    struct Seen
+    {
+        SteadyTime at;
+        qint64 bytes;
+    };
+    QString m_path;
+    mutable std::mutex m_mutex;
+    std::vector<Seen> m_seen;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+class SoundServer
+{
+public:
+    static constexpr const char *Sink = "game";
+
+    SoundServer();
+    ~SoundServer(); // stops everything it started
+    SoundServer(const SoundServer &) = delete;
+    SoundServer &operator=(const SoundServer &) = delete;
+
+    // Why this machine cannot run one (a tool missing), or empty.
+    static QString unavailable();
+
+    // Starts the bus, the servers and the recorder, and waits until a control tone played
+    // with paplay comes out of the recording whole. False with lastError() otherwise.
+    bool start();
+    void stop();
+
+    // Mid-game faults.
+    bool stopServers();  // PipeWire, WirePlumber and pipewire-pulse; the bus stays
+    bool startServers(); // again, with the sink and the recorder as before start() left them
+    bool addSink(const QString &name);
+    bool setDefaultSink(const QString &name);
+    bool removeSink(const QString &name);
+    // Records `sink`'s monitor into recording() from now on (the file is appended to).
+    bool recordFrom(const QString &sink);
+
+    // Plays the control tone with paplay and hears it whole in the recording.
+    bool controlIsWhole();
+    static Samples controlTone();
+
+    bool pactl(const QStringList &args, QByteArray *out = nullptr);
+
+    // NAME=value pairs a game needs to find this server (no SDL_AUDIODRIVER among them).
+    QStringList clientEnv() const;
+    QString recording() const { return m_dir.filePath(QStringLiteral("monitor.raw")); }
+    const QString &lastError() const { return m_error; }
+
+private:
+    bool launch(QProcess &process, const QString &program, const QStringList &args, const QString &log,
+                bool dieWithTest = true);
+    bool waitUntilAnswering(int timeoutMs);
+    bool makeSink(const QString &name);
+    void end(QProcess &process);
+
+    QTemporaryDir m_dir;
+    QString m_bus;
+    QProcess m_session; // dbus-run-session; ends when its stdin closes
+    QProcess m_pipewire;
+    QProcess m_wireplumber;
+    QProcess m_pulse;
+    QProcess m_recorder;
+    QString m_recordedSink;
+    QString m_error;
+};
+
+} // namespace e2e

@@ -1,0 +1,327 @@
+// The game heard through a desktop's sound server, as a player hears it: a private PipeWire
+// with its PulseAudio front, SDL choosing its driver itself or forced to pulseaudio or
+// pipewire. Whole games won from the recording of a null sink; the output switched, the
+// server restarted and no server at all, mid-game.
+#include "e2e.h"
+#include "soundserver.h"
+#include "sound/sdlcardsound.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace e2e;
+using namespace std::chrono;
+
+namespace {
+
+double ms(steady_clock::duration d)
+{
+    return duration<double, std::milli>(d).count();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return NAN;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// When the game's main thread looked up a key: the probe key sent after each pick is
+// looked up only once the pick has returned.
+std::vector<SteadyTime> keyLookups(const QString &probeLog)
+{
+    std::vector<SteadyTime> out;
+    for (const QByteArray &line : readFile(probeLog).split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() >= 2 && f[0] == "xkb")
+            out.push_back(SteadyTime(nanoseconds(f[1].toLongLong())));
+    }
+    return out;
+}
+
+std::optional<SteadyTime> firstAfter(const std::vector<SteadyTime> &times, SteadyTime t)
+{
+    for (SteadyTime x : times)
+        if (x > t)
+            return x;
+    return std::nullopt;
+}
+
+struct Pick
+{
+    int card = 0;
+    SteadyTime clickedAt;
+    qint64 start = -1; // in the recording, bytes
+    qint64 end = -1;   // one past the sound file's last frame
+};
+
+// A game with the probe in it, reaching the server by itself.
+struct Session
+{
+    explicit Session(const QString &driver, GameFolder::Sounds sounds = GameFolder::Sounds::Short)
+        : folder(sounds)
+    {
+        QStringList env = server.clientEnv();
+        env << QStringLiteral("LD_PRELOAD=" KEYPROBE) << "ZELBO_PROBE_OUT=" + probeLog;
+        // The probe goes in ahead of the sanitizer's runtime in the asan build.
+        const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+        env << QStringLiteral("ASAN_OPTIONS=%1%2verify_asan_link_order=0").arg(asan, asan.isEmpty() ? "" : ":");
+        if (!driver.isEmpty())
+            env << "SDL_AUDIODRIVER=" + driver;
+        game = std::make_unique<Game>(Game::Options{.program = folder.program(), .env = env});
+    }
+
+    // Clicks a card and sends the probe key right behind it.
+    void pick(int card)
+    {
+        picks.push_back({card, steady_clock::now()});
+        game->clickCard(card);
+        X::keys({"shift"}, 0);
+    }
+    // How long the pick took to return, from its click.
+    std::optional<double> returnedAfterMs(const Pick &p) const
+    {
+        const auto at = firstAfter(keyLookups(probeLog), p.clickedAt);
+        return at ? std::optional(ms(*at - p.clickedAt)) : std::nullopt;
+    }
+
+    // Until the last pick returns, or the time is up.
+    std::optional<double> waitForReturn(int timeoutMs) const
+    {
+        std::optional<double> returned;
+        (void)QTest::qWaitFor([&] { return (returned = returnedAfterMs(picks.back())).has_value(); }, timeoutMs);
+        return returned;
+    }
+
+    SoundServer server;
+    GameFolder folder;
+    QString probeLog = folder.file(QStringLiteral("probe.log"));
+    std::unique_ptr<Game> game;
+    std::vector<Pick> picks;
+};
+
+bool startPlay(Game &game)
+{
+    game.clickAt(Layout::Play);
+    return game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 90; }, 5000);
+}
+
+// Seconds the bar says have passed in a 90 s game.
+int secondsGone(const Game &game)
+{
+    return (3 * 90 - barEnd(game.shot())) / 3;
+}
+
+void addDriverRows()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::newRow("SDL's choice") << QString();
+    QTest::newRow("pulseaudio") << QStringLiteral("pulseaudio");
+    QTest::newRow("pipewire") << QStringLiteral("pipewire");
+}
+
+#define START_SERVER(s)                                                                             \
+    do {                                                                                            \
+        if (!(s).start())                                                                           \
+            QSKIP(qPrintable("skipped: no private sound server here: " + (s).lastError()));        \
+        if (!(s).controlIsWhole() && !(s).controlIsWhole())                                         \
+            QSKIP(qPrintable("skipped: the server drops buffers of its own now, not judged: "      \
+                             + (s).lastError()));                                                   \
+    } while (false)
+
+// A sound that came out broken is the game's fault only if the server, in the same run,
+// plays a steady tone through the same recorder whole; else the run is not judged.
+#define HEARD_WHOLE(ok, server, why)                                                                \
+    do {                                                                                            \
+        if (!(ok)) {                                                                                \
+            const QString heardWhy = (why);                                                         \
+            if (!(server).controlIsWhole())                                                         \
+                QSKIP(qPrintable("skipped: the server dropped buffers of its own in this run, not judged (" \
+                                 + heardWhy + "; control: " + (server).lastError() + ")"));        \
+            QFAIL(qPrintable(heardWhy + " (the control tone after it came through whole)"));      \
+        }                                                                                           \
+    } while (false)
+
+} // namespace
+
+class TestE2EPipeWire : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        if (const QString why = SoundServer::unavailable(); !why.isEmpty())
+            QSKIP(qPrintable("skipped: " + why));
+    }
+
+    void wholeGameByEar_data() { addDriverRows(); }
+    void wholeGameByEar()
+    {
+        QFETCH(QString, driver);
+        Session s(driver, GameFolder::Sounds::Built);
+        QVERIFY(s.folder.isValid());
+        START_SERVER(s.server);
+        RecordingClock clock(s.server.recording());
+        const auto sounds = soundsIn(s.folder.path());
+        Ear ear(s.server.recording(), sounds);
+        QVERIFY2(s.game->start(), qPrintable(s.game->lastError()));
+        ear.skipToEnd();
+        QVERIFY(startPlay(*s.game));
+
+        // Every sound is heard whole, sample for sample: a gap of silence inside one, or
+        // one cut short (the last of the game too, whose device closes right after it),
+        // matches no sound file.
+        auto noteHeard = [&] {
+            if (!s.picks.empty() && s.picks.back().start < 0) {
+                s.picks.back().start = ear.start();
+            }
+        };
+        PerfectEar player(ear, [&](int card) {
+            noteHeard();
+            s.pick(card);
+        });
+        const bool won = player.playToWin();
+        if (!won && qEnvironmentVariableIsSet("ZELBO_KEEP_RECORDING"))
+            QFile::copy(s.server.recording(), qEnvironmentVariable("ZELBO_KEEP_RECORDING"));
+        HEARD_WHOLE(won, s.server, player.lastError());
+        noteHeard();
+        QVERIFY(s.game->waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
+        QCOMPARE(player.log().size(), s.picks.size());
+
+        std::vector<double> toSound, pastSound;
+        for (std::size_t i = 0; i < s.picks.size(); ++i) {
+            Pick &p = s.picks[i];
+            p.end = p.start + qint64(sounds.at(player.log()[i]).size()) * 2;
+            const auto heardAt = clock.timeOf(p.start);
+            const auto endedAt = clock.timeOf(p.end);
+            const auto returned = s.returnedAfterMs(p);
+            QVERIFY2(heardAt && endedAt && returned, qPrintable(QStringLiteral("pick %1 not timed").arg(i + 1)));
+            toSound.push_back(ms(*heardAt - p.clickedAt));
+            pastSound.push_back(*returned - ms(*endedAt - p.clickedAt));
+        }
+        const double worstToSound = *std::max_element(toSound.begin(), toSound.end());
+        const double worstPast = *std::max_element(pastSound.begin(), pastSound.end());
+        qInfo("%s: %zu picks, click to sound median %.1f ms, first %.1f ms, worst %.1f ms; "
+              "blocks past the sound median %.1f ms, worst %.1f ms",
+              qPrintable(driver.isEmpty() ? QStringLiteral("default driver") : driver), s.picks.size(),
+              median(toSound), toSound.front(), worstToSound, median(pastSound), worstPast);
+        // Through a server the game's buffer is larger (no gaps won over speed), and a sound
+        // waits for the server's next cycle, then plays one cycle later: two buffers more
+        // than the 25 ms wanted of the disk driver. The worst cases swing with the
+        // machine's load, so they are reported, and the medians held.
+        const double serverBufferMs = 1000.0 * SdlCardSound::kServerBufferFrames / SdlCardSound::kRate;
+        QVERIFY2(median(toSound) <= 25 + 2 * serverBufferMs, "click to sound too slow");
+        QVERIFY2(median(pastSound) <= 30, "picks block too long past their sounds");
+    }
+
+    void outputSwitchedMidGame_data() { addDriverRows(); }
+    void outputSwitchedMidGame()
+    {
+        QFETCH(QString, driver);
+        Session s(driver);
+        QVERIFY(s.folder.isValid());
+        START_SERVER(s.server);
+        Ear ear(s.server.recording(), soundsIn(s.folder.path()));
+        QVERIFY2(s.game->start(), qPrintable(s.game->lastError()));
+        ear.skipToEnd();
+        QVERIFY(startPlay(*s.game));
+        s.pick(1);
+        HEARD_WHOLE(ear.next() > 0, s.server, ear.lastError());
+
+        // Headphones unplugged: a second output becomes the default and the first goes.
+        QVERIFY2(s.server.addSink(QStringLiteral("second")), qPrintable(s.server.lastError()));
+        QVERIFY2(s.server.recordFrom(QStringLiteral("second")), qPrintable(s.server.lastError()));
+        QVERIFY2(s.server.setDefaultSink(QStringLiteral("second")), qPrintable(s.server.lastError()));
+        QVERIFY2(s.server.removeSink(QLatin1String(SoundServer::Sink)), qPrintable(s.server.lastError()));
+        ear.skipToEnd();
+
+        for (int card = 2; card <= 4; ++card) {
+            s.pick(card);
+            const int key = ear.next(4000);
+            HEARD_WHOLE(key > 0, s.server, QStringLiteral("card %1 after the switch: %2").arg(card).arg(ear.lastError()));
+            const auto returned = s.returnedAfterMs(s.picks.back());
+            QVERIFY2(returned, "the pick never returned");
+            qInfo("card %d on the second output, returned after %.0f ms", card, *returned);
+            QVERIFY(*returned < 2500);
+        }
+        QVERIFY(s.game->isRunning());
+    }
+
+    void serverRestartedMidGame_data() { addDriverRows(); }
+    void serverRestartedMidGame()
+    {
+        QFETCH(QString, driver);
+        Session s(driver);
+        QVERIFY(s.folder.isValid());
+        START_SERVER(s.server);
+        Ear ear(s.server.recording(), soundsIn(s.folder.path()));
+        QVERIFY2(s.game->start(), qPrintable(s.game->lastError()));
+        ear.skipToEnd();
+        QVERIFY(startPlay(*s.game));
+        const auto played = steady_clock::now();
+        s.pick(1);
+        HEARD_WHOLE(ear.next() > 0, s.server, ear.lastError());
+
+        QVERIFY(s.server.stopServers());
+        // While it is down: each pick returns promptly, in silence.
+        for (int card = 2; card <= 4; ++card) {
+            s.pick(card);
+            const auto returned = s.waitForReturn(3000);
+            QVERIFY2(returned, qPrintable(QStringLiteral("card %1: the pick did not return with the server down").arg(card)));
+            qInfo("card %d with the server down returned after %.0f ms", card, *returned);
+            QVERIFY(*returned < 500);
+        }
+        QVERIFY2(s.server.startServers(), qPrintable(s.server.lastError()));
+        if (!s.server.controlIsWhole() && !s.server.controlIsWhole())
+            QSKIP(qPrintable("skipped: the restarted server drops buffers of its own, not judged: " + s.server.lastError()));
+        ear.skipToEnd();
+
+        // Back: the next pick is heard again.
+        s.pick(5);
+        const int key = ear.next(4000);
+        const auto returned = s.waitForReturn(3000);
+        qInfo("first pick after the restart: %s, returned after %.0f ms",
+              key > 0 ? "heard" : qPrintable(ear.lastError()), returned.value_or(-1));
+        HEARD_WHOLE(key > 0, s.server, "not heard after the restart: " + ear.lastError());
+        QVERIFY(s.game->isRunning());
+
+        // The clock kept its pace through it all.
+        const double seconds = ms(steady_clock::now() - played) / 1000;
+        const int gone = secondsGone(*s.game);
+        QVERIFY2(gone >= int(seconds) - 1 && gone <= int(seconds) + 1,
+                 qPrintable(QStringLiteral("%1 ticks in %2 s").arg(gone).arg(seconds)));
+    }
+
+    void noServerAtAll_data() { addDriverRows(); }
+    void noServerAtAll()
+    {
+        QFETCH(QString, driver);
+        Session s(driver); // its server never started: the runtime folder is empty
+        QVERIFY(s.folder.isValid());
+        QVERIFY2(s.game->start(), qPrintable(s.game->lastError()));
+        QVERIFY(startPlay(*s.game));
+        const auto played = steady_clock::now();
+        for (int card = 1; card <= 6; ++card) {
+            s.pick(card);
+            const auto returned = s.waitForReturn(3000);
+            QVERIFY2(returned, qPrintable(QStringLiteral("card %1: the pick did not return").arg(card)));
+            qInfo("card %d without a server returned after %.0f ms", card, *returned);
+            QVERIFY(*returned < 500);
+        }
+        QTest::qWait(std::max(0, 3000 - int(ms(steady_clock::now() - played))));
+        const double seconds = ms(steady_clock::now() - played) / 1000;
+        const int gone = secondsGone(*s.game);
+        QVERIFY2(gone >= int(seconds) - 1 && gone <= int(seconds) + 1,
+                 qPrintable(QStringLiteral("%1 ticks in %2 s").arg(gone).arg(seconds)));
+        QVERIFY(s.game->isRunning());
+    }
+};
+
+QTEST_MAIN(TestE2EPipeWire)
+#include "tst_e2e_pipewire.moc"
