@@ -61,11 +61,13 @@ void Game::pickCard(int card)
     if (m_phase == Phase::FirstPick) {
         state = CardState::Picked;
         emit changed();
+        emit picked(card);
         m_sound.play(value);
         m_firstValue = value;
         m_phase = Phase::SecondPick;
     } else {
         emit changed();
+        emit picked(card);
         m_sound.play(value);
         judgePair(card, value);
     }
@@ -121,7 +123,8 @@ void Game::rankWin()
 {
     const int elapsed = m_duration - m_secondsLeft;
     RecordTable table = m_records.read();
-    Records::placeLine(table, Records::recordLine(elapsed, m_name));
+    m_winSeconds = elapsed;
+    m_winPlace = Records::placeLine(table, Records::recordLine(elapsed, m_name));
     QString error;
     if (!m_records.write(table, &error))
         emit recordNotSaved(error.isEmpty() ? QStringLiteral("unknown error") : error);

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "announcer.h"
 #include "cardbutton.h"
 #include "core/recordsfile.h"
 #include "fonts.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QValidator>
 
 namespace {
@@ -69,6 +71,13 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, &m_game, &Game::tick);
     connect(&m_game, &Game::changed, this, &MainWindow::showGame);
+    // Made first, so it lies under the header, which hides it.
+    m_announcer = new Announcer(this, QRect(Layout::Header.topLeft(), QSize(1, 1)));
+    // Said before the sound plays, as the mark is shown.
+    connect(&m_game, &Game::picked, m_announcer,
+            [this](int card) { m_announcer->say(tr("Card %1 picked").arg(card)); });
+    // Known before the win is announced; the message box follows later.
+    connect(&m_game, &Game::recordNotSaved, this, [this] { m_recordNotSaved = true; });
     // After the click that won has returned, not in the middle of it.
     connect(&m_game, &Game::recordNotSaved, this, &MainWindow::reportRecordNotSaved,
             Qt::QueuedConnection);
@@ -76,6 +85,12 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
     buildControls();
     showGame();
     m_playButton->setFocus();
+
+    // F2 is free everywhere in the window: typing, Tab, Space, Enter and the arrows are taken.
+    auto *timeKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(timeKey, &QShortcut::activated, this, &MainWindow::announceTimeLeft);
+    setAccessibleDescription(tr("Find the twelve pairs of cards by their sounds. "
+                                "Press F2 at any time for the seconds left and the pairs found."));
     setWindowIcon(icon.take());
 }
 
@@ -254,6 +269,55 @@ void MainWindow::showGame()
     }
     // What changed is on screen before a card's sound holds the thread: paints only that.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    announceChanges();
+}
+
+void MainWindow::announceChanges()
+{
+    QStringList news;
+    const bool running = m_game.isRunning();
+    if (running && !m_announcedRunning) {
+        m_recordNotSaved = false;
+        news << tr("Game started: %1 seconds.").arg(m_game.duration());
+    }
+    if (m_game.pairsFound() > m_announcedPairs)
+        news << tr("Pair found: %1 of %2.").arg(m_game.pairsFound()).arg(Cards::Pairs);
+    const int left = m_game.secondsLeft();
+    if (running && left != m_announcedSecondsLeft && (left == 30 || left == 10))
+        news << tr("%1 seconds left.").arg(left);
+    if (!running && m_announcedRunning) {
+        if (m_game.ending() == Game::Ending::Won) {
+            const QString time = tr("You won in %1 seconds").arg(m_game.winSeconds());
+            if (m_recordNotSaved)
+                news << tr("%1, but your time could not be saved in the records.").arg(time);
+            else if (m_game.winPlace() > 0)
+                news << tr("%1, place %2 in the records.").arg(time).arg(m_game.winPlace());
+            else
+                news << tr("%1, not fast enough for the records.").arg(time);
+        } else if (left == 0) {
+            news << tr("Time is up: %1 of %2 pairs found.").arg(m_game.pairsFound()).arg(Cards::Pairs);
+        } else {
+            news << tr("Game ended: %1 of %2 pairs found.").arg(m_game.pairsFound()).arg(Cards::Pairs);
+        }
+    }
+    m_announcedRunning = running;
+    m_announcedPairs = m_game.pairsFound();
+    m_announcedSecondsLeft = left;
+    // One message for all: a second one said at once would be read in place of the first.
+    if (!news.isEmpty())
+        m_announcer->say(news.join(u' '));
+}
+
+void MainWindow::announceTimeLeft()
+{
+    if (!m_game.isRunning()) {
+        m_announcer->say(tr("No game running."));
+        return;
+    }
+    m_announcer->say(tr("%1 seconds left, %2 of %3 pairs found.")
+                         .arg(m_game.secondsLeft())
+                         .arg(m_game.pairsFound())
+                         .arg(Cards::Pairs));
 }
 
 void MainWindow::showBanner(QLabel *banner, const QString &picture, bool visible)
