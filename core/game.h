@@ -66,7 +66,8 @@ signals:
     // After any change above; also right before a card's sound plays, so the pick is seen
     // while it is heard.
     void changed();
-    // A card taken as a pick, right before its sound plays.
+    // A card taken as a pick, right before its sound plays; the next changed() comes
+    // after the sound.
     void picked(int card);
     // A win whose record could not be written, and why.
     void recordNotSaved(const QString &reason);

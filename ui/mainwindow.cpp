@@ -73,9 +73,10 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
     connect(&m_game, &Game::changed, this, &MainWindow::showGame);
     // Made first, so it lies under the header, which hides it.
     m_announcer = new Announcer(this, QRect(Layout::Header.topLeft(), QSize(1, 1)));
-    // Said before the sound plays, as the mark is shown.
-    connect(&m_game, &Game::picked, m_announcer,
-            [this](int card) { m_announcer->say(tr("Card %1 picked").arg(card)); });
+    // Said once the card's sound has ended, with what the pick brought: a screen reader
+    // reads the message back from the window, and a playing sound keeps the window busy
+    // longer than the reader waits for an answer. Nor may saying it delay the sound.
+    connect(&m_game, &Game::picked, this, [this](int card) { m_pickToAnnounce = card; });
     // Known before the win is announced; the message box follows later.
     connect(&m_game, &Game::recordNotSaved, this, [this] { m_recordNotSaved = true; });
     // After the click that won has returned, not in the middle of it.
@@ -275,6 +276,10 @@ void MainWindow::showGame()
 void MainWindow::announceChanges()
 {
     QStringList news;
+    if (m_pickToAnnounce) { // the first change after a pick follows its sound
+        news << tr("Card %1 picked.").arg(m_pickToAnnounce);
+        m_pickToAnnounce = 0;
+    }
     const bool running = m_game.isRunning();
     if (running && !m_announcedRunning) {
         m_recordNotSaved = false;

@@ -58,6 +58,7 @@ private:
     int m_announcedPairs = 0;
     int m_announcedSecondsLeft = 0;
     bool m_recordNotSaved = false; // the last win's
+    int m_pickToAnnounce = 0;      // a card picked, to be said after its sound
 
     QLabel *m_startPrompt = nullptr;
     QLabel *m_timeLabel = nullptr;

@@ -17,7 +17,9 @@ using namespace e2e;
 
 namespace {
 
-// Orca with its speech off and its debug log kept.
+// Orca with its speech off and its debug log kept. Orca writes the log through a buffer
+// that fills only every few seconds, unless the log is a terminal: it runs under script(1),
+// which copies its terminal to the log as each line comes.
 class ScreenReader
 {
 public:
@@ -29,20 +31,21 @@ public:
         const QString prefs = QDir(folder).filePath(QStringLiteral("orca-prefs"));
         QDir().mkpath(prefs);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral("orca"), {"-d", "speech", "--debug-file=" + m_log, "-u", prefs});
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("script"),
+                        {"-q", "-f", "-c",
+                         QStringLiteral("exec orca -d speech --debug-file=/dev/tty -u '%1'").arg(prefs), m_log});
         if (!m_process.waitForStarted(10000)) {
-            *error = QStringLiteral("orca did not start: %1").arg(m_process.errorString());
+            *error = QStringLiteral("script did not start: %1").arg(m_process.errorString());
             return false;
         }
         QElapsedTimer timer;
         timer.start();
         while (!readFile(m_log).contains("Launching version")) {
             if (timer.elapsed() > 60000 || m_process.state() != QProcess::Running) {
-                *error = QStringLiteral("orca never said it was up:\n%1").arg(QString::fromLocal8Bit(m_process.readAll()));
+                *error = QStringLiteral("orca never said it was up:\n%1").arg(QString::fromLocal8Bit(readFile(m_log)));
                 return false;
             }
             QThread::msleep(200);
@@ -59,22 +62,52 @@ public:
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
-        ::kill(pid_t(m_process.processId()), SIGINT);
+        const QByteArray children =
+            readFile(QStringLiteral("/proc/%1/task/%1/children").arg(m_process.processId()));
+        const pid_t orca = pid_t(children.trimmed().split(' ').first().toInt());
+        if (orca > 0)
+            ::kill(orca, SIGINT);
         if (!m_process.waitForFinished(2000)) {
+            if (orca > 0)
+                ::kill(orca, SIGKILL);
             m_process.kill();
             m_process.waitForFinished(3000);
         }
     }
 
     // What it said so far, one utterance a line, in order.
-    QStringList spoken() const
+    const QStringList &spoken()
     {
         static const QRegularExpression said(QStringLiteral("SPEECH OUTPUT: '(.*)'"));
-        QStringList lines;
-        for (const QByteArray &line : readFile(m_log).split('\n'))
-            if (const auto m = said.match(QString::fromUtf8(line)); m.hasMatch())
-                lines << m.captured(1).trimmed();
-        return lines;
+        QFile file(m_log);
+        if (file.open(QIODevice::ReadOnly) && file.seek(m_read)) {
+            // Whole lines only: the rest is read next time.
+            const QByteArray bytes = file.readAll();
+            const qsizetype end = bytes.lastIndexOf('\n') + 1;
+            m_read += end;
+            for (const QByteArray &line : bytes.left(end).split('\n'))
+                if (const auto m = said.match(QString::fromUtf8(line)); m.hasMatch())
+                    m_spoken << m.captured(1).trimmed();
+        }
+        return m_spoken;
+    }
+
+    // Waits until it says something with `words` in it, after what an earlier wait found.
+    bool waitToSay(const QString &words, int timeoutMs = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            const QStringList &lines = spoken();
+            for (qsizetype i = m_heard; i < lines.size(); ++i) {
+                if (lines[i].contains(words)) {
+                    m_heard = i + 1;
+                    return true;
+                }
+            }
+            QThread::msleep(50);
+        } while (timer.elapsed() < timeoutMs);
+        return false;
     }
 
     const QString &log() const { return m_log; }
@@ -82,6 +115,9 @@ public:
 private:
     QProcess m_process;
     QString m_log;
+    qint64 m_read = 0;
+    QStringList m_spoken;
+    qsizetype m_heard = 0;
 };
 
 struct Focus
@@ -116,9 +152,10 @@ public:
     Focus focus()
     {
         m_process.write("focus\n");
-        const QStringList parts = readLine(10000).split(u'\t');
+        const QString answer = readLine(10000);
+        const QStringList parts = answer.split(u'\t');
         if (parts.size() != 3)
-            return {};
+            return {QString(), QStringLiteral("(no focus: '%1')").arg(answer), QString()};
         return {parts[0], parts[1], parts[2]};
     }
 
@@ -150,7 +187,9 @@ private:
         timer.start();
         while (!m_process.canReadLine() && timer.elapsed() < timeoutMs)
             m_process.waitForReadyRead(100);
-        return QString::fromUtf8(m_process.readLine()).trimmed();
+        QByteArray line = m_process.readLine();
+        line.chop(line.endsWith('\n') ? 1 : 0); // an empty description leaves a tab at the end
+        return QString::fromUtf8(line);
     }
 
     QProcess m_process;
@@ -186,15 +225,21 @@ QStringList arrowsBetween(int from, int to)
     return keys;
 }
 
-// Presses `key` until the focus is on `name`, checking the bus after each press.
+// Presses `key` until the focus is on `name`, waiting after each press for the bus to
+// tell where it went.
 bool tabTo(FocusProbe &probe, const QString &name, const QString &key = QStringLiteral("Tab"))
 {
-    for (int presses = 0; presses < 40; ++presses) {
-        if (probe.focus().name == name)
-            return true;
+    Focus at = probe.focus();
+    QStringList visited{at.name};
+    for (int presses = 0; presses < 40 && at.name != name; ++presses) {
+        const QString before = at.name;
         X::keys({key});
+        probe.waitFor([&](const Focus &f) { return f.name != before; }, 2000, &at);
+        visited << at.name;
     }
-    return probe.waitForName(name, 2000);
+    if (at.name != name)
+        qWarning("%s did not reach '%s': %s", qPrintable(key), qPrintable(name), qPrintable(visited.join(" | ")));
+    return at.name == name;
 }
 
 // Whether `wanted` appear among `spoken` in this order, each in a line of its own
@@ -233,7 +278,8 @@ class TestE2EScreenReader : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_orcaFolder;
+    // Kept after the run, with the screens, for a look at what was said and shown.
+    const QString m_keep = QStringLiteral(ZELBO_BUILD_DIR "/screenreader");
     ScreenReader m_reader;
 
     void startReader()
@@ -241,7 +287,7 @@ class TestE2EScreenReader : public QObject
         if (m_reader.isRunning())
             return;
         QString error;
-        QVERIFY2(m_reader.start(m_orcaFolder.path(), &error), qPrintable(error));
+        QVERIFY2(m_reader.start(m_keep, &error), qPrintable(error));
     }
 
     // Before Play, with a card picked in the game's fifth second, and after End: the same
@@ -275,7 +321,8 @@ private slots:
     {
         QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
         QVERIFY2(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"), "run by a11y_session.sh");
-        QVERIFY(m_orcaFolder.isValid());
+        QDir(m_keep).removeRecursively();
+        QVERIFY(QDir().mkpath(m_keep));
     }
 
     void theScreenIsTheSameWithTheScreenReader()
@@ -283,8 +330,7 @@ private slots:
         const std::array<QImage, 3> without = threeScreens(false);
         startReader();
         const std::array<QImage, 3> with = threeScreens(true);
-        const QDir keep(QStringLiteral(ZELBO_BUILD_DIR "/screenreader-shots"));
-        keep.mkpath(QStringLiteral("."));
+        const QDir keep(m_keep);
         const char *moments[] = {"before-play", "mid-game", "end"};
         for (std::size_t i = 0; i < 3; ++i) {
             QVERIFY2(!without[i].isNull() && !with[i].isNull(), moments[i]);
@@ -298,6 +344,7 @@ private slots:
     void aBlindPlayerWinsByEar()
     {
         startReader();
+        const qsizetype before = m_reader.spoken().size(); // what it said of other games
         FocusProbe probe;
         Run r(true);
         QVERIFY(r.folder.isValid());
@@ -312,6 +359,7 @@ private slots:
         X::keys({"space"});
         QVERIFY(tabTo(probe, QStringLiteral("Play / Jugar"), QStringLiteral("shift+Tab")));
         X::keys({"space"});
+        QVERIFY2(m_reader.waitToSay(QStringLiteral("Game started: 120 seconds.")), "no word of the start");
         QVERIFY2(probe.waitFor([](const Focus &g) { return cardNumber(g.name) == 1; }, 5000, &f), qPrintable(f.name));
 
         // Picks by arrows and Space or Enter; the focus is checked on the bus before each.
@@ -324,16 +372,25 @@ private slots:
                 fault = QStringLiteral("the focus is not on a card: '%1'").arg(at.name);
                 return;
             }
-            X::keys(arrowsBetween(cardNumber(at.name), card));
+            if (const QStringList arrows = arrowsBetween(cardNumber(at.name), card); !arrows.isEmpty())
+                X::keys(arrows);
             if (!probe.waitFor([&](const Focus &g) { return cardNumber(g.name) == card; }, 3000, &at)) {
                 fault = QStringLiteral("arrows led to '%1', not card %2").arg(at.name).arg(card);
                 return;
             }
             X::keys({(enter = !enter) ? "Return" : "space"});
             picks << card;
+            // A blind player waits to hear the pick confirmed, which comes after its sound.
+            if (!m_reader.waitToSay(QStringLiteral("Card %1 picked.").arg(card)))
+                fault = QStringLiteral("card %1: no word of the pick").arg(card);
         });
         // After each second pick the card under the focus tells its state.
         int pairs = 0;
+        auto askTheTime = [&] {
+            X::keys({"F2"});
+            if (!m_reader.waitToSay(QStringLiteral(" seconds left, ")))
+                fault = QStringLiteral("no answer to the time key at %1 pairs").arg(pairs);
+        };
         ear.setCheck([&](const std::array<bool, 24> &found) {
             const int now = int(std::count(found.begin(), found.end(), true)) / 2;
             const bool pair = now > pairs;
@@ -344,18 +401,19 @@ private slots:
                 fault = QStringLiteral("%1 says '%2', not '%3'").arg(at.name, at.description, want);
                 return false;
             }
-            if (pairs == 1 || pairs == 6)
-                X::keys({"F2"});
+            if (pair && (pairs == 1 || pairs == 6))
+                askTheTime();
             return fault.isEmpty();
         });
-        ear.setBeforeLastPick([] { X::keys({"F2"}); });
+        ear.setBeforeLastPick(askTheTime);
         const bool won = ear.playToWin();
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY2(won, qPrintable(ear.lastError()));
 
         // The records window: opened from its button, walked line by line with Tab.
         QStringList lines;
-        QVERIFY2(recordLines(readFile(r.folder.records()), &lines, &error), qPrintable(error));
+        // Written once the last sound has ended.
+        QTRY_VERIFY2_WITH_TIMEOUT(recordLines(readFile(r.folder.records()), &lines, &error), qPrintable(error), 5000);
         QVERIFY(tabTo(probe, QStringLiteral("Records")));
         X::keys({"space"});
         QList<qulonglong> windows;
@@ -365,21 +423,26 @@ private slots:
         for (int i = 0; i < 10; ++i) {
             items << QStringLiteral("%1: %2").arg(i + 1).arg(lines[i].trimmed());
             QVERIFY2(probe.waitForName(items.last(), 5000, &f), qPrintable(f.name));
+            // Heard before the next Tab, as a listener would wait for it.
+            QVERIFY2(m_reader.waitToSay(items.last()), qPrintable(items.last()));
             X::keys({"Tab"});
         }
         QVERIFY2(probe.waitForName(QStringLiteral("Borrar Records"), 5000, &f), qPrintable(f.name));
+        QVERIFY(m_reader.waitToSay(QStringLiteral("Borrar Records")));
         QTest::qWait(1500); // for the last words to reach the log
         r.game.stop();
         m_reader.stop();
+        qInfo("what the screen reader said is in %s", qPrintable(m_reader.log()));
 
         // What a blind player heard.
-        const QStringList spoken = m_reader.spoken();
+        const QStringList spoken = m_reader.spoken().mid(before);
+        QVERIFY(!spoken.isEmpty());
         QString missing;
         QVERIFY2(saidInOrder(spoken, {QStringLiteral("Game started: 120 seconds.")}, &missing), qPrintable(missing));
         QStringList said;
         for (int card : picks)
             said << QStringLiteral("Card %1 picked").arg(card);
-        QVERIFY2(saidInOrder(spoken, said, &missing), qPrintable(missing + QStringLiteral(" not said; log: ") + m_reader.log()));
+        QVERIFY2(saidInOrder(spoken, said, &missing), qPrintable(missing));
         said.clear();
         for (int n = 1; n <= 12; ++n)
             said << QStringLiteral("Pair found: %1 of 12.").arg(n);
@@ -402,7 +465,7 @@ private slots:
         const QString won120 = QStringLiteral("You won in %1 seconds, place %2 in the records.")
                                    .arg(mine.match(ours.first()).captured(1))
                                    .arg(lines.indexOf(ours.first()) + 1);
-        QVERIFY2(saidInOrder(spoken, {said.last(), won120}, &missing), qPrintable(missing));
+        QVERIFY2(saidInOrder(spoken, {won120}, &missing), qPrintable(missing));
         // Each record line as one item, in order, then the button.
         QVERIFY2(saidInOrder(spoken, items + QStringList{QStringLiteral("Borrar Records")}, &missing),
                  qPrintable(missing));
