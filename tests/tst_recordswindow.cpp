@@ -4,6 +4,7 @@
 #include "core/recordsfile.h"
 #include "ui/recordswindow.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -98,6 +99,31 @@ private slots:
         QTest::mouseClick(f.window.recordsWindow()->findChild<QPushButton *>("Command1"), Qt::LeftButton);
         QCOMPARE(f.records.read(), Records::defaultTable());
         QCOMPARE(f.shownLines(), before);
+    }
+
+    void tabWalksTheLinesAsItemsThenTheButton()
+    {
+        Fixture f;
+        RecordTable table = Records::defaultTable();
+        Records::placeLine(table, QStringLiteral(" 7 Segundos - Ana"));
+        QVERIFY(f.records.write(table));
+        f.clickRecords();
+        RecordsWindow *form2 = f.window.recordsWindow();
+        QStringList expected{QStringLiteral("1: 7 Segundos - Ana")};
+        for (int i = 1; i < 10; ++i)
+            expected << QStringLiteral("%1: %2").arg(i + 1).arg(table[std::size_t(i)]);
+        expected << QStringLiteral("Borrar Records");
+        // From where the focus is when the window opens, along the Tab chain.
+        QWidget *first = form2->focusWidget();
+        QVERIFY(first);
+        QStringList heard;
+        QWidget *w = first;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                heard << QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+            w = w->nextInFocusChain();
+        } while (w != first && w->window() == form2);
+        QCOMPARE(heard, expected);
     }
 
     void itFollowsTheMainWindowAfterAMove()

@@ -438,7 +438,10 @@ private slots:
         const QStringList spoken = m_reader.spoken().mid(before);
         QVERIFY(!spoken.isEmpty());
         QString missing;
-        QVERIFY2(saidInOrder(spoken, {QStringLiteral("Game started: 120 seconds.")}, &missing), qPrintable(missing));
+        // The window, as it gets the focus, tells of the time key.
+        QVERIFY2(saidInOrder(spoken, {QStringLiteral("Press F2 at any time for the seconds left and the pairs found."),
+                                      QStringLiteral("Game started: 120 seconds.")}, &missing),
+                 qPrintable(missing));
         QStringList said;
         for (int card : picks)
             said << QStringLiteral("Card %1 picked").arg(card);
