@@ -10,6 +10,8 @@ packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libsd
 if [ "${presets[*]}" != release ]; then
     # The tests drive the real program on a virtual display.
     packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream)
+    # A game played with a real screen reader listening, in a D-Bus session of its own.
+    packages+=(orca at-spi2-core dbus-daemon python3-pyatspi python3-gi bsdutils)
 fi
 
 missing=()
