@@ -71,7 +71,7 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, &m_game, &Game::tick);
     connect(&m_game, &Game::changed, this, &MainWindow::showGame);
-    // Made first, so it lies under the header, which hides it.
+    // Its labels lie under the opaque header, which hides them.
     m_announcer = new Announcer(this, QRect(Layout::Header.topLeft(), QSize(1, 1)));
     // Said once the card's sound has ended, with what the pick brought: a screen reader
     // reads the message back from the window, and a playing sound keeps the window busy
@@ -161,10 +161,11 @@ void MainWindow::buildControls()
     auto *recordsButton = button("Brecords", Layout::Records, QStringLiteral("Records"));
     connect(recordsButton, &QPushButton::clicked, this, &MainWindow::toggleRecordsWindow);
 
-    auto *optionsFrame = new QFrame(this);
+    // A plain widget, not a QFrame: Qt reports a QFrame as a window of its own, and a screen
+    // reader then keeps quiet about the options in it, as if they were in another window.
+    auto *optionsFrame = new QWidget(this);
     optionsFrame->setObjectName(QStringLiteral("Frame1"));
     optionsFrame->setGeometry(Layout::OptionsFrame);
-    optionsFrame->setFrameShape(QFrame::NoFrame);
     optionsFrame->setAccessibleName(QStringLiteral("Time to play / Tiempo de juego"));
     optionsFrame->setAutoFillBackground(true);
     setColour(optionsFrame, QPalette::Window, palette().color(QPalette::Button));

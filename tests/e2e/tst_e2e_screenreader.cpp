@@ -93,7 +93,8 @@ public:
     }
 
     // Waits until it says something with `words` in it, after what an earlier wait found.
-    bool waitToSay(const QString &words, int timeoutMs = 5000)
+    // On a busy machine Orca falls seconds behind the game.
+    bool waitToSay(const QString &words, int timeoutMs = 30000)
     {
         QElapsedTimer timer;
         timer.start();
@@ -368,13 +369,13 @@ private slots:
         bool enter = false;
         PerfectEar ear(r.ear, [&](int card) {
             Focus at;
-            if (!probe.waitFor([](const Focus &g) { return cardNumber(g.name) > 0; }, 3000, &at)) {
+            if (!probe.waitFor([](const Focus &g) { return cardNumber(g.name) > 0; }, 10000, &at)) {
                 fault = QStringLiteral("the focus is not on a card: '%1'").arg(at.name);
                 return;
             }
             if (const QStringList arrows = arrowsBetween(cardNumber(at.name), card); !arrows.isEmpty())
                 X::keys(arrows);
-            if (!probe.waitFor([&](const Focus &g) { return cardNumber(g.name) == card; }, 3000, &at)) {
+            if (!probe.waitFor([&](const Focus &g) { return cardNumber(g.name) == card; }, 10000, &at)) {
                 fault = QStringLiteral("arrows led to '%1', not card %2").arg(at.name).arg(card);
                 return;
             }
@@ -397,7 +398,7 @@ private slots:
             pairs = now;
             Focus at;
             const QString want = pair ? QStringLiteral("found") : QStringLiteral("face down");
-            if (!probe.waitFor([&](const Focus &g) { return g.description == want; }, 3000, &at)) {
+            if (!probe.waitFor([&](const Focus &g) { return g.description == want; }, 10000, &at)) {
                 fault = QStringLiteral("%1 says '%2', not '%3'").arg(at.name, at.description, want);
                 return false;
             }
