@@ -61,11 +61,13 @@ void Game::pickCard(int card)
     if (m_phase == Phase::FirstPick) {
         state = CardState::Picked;
         emit changed();
+        emit picked(card);
         m_sound.play(value);
         m_firstValue = value;
         m_phase = Phase::SecondPick;
     } else {
         emit changed();
+        emit picked(card);
         m_sound.play(value);
         judgePair(card, value);
     }
@@ -121,13 +123,15 @@ void Game::rankWin()
 {
     const int elapsed = m_duration - m_secondsLeft;
     RecordsFile::Reading reading = m_records.read();
+    m_winSeconds = elapsed;
+    m_winPlace = 0;
     // A file that is there but could not be read may hold the player's records: writing
     // the default table over it would lose them.
     if (reading.status == RecordsFile::Status::Unreadable) {
         emit recordNotSaved(RecordFault::CouldNotRead, reading.error);
         return;
     }
-    Records::placeLine(reading.table, Records::recordLine(elapsed, m_name));
+    m_winPlace = Records::placeLine(reading.table, Records::recordLine(elapsed, m_name));
     QString error;
     if (!m_records.write(reading.table, &error))
         emit recordNotSaved(RecordFault::CouldNotWrite,

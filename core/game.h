@@ -48,6 +48,9 @@ public:
     // holds the last game's "0" until the first tick of the next. -1: nothing shown yet.
     int secondsShown() const { return m_secondsShown; }
     const QString &name() const { return m_name; }
+    // The last win: its time in seconds and its place in the records, 1..10 (0: below all ten).
+    int winSeconds() const { return m_winSeconds; }
+    int winPlace() const { return m_winPlace; }
     // Play fixes the name; only giving up frees it again: after a win or a time-up the next
     // game is the same player's.
     bool isNameEditable() const { return m_nameEditable; }
@@ -66,6 +69,9 @@ signals:
     // After any change above; also right before a card's sound plays, so the pick is seen
     // while it is heard.
     void changed();
+    // A card taken as a pick, right before its sound plays; the next changed() comes
+    // after the sound.
+    void picked(int card);
     // A win whose time could not be put in the records, and the system's reason.
     void recordNotSaved(Game::RecordFault fault, const QString &reason);
 
@@ -87,6 +93,8 @@ private:
     int m_duration = DefaultDuration;
     int m_secondsLeft = 0;
     int m_secondsShown = -1;
+    int m_winSeconds = 0;
+    int m_winPlace = 0;
     QString m_name = QStringLiteral("Anonimo");
     bool m_nameEditable = true;
 };

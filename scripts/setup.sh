@@ -14,6 +14,8 @@ if [ "${presets[*]}" != release ]; then
                dpkg-dev debhelper fakeroot lintian)
     # And hear it through a private desktop sound server, as a player does.
     packages+=(pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils dbus-daemon)
+    # A game played with a real screen reader listening, in a D-Bus session of its own.
+    packages+=(orca at-spi2-core python3-pyatspi python3-gi bsdutils)
 fi
 
 missing=()

@@ -1,5 +1,6 @@
 #include "fakes.h"
 
+#include "ui/announcer.h"
 #include "ui/cardbutton.h"
 #include "ui/layout.h"
 #include "ui/mainwindow.h"
@@ -13,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,8 +37,12 @@ public:
                 marked.append(n);
         markedAtSound.append(marked);
         played.append(value);
+        if (said)
+            saidAtSound.append(*said);
     }
     MainWindow *window = nullptr;
+    const QStringList *said = nullptr; // announcements so far, if watched
+    QList<QStringList> saidAtSound;
     QList<QList<int>> markedAtSound;
     QList<int> played;
 };
@@ -48,6 +55,16 @@ struct Fixture
     MainWindow window{sound, records, orderedDeal()};
 
     Fixture() { sound.window = &window; }
+
+    // Collects what the window says to a screen reader from now on.
+    QStringList *listen()
+    {
+        sound.said = &said;
+        QObject::connect(window.findChild<Announcer *>(), &Announcer::said, &window,
+                         [this](const QString &text) { said << text; });
+        return &said;
+    }
+    QStringList said;
 
     template <typename T> T *child(const QString &name) const
     {
@@ -383,6 +400,109 @@ private slots:
         }
         QVERIFY(f.child<QLabel>("Espec")->isVisible());
         QCOMPARE(f.window.game().pairsFound(), 12);
+    }
+
+    void announcementsFollowTheGame()
+    {
+        Fixture f;
+        f.window.show();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        const QStringList &said = *f.listen();
+        QTest::keyClick(&f.window, Qt::Key_F2);
+        QCOMPARE(said, QStringList{"No game running."});
+
+        f.click("Opt0");
+        f.click("Bempezar");
+        QTest::mouseClick(f.card(1), Qt::LeftButton);
+        QTest::mouseClick(f.card(13), Qt::LeftButton);
+        QTest::mouseClick(f.card(2), Qt::LeftButton);
+        QTest::mouseClick(f.card(3), Qt::LeftButton);
+        QCOMPARE(said, (QStringList{"No game running.", "Game started: 40 seconds.", "Card 1 picked.",
+                                    "Card 13 picked. Pair found: 1 of 12.", "Card 2 picked.", "Card 3 picked."}));
+        // A pick is said once its sound has ended, never before or in its way.
+        QCOMPARE(f.sound.saidAtSound.size(), 4);
+        for (qsizetype i = 0; i < 4; ++i)
+            QCOMPARE(f.sound.saidAtSound[i].size(), 2 + i);
+
+        // Time running low, then the time key, then the end.
+        const qsizetype before = said.size();
+        for (int k = 0; k < 29; ++k)
+            f.window.game().tick();
+        QCOMPARE(said.mid(before), QStringList{"30 seconds left."});
+        f.window.game().tick();
+        QCOMPARE(said.mid(before), (QStringList{"30 seconds left.", "10 seconds left."}));
+        QTest::keyClick(&f.window, Qt::Key_F2);
+        QCOMPARE(said.last(), QStringLiteral("10 seconds left, 1 of 12 pairs found."));
+        for (int k = 0; k < 11; ++k)
+            f.window.game().tick();
+        QCOMPARE(said.last(), QStringLiteral("Time is up: 1 of 12 pairs found."));
+        QCOMPARE(said.size(), before + 4);
+    }
+
+    void theEndIsSaid_data()
+    {
+        QTest::addColumn<QString>("records"); // "": none; "folder": a folder in its place
+        QTest::addColumn<bool>("win");
+        QTest::addColumn<QString>("words");
+        QString slow;
+        for (int i = 0; i < 10; ++i)
+            slow += QStringLiteral(" 0 Segundos - Ana\r\n");
+        QTest::newRow("first place") << QString() << true
+                                     << "Card 24 picked. Pair found: 12 of 12. You won in 0 seconds, place 1 in the records.";
+        QTest::newRow("too slow for the records")
+            << slow << true << "Card 24 picked. Pair found: 12 of 12. You won in 0 seconds, not fast enough for the records.";
+        QTest::newRow("not saved") << "folder" << true
+                                   << "Card 24 picked. Pair found: 12 of 12. You won in 0 seconds, but your time "
+                                      "could not be saved in the records.";
+        QTest::newRow("given up") << QString() << false << "Game ended: 1 of 12 pairs found.";
+    }
+
+    void theEndIsSaid()
+    {
+        QFETCH(QString, records);
+        QFETCH(bool, win);
+        QFETCH(QString, words);
+        Fixture f;
+        if (records == QLatin1String("folder"))
+            QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("soni.dat")));
+        else if (!records.isEmpty()) {
+            QFile file(f.records.path());
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(records.toUtf8()) == records.size());
+        }
+        const QStringList &said = *f.listen();
+        f.window.game().startGame();
+        // Card n pairs with card n + 12. No event loop runs: a message box for a record
+        // not saved would wait in the queue, after what is said.
+        for (int n = 1; n <= (win ? 12 : 1); ++n) {
+            f.window.game().pickCard(n);
+            f.window.game().pickCard(n + 12);
+        }
+        if (!win)
+            f.window.game().giveUp();
+        QCOMPARE(said.last(), words);
+    }
+
+    void anAnnouncementIsANotificationThatShowsNothing()
+    {
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        const QImage before = f.window.grab().toImage();
+        auto *announcer = f.window.findChild<Announcer *>();
+        announcer->say(QStringLiteral("A long message that would show if it were anywhere on screen"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.window.grab().toImage(), before);
+        int notifications = 0;
+        for (AnnouncementLabel *label : f.window.findChildren<AnnouncementLabel *>()) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(label);
+            QCOMPARE(a->role(), QAccessible::Notification);
+            if (label->isVisible() && !label->text().isEmpty()) {
+                ++notifications;
+                QCOMPARE(a->text(QAccessible::Name), label->text());
+            }
+        }
+        QCOMPARE(notifications, 1);
     }
 
     void everyControlSpeaksToAScreenReader()

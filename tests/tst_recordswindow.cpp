@@ -5,6 +5,7 @@
 #include "ui/recordswindow.h"
 
 #include <QFileInfo>
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -128,6 +129,31 @@ private slots:
         QVERIFY(!f.window.recordsWindow()->findChild<QLabel *>("unreadableNote"));
         // A first look makes the file, with the default table.
         QCOMPARE(f.records.read().status, RecordsFile::Status::Read);
+    }
+
+    void tabWalksTheLinesAsItemsThenTheButton()
+    {
+        Fixture f;
+        RecordTable table = Records::defaultTable();
+        Records::placeLine(table, QStringLiteral(" 7 Segundos - Ana"));
+        QVERIFY(f.records.write(table));
+        f.clickRecords();
+        RecordsWindow *form2 = f.window.recordsWindow();
+        QStringList expected{QStringLiteral("1: 7 Segundos - Ana")};
+        for (int i = 1; i < 10; ++i)
+            expected << QStringLiteral("%1: %2").arg(i + 1).arg(table[std::size_t(i)]);
+        expected << QStringLiteral("Borrar Records");
+        // From where the focus is when the window opens, along the Tab chain.
+        QWidget *first = form2->focusWidget();
+        QVERIFY(first);
+        QStringList heard;
+        QWidget *w = first;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                heard << QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+            w = w->nextInFocusChain();
+        } while (w != first && w->window() == form2);
+        QCOMPARE(heard, expected);
     }
 
     void itFollowsTheMainWindowAfterAMove()

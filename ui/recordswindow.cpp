@@ -34,6 +34,11 @@ RecordsWindow::RecordsWindow(RecordsFile &records, QWidget *parent)
         auto *line = new QLabel(table[i], this);
         line->setObjectName(QStringLiteral("recordLine%1").arg(i + 1));
         line->setTextFormat(Qt::PlainText);
+        // Tab walks the lines, each heard as one item with its place.
+        line->setFocusPolicy(Qt::StrongFocus);
+        line->setAccessibleName(QStringLiteral("%1: %2").arg(i + 1).arg(table[i].trimmed()));
+        if (i == 0)
+            line->setFocus();
         line->setFont(sansFont(8.25, true));
         QPalette yellow = line->palette();
         yellow.setColor(QPalette::Window, QColor(Colours::RecordLine));

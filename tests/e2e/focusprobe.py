@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+# Tells the screen-reader test what AT-SPI says has the keyboard focus in one application,
+# the way a screen reader learns it: from focus events, asked afresh for name and state.
+# Reads one command a line on stdin and answers one line on stdout:
+#   focus  ->  ROLE<TAB>NAME<TAB>DESCRIPTION   (or "none")
+# Usage: focusprobe.py APPLICATION-NAME
+import sys
+
+import pyatspi
+from gi.repository import GLib
+
+app_name = sys.argv[1]
+focused = None
+
+
+def in_app(obj):
+    try:
+        app = obj.getApplication()
+        return app is not None and app.name == app_name
+    except Exception:
+        return False
+
+
+def on_focus(event):
+    global focused
+    if event.detail1 and in_app(event.source):
+        focused = event.source
+
+
+def still_focused(obj):
+    try:
+        return obj is not None and obj.getState().contains(pyatspi.STATE_FOCUSED)
+    except Exception:
+        return False
+
+
+def search_focus():
+    # Before any event was seen, or after the one seen went stale: look through the tree.
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None or app.name != app_name:
+            continue
+        found = pyatspi.findDescendant(
+            app, lambda o: o is not None and o.getState().contains(pyatspi.STATE_FOCUSED))
+        if found is not None:
+            return found
+    return None
+
+
+def describe(obj):
+    def clean(text):
+        return (text or "").replace("\t", " ").replace("\n", " ")
+    return "\t".join([clean(obj.getRoleName()), clean(obj.name), clean(obj.description)])
+
+
+def on_command(source, condition):
+    global focused
+    line = sys.stdin.readline()
+    if not line:
+        pyatspi.Registry.stop()
+        return False
+    if line.strip() == "focus":
+        try:
+            if not still_focused(focused):
+                focused = search_focus()
+            answer = describe(focused) if focused is not None else "none"
+        except Exception as error:
+            answer = "none"
+            focused = None
+            print("focusprobe: " + str(error), file=sys.stderr)
+        print(answer, flush=True)
+    else:
+        print("unknown command", flush=True)
+    return True
+
+
+pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_command)
+print("ready", flush=True)
+pyatspi.Registry.start()

@@ -1,0 +1,484 @@
+// A game played as a blind player plays it, with a real screen reader listening: the
+// keyboard alone, the way found through what the accessibility bus says, the cards told
+// apart by ear. What the screen reader said is read back from its debug log.
+// Run by a11y_session.sh, which gives it a D-Bus session and the accessibility bus.
+#include "e2e.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+using namespace e2e;
+
+namespace {
+
+// Orca with its speech off and its debug log kept. Orca writes the log through a buffer
+// that fills only every few seconds, unless the log is a terminal: it runs under script(1),
+// which copies its terminal to the log as each line comes.
+class ScreenReader
+{
+public:
+    ~ScreenReader() { stop(); }
+
+    bool start(const QString &folder, QString *error)
+    {
+        m_log = QDir(folder).filePath(QStringLiteral("orca.log"));
+        const QString prefs = QDir(folder).filePath(QStringLiteral("orca-prefs"));
+        QDir().mkpath(prefs);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        m_process.setProcessEnvironment(env);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("script"),
+                        {"-q", "-f", "-c",
+                         QStringLiteral("exec orca -d speech --debug-file=/dev/tty -u '%1'").arg(prefs), m_log});
+        if (!m_process.waitForStarted(10000)) {
+            *error = QStringLiteral("script did not start: %1").arg(m_process.errorString());
+            return false;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        while (!readFile(m_log).contains("Launching version")) {
+            if (timer.elapsed() > 60000 || m_process.state() != QProcess::Running) {
+                *error = QStringLiteral("orca never said it was up:\n%1").arg(QString::fromLocal8Bit(readFile(m_log)));
+                return false;
+            }
+            QThread::msleep(200);
+        }
+        // It registers its listeners right after that line.
+        QThread::msleep(1500);
+        return true;
+    }
+
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+    // An Orca left running makes the next one hang at start-up: interrupt, then kill.
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        const QByteArray children =
+            readFile(QStringLiteral("/proc/%1/task/%1/children").arg(m_process.processId()));
+        const pid_t orca = pid_t(children.trimmed().split(' ').first().toInt());
+        if (orca > 0)
+            ::kill(orca, SIGINT);
+        if (!m_process.waitForFinished(2000)) {
+            if (orca > 0)
+                ::kill(orca, SIGKILL);
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    // What it said so far, one utterance a line, in order.
+    const QStringList &spoken()
+    {
+        static const QRegularExpression said(QStringLiteral("SPEECH OUTPUT: '(.*)'"));
+        QFile file(m_log);
+        if (file.open(QIODevice::ReadOnly) && file.seek(m_read)) {
+            // Whole lines only: the rest is read next time.
+            const QByteArray bytes = file.readAll();
+            const qsizetype end = bytes.lastIndexOf('\n') + 1;
+            m_read += end;
+            for (const QByteArray &line : bytes.left(end).split('\n'))
+                if (const auto m = said.match(QString::fromUtf8(line)); m.hasMatch())
+                    m_spoken << m.captured(1).trimmed();
+        }
+        return m_spoken;
+    }
+
+    // Waits until it says something with `words` in it, after what an earlier wait found.
+    // On a busy machine Orca falls seconds behind the game.
+    bool waitToSay(const QString &words, int timeoutMs = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            const QStringList &lines = spoken();
+            for (qsizetype i = m_heard; i < lines.size(); ++i) {
+                if (lines[i].contains(words)) {
+                    m_heard = i + 1;
+                    return true;
+                }
+            }
+            QThread::msleep(50);
+        } while (timer.elapsed() < timeoutMs);
+        return false;
+    }
+
+    const QString &log() const { return m_log; }
+
+private:
+    QProcess m_process;
+    QString m_log;
+    qint64 m_read = 0;
+    QStringList m_spoken;
+    qsizetype m_heard = 0;
+};
+
+struct Focus
+{
+    QString role, name, description;
+};
+
+// What has the keyboard focus in the game, as the accessibility bus tells it
+// (focusprobe.py, run by Debian's own python3, which has pyatspi).
+class FocusProbe
+{
+public:
+    ~FocusProbe()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(1000);
+    }
+
+    bool start(QString *error)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(FOCUS_PROBE), QStringLiteral("zelbo")});
+        if (!m_process.waitForStarted(10000) || readLine(20000) != QLatin1String("ready")) {
+            *error = QStringLiteral("the focus probe did not start");
+            return false;
+        }
+        return true;
+    }
+
+    Focus focus()
+    {
+        m_process.write("focus\n");
+        const QString answer = readLine(10000);
+        const QStringList parts = answer.split(u'\t');
+        if (parts.size() != 3)
+            return {QString(), QStringLiteral("(no focus: '%1')").arg(answer), QString()};
+        return {parts[0], parts[1], parts[2]};
+    }
+
+    // Polls until `ok` holds for the focused object; the last answer is kept.
+    bool waitFor(const std::function<bool(const Focus &)> &ok, int timeoutMs, Focus *last = nullptr)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            const Focus f = focus();
+            if (last)
+                *last = f;
+            if (ok(f))
+                return true;
+            if (timer.elapsed() > timeoutMs)
+                return false;
+            QThread::msleep(50);
+        }
+    }
+    bool waitForName(const QString &name, int timeoutMs = 5000, Focus *last = nullptr)
+    {
+        return waitFor([&](const Focus &f) { return f.name == name; }, timeoutMs, last);
+    }
+
+private:
+    QString readLine(int timeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_process.canReadLine() && timer.elapsed() < timeoutMs)
+            m_process.waitForReadyRead(100);
+        QByteArray line = m_process.readLine();
+        line.chop(line.endsWith('\n') ? 1 : 0); // an empty description leaves a tab at the end
+        return QString::fromUtf8(line);
+    }
+
+    QProcess m_process;
+};
+
+// Keys go to the window holding the X input focus. With no window manager to give it,
+// the test gives it, as a window manager would on a click or a new window.
+void focusWindow(qulonglong window)
+{
+    QString error;
+    if (!run(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::number(window)}, nullptr, &error))
+        qWarning("%s", qPrintable(error));
+}
+
+// The card a focused object is, from its name ("Card 8, row 2, column 2"); 0 if none.
+int cardNumber(const QString &name)
+{
+    static const QRegularExpression card(QStringLiteral("^Card (\\d+), row \\d, column \\d$"));
+    const auto m = card.match(name);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The keys that move the focus on the 6 x 4 grid, which wraps, from card `from` to `to`.
+QStringList arrowsBetween(int from, int to)
+{
+    const int dc = ((to - 1) % 6 - (from - 1) % 6 + 6) % 6;
+    const int dr = ((to - 1) / 6 - (from - 1) / 6 + 4) % 4;
+    QStringList keys;
+    for (int i = 0; i < (dc <= 3 ? dc : 6 - dc); ++i)
+        keys << (dc <= 3 ? "Right" : "Left");
+    for (int i = 0; i < (dr <= 2 ? dr : 4 - dr); ++i)
+        keys << (dr <= 2 ? "Down" : "Up");
+    return keys;
+}
+
+// Presses `key` until the focus is on `name`, waiting after each press for the bus to
+// tell where it went.
+bool tabTo(FocusProbe &probe, const QString &name, const QString &key = QStringLiteral("Tab"))
+{
+    Focus at = probe.focus();
+    QStringList visited{at.name};
+    for (int presses = 0; presses < 40 && at.name != name; ++presses) {
+        const QString before = at.name;
+        X::keys({key});
+        probe.waitFor([&](const Focus &f) { return f.name != before; }, 2000, &at);
+        visited << at.name;
+    }
+    if (at.name != name)
+        qWarning("%s did not reach '%s': %s", qPrintable(key), qPrintable(name), qPrintable(visited.join(" | ")));
+    return at.name == name;
+}
+
+// Whether `wanted` appear among `spoken` in this order, each in a line of its own
+// (other lines may come between). Names the first one missing in `missing`.
+bool saidInOrder(const QStringList &spoken, const QStringList &wanted, QString *missing)
+{
+    qsizetype at = 0;
+    for (const QString &w : wanted) {
+        while (at < spoken.size() && !spoken[at].contains(w))
+            ++at;
+        if (at == spoken.size()) {
+            *missing = w;
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+struct Run
+{
+    explicit Run(bool accessible)
+        : game{{.program = folder.program(), .audioFile = audio,
+                .env = accessible ? QStringList{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"} : QStringList{}}}
+    {
+    }
+    GameFolder folder;
+    QString audio = folder.file(QStringLiteral("out.raw"));
+    Game game;
+    Ear ear{audio, soundsIn(folder.path())};
+};
+
+} // namespace
+
+class TestE2EScreenReader : public QObject
+{
+    Q_OBJECT
+
+    // Kept after the run, with the screens, for a look at what was said and shown.
+    const QString m_keep = QStringLiteral(ZELBO_BUILD_DIR "/screenreader");
+    ScreenReader m_reader;
+
+    void startReader()
+    {
+        if (m_reader.isRunning())
+            return;
+        QString error;
+        QVERIFY2(m_reader.start(m_keep, &error), qPrintable(error));
+    }
+
+    // Before Play, with a card picked in the game's fifth second, and after End: the same
+    // keys each time.
+    std::array<QImage, 3> threeScreens(bool withReader)
+    {
+        std::array<QImage, 3> shots;
+        Run r(withReader);
+        if (!r.folder.isValid() || !r.game.start()) {
+            qWarning("%s", qPrintable(r.game.lastError()));
+            return shots;
+        }
+        focusWindow(r.game.window());
+        shots[0] = r.game.shot();
+        X::keys({"space"}); // Play, which hands the focus to card 1
+        if (!r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 90; }, 3000))
+            return shots;
+        X::keys({"space"});
+        if (r.ear.next() < 0)
+            return shots;
+        if (!r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 85; }, 10000, &shots[1]))
+            shots[1] = {};
+        X::keys({"shift+Tab", "shift+Tab", "space"}); // back past the locked name box to End
+        if (!r.game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::TimeUp; }, 3000, &shots[2]))
+            shots[2] = {};
+        return shots;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        QVERIFY2(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"), "run by a11y_session.sh");
+        QDir(m_keep).removeRecursively();
+        QVERIFY(QDir().mkpath(m_keep));
+    }
+
+    void theScreenIsTheSameWithTheScreenReader()
+    {
+        const std::array<QImage, 3> without = threeScreens(false);
+        startReader();
+        const std::array<QImage, 3> with = threeScreens(true);
+        const QDir keep(m_keep);
+        const char *moments[] = {"before-play", "mid-game", "end"};
+        for (std::size_t i = 0; i < 3; ++i) {
+            QVERIFY2(!without[i].isNull() && !with[i].isNull(), moments[i]);
+            without[i].save(keep.filePath(QStringLiteral("%1-without.png").arg(moments[i])));
+            with[i].save(keep.filePath(QStringLiteral("%1-with.png").arg(moments[i])));
+            QVERIFY2(with[i] == without[i], moments[i]);
+        }
+        qInfo("screens kept in %s", qPrintable(keep.path()));
+    }
+
+    void aBlindPlayerWinsByEar()
+    {
+        startReader();
+        const qsizetype before = m_reader.spoken().size(); // what it said of other games
+        FocusProbe probe;
+        Run r(true);
+        QVERIFY(r.folder.isValid());
+        QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
+        focusWindow(r.game.window());
+        QString error;
+        QVERIFY2(probe.start(&error), qPrintable(error));
+
+        Focus f;
+        QVERIFY2(probe.waitForName(QStringLiteral("Play / Jugar"), 10000, &f), qPrintable(f.name));
+        QVERIFY(tabTo(probe, QStringLiteral("120 Seconds")));
+        X::keys({"space"});
+        QVERIFY(tabTo(probe, QStringLiteral("Play / Jugar"), QStringLiteral("shift+Tab")));
+        X::keys({"space"});
+        QVERIFY2(m_reader.waitToSay(QStringLiteral("Game started: 120 seconds.")), "no word of the start");
+        QVERIFY2(probe.waitFor([](const Focus &g) { return cardNumber(g.name) == 1; }, 5000, &f), qPrintable(f.name));
+
+        // Picks by arrows and Space or Enter; the focus is checked on the bus before each.
+        QList<int> picks;
+        QString fault;
+        bool enter = false;
+        PerfectEar ear(r.ear, [&](int card) {
+            Focus at;
+            if (!probe.waitFor([](const Focus &g) { return cardNumber(g.name) > 0; }, 10000, &at)) {
+                fault = QStringLiteral("the focus is not on a card: '%1'").arg(at.name);
+                return;
+            }
+            if (const QStringList arrows = arrowsBetween(cardNumber(at.name), card); !arrows.isEmpty())
+                X::keys(arrows);
+            if (!probe.waitFor([&](const Focus &g) { return cardNumber(g.name) == card; }, 10000, &at)) {
+                fault = QStringLiteral("arrows led to '%1', not card %2").arg(at.name).arg(card);
+                return;
+            }
+            X::keys({(enter = !enter) ? "Return" : "space"});
+            picks << card;
+            // A blind player waits to hear the pick confirmed, which comes after its sound.
+            if (!m_reader.waitToSay(QStringLiteral("Card %1 picked.").arg(card)))
+                fault = QStringLiteral("card %1: no word of the pick").arg(card);
+        });
+        // After each second pick the card under the focus tells its state.
+        int pairs = 0;
+        auto askTheTime = [&] {
+            X::keys({"F2"});
+            if (!m_reader.waitToSay(QStringLiteral(" seconds left, ")))
+                fault = QStringLiteral("no answer to the time key at %1 pairs").arg(pairs);
+        };
+        ear.setCheck([&](const std::array<bool, 24> &found) {
+            const int now = int(std::count(found.begin(), found.end(), true)) / 2;
+            const bool pair = now > pairs;
+            pairs = now;
+            Focus at;
+            const QString want = pair ? QStringLiteral("found") : QStringLiteral("face down");
+            if (!probe.waitFor([&](const Focus &g) { return g.description == want; }, 10000, &at)) {
+                fault = QStringLiteral("%1 says '%2', not '%3'").arg(at.name, at.description, want);
+                return false;
+            }
+            if (pair && (pairs == 1 || pairs == 6))
+                askTheTime();
+            return fault.isEmpty();
+        });
+        ear.setBeforeLastPick(askTheTime);
+        const bool won = ear.playToWin();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(won, qPrintable(ear.lastError()));
+
+        // The records window: opened from its button, walked line by line with Tab.
+        QStringList lines;
+        // Written once the last sound has ended.
+        QTRY_VERIFY2_WITH_TIMEOUT(recordLines(readFile(r.folder.records()), &lines, &error), qPrintable(error), 5000);
+        QVERIFY(tabTo(probe, QStringLiteral("Records")));
+        X::keys({"space"});
+        QList<qulonglong> windows;
+        QTRY_VERIFY_WITH_TIMEOUT(!(windows = X::windows(QStringLiteral("^RECORDS$"), r.game.pid())).isEmpty(), 5000);
+        focusWindow(windows.first());
+        QStringList items;
+        for (int i = 0; i < 10; ++i) {
+            items << QStringLiteral("%1: %2").arg(i + 1).arg(lines[i].trimmed());
+            QVERIFY2(probe.waitForName(items.last(), 5000, &f), qPrintable(f.name));
+            // Heard before the next Tab, as a listener would wait for it.
+            QVERIFY2(m_reader.waitToSay(items.last()), qPrintable(items.last()));
+            X::keys({"Tab"});
+        }
+        QVERIFY2(probe.waitForName(QStringLiteral("Borrar Records"), 5000, &f), qPrintable(f.name));
+        QVERIFY(m_reader.waitToSay(QStringLiteral("Borrar Records")));
+        QTest::qWait(1500); // for the last words to reach the log
+        r.game.stop();
+        m_reader.stop();
+        qInfo("what the screen reader said is in %s", qPrintable(m_reader.log()));
+
+        // What a blind player heard.
+        const QStringList spoken = m_reader.spoken().mid(before);
+        QVERIFY(!spoken.isEmpty());
+        QString missing;
+        // The window, as it gets the focus, tells of the time key.
+        QVERIFY2(saidInOrder(spoken, {QStringLiteral("Press F2 at any time for the seconds left and the pairs found."),
+                                      QStringLiteral("Game started: 120 seconds.")}, &missing),
+                 qPrintable(missing));
+        QStringList said;
+        for (int card : picks)
+            said << QStringLiteral("Card %1 picked").arg(card);
+        QVERIFY2(saidInOrder(spoken, said, &missing), qPrintable(missing));
+        said.clear();
+        for (int n = 1; n <= 12; ++n)
+            said << QStringLiteral("Pair found: %1 of 12.").arg(n);
+        QVERIFY2(saidInOrder(spoken, said, &missing), qPrintable(missing));
+
+        // The time key, three times: fewer seconds each time, and the pairs so far.
+        static const QRegularExpression timeLeft(QStringLiteral("(\\d+) seconds left, (\\d+) of 12 pairs found"));
+        QList<int> seconds, pairsTold;
+        for (const QString &line : spoken)
+            if (const auto m = timeLeft.match(line); m.hasMatch())
+                seconds << m.captured(1).toInt(), pairsTold << m.captured(2).toInt();
+        QCOMPARE(pairsTold, (QList<int>{1, 6, 11}));
+        QVERIFY2(seconds[0] > seconds[1] && seconds[1] > seconds[2] && seconds[0] <= 120,
+                 qPrintable(QStringLiteral("%1, %2, %3").arg(seconds[0]).arg(seconds[1]).arg(seconds[2])));
+
+        // The win, with the time and the place the records file has.
+        static const QRegularExpression mine(QStringLiteral("^ ?(\\d+) Segundos - Anonimo$"));
+        const QStringList ours = lines.filter(mine);
+        QCOMPARE(ours.size(), 1);
+        const QString won120 = QStringLiteral("You won in %1 seconds, place %2 in the records.")
+                                   .arg(mine.match(ours.first()).captured(1))
+                                   .arg(lines.indexOf(ours.first()) + 1);
+        QVERIFY2(saidInOrder(spoken, {won120}, &missing), qPrintable(missing));
+        // Each record line as one item, in order, then the button.
+        QVERIFY2(saidInOrder(spoken, items + QStringList{QStringLiteral("Borrar Records")}, &missing),
+                 qPrintable(missing));
+        qInfo("%lld picks; %d utterances; last time key: %d s left", qlonglong(picks.size()),
+              int(spoken.size()), seconds.last());
+    }
+
+    void cleanupTestCase() { m_reader.stop(); }
+};
+
+QTEST_MAIN(TestE2EScreenReader)
+#include "tst_e2e_screenreader.moc"
