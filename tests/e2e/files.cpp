@@ -1,6 +1,10 @@
 #include "files.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace e2e {
@@ -49,6 +53,22 @@ bool recordLines(const QByteArray &bytes, QStringList *lines, QString *why)
     if (lines)
         *lines = parts;
     return true;
+}
+
+QStringList snapshot(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        out << QStringLiteral("%1 %2 %3").arg(QDir(root).relativeFilePath(info.filePath()))
+                   .arg(info.isDir() ? -1 : info.size())
+                   .arg(info.lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
 }
 
 } // namespace e2e

@@ -13,4 +13,8 @@ QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray tableBytes(const QStringList &lines);
 
+// Every file and folder below root, with its size and time: what a check that nothing
+// changed compares.
+QStringList snapshot(const QString &root);
+
 } // namespace e2e

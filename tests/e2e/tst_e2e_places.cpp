@@ -1,32 +1,11 @@
 // The program as installed, and at twice the scale.
 #include "e2e.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
 using namespace e2e;
-
-namespace {
-
-// Every file under a folder, with its size and time.
-QStringList snapshot(const QString &root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        out << QStringLiteral("%1 %2 %3").arg(QDir(root).relativeFilePath(info.filePath()))
-                   .arg(info.isDir() ? -1 : info.size())
-                   .arg(info.lastModified().toMSecsSinceEpoch());
-    }
-    out.sort();
-    return out;
-}
-
-} // namespace
 
 class TestE2EPlaces : public QObject
 {

@@ -3,7 +3,6 @@
 #include "../e2e/e2e.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -16,25 +15,7 @@ using namespace e2e;
 
 namespace {
 
-constexpr int Nobody = 65534;
 const QString AppId = QStringLiteral("org.example.zelbo.Zelbo");
-
-// Every file and folder below root, with its size and time.
-QStringList snapshot(const QString &root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        out << QStringLiteral("%1 %2 %3").arg(QDir(root).relativeFilePath(info.filePath()))
-                   .arg(info.isDir() ? -1 : info.size())
-                   .arg(info.lastModified().toMSecsSinceEpoch());
-    }
-    out.sort();
-    return out;
-}
 
 // A home folder the player (the user "nobody" when the test runs as root) may write in.
 bool makePlayerHome(const QTemporaryDir &home)
