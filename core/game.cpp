@@ -58,17 +58,16 @@ void Game::pickCard(int card)
     if (state == CardState::Found) // a found card takes no pick
         return;
     const int value = m_deal[std::size_t(card - 1)];
-    if (m_phase == Phase::FirstPick) {
+    const bool first = m_phase == Phase::FirstPick;
+    if (first)
         state = CardState::Picked;
-        emit changed();
-        emit picked(card);
-        m_sound.play(value);
+    emit changed();
+    emit picked(card);
+    m_sound.play(value);
+    if (first) {
         m_firstValue = value;
         m_phase = Phase::SecondPick;
     } else {
-        emit changed();
-        emit picked(card);
-        m_sound.play(value);
         judgePair(card, value);
     }
     emit changed();

@@ -1,6 +1,8 @@
 #include "player.h"
 
+#include "core/game.h"
 #include "display.h"
+#include "screen.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -189,6 +191,14 @@ bool Game::start(int timeoutMs)
         return false;
     }
     return true;
+}
+
+bool startPlay(Game &game, int option)
+{
+    game.clickAt(Layout::option(option));
+    game.clickAt(Layout::Play);
+    const int full = Layout::bar(::Game::Durations[option]).width();
+    return game.waitFor([&](const QImage &c) { return barEnd(c) == full; }, 5000);
 }
 
 // --- PerfectEar --------------------------------------------------------------------------

@@ -88,6 +88,9 @@ private:
     mutable QByteArray m_output;
 };
 
+// Chooses duration option 0..3, presses Play and waits until the full bar shows.
+bool startPlay(Game &game, int option = 2);
+
 // --- playing by ear --------------------------------------------------------------------
 
 // Plays a game to its last pair with a perfect memory for what it has heard: a known pair

@@ -26,14 +26,6 @@ const QStringList Seeded = {
     "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo",
 };
 
-bool startPlay(Game &game, int option = 2)
-{
-    game.clickAt(Layout::option(option));
-    game.clickAt(Layout::Play);
-    const int full = 3 * (option == 0 ? 40 : option == 1 ? 60 : option == 2 ? 90 : 120);
-    return game.waitFor([&](const QImage &c) { return barEnd(c) == full; }, 5000);
-}
-
 // Without hearing anything: picks `first` with each other card still in play until the two
 // lock as a pair. Every pick must return at once; each turn must be over within limitMs.
 void findPairBlind(Game &game, int first, int limitMs, int *partner)

@@ -75,6 +75,15 @@ struct Session
         game = std::make_unique<Game>(Game::Options{.program = folder.program(), .env = env});
     }
 
+    // Starts the game, lets the ear forget what came before, and presses Play.
+    bool startPlaying(Ear &ear)
+    {
+        if (!game->start())
+            return false;
+        ear.skipToEnd();
+        return startPlay(*game);
+    }
+
     // Clicks a card and sends the probe key right behind it.
     void pick(int card)
     {
@@ -104,16 +113,10 @@ struct Session
     std::vector<Pick> picks;
 };
 
-bool startPlay(Game &game)
-{
-    game.clickAt(Layout::Play);
-    return game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 90; }, 5000);
-}
-
 // Seconds the bar says have passed in a 90 s game.
 int secondsGone(const Game &game)
 {
-    return (3 * 90 - barEnd(game.shot())) / 3;
+    return (Layout::bar(90).width() - barEnd(game.shot())) / Layout::BarPixelsPerSecond;
 }
 
 void addDriverRows()
@@ -170,9 +173,7 @@ private slots:
         RecordingClock clock(s.server.recording());
         const auto sounds = soundsIn(s.folder.path());
         Ear ear(s.server.recording(), sounds);
-        QVERIFY2(s.game->start(), qPrintable(s.game->lastError()));
-        ear.skipToEnd();
-        QVERIFY(startPlay(*s.game));
+        QVERIFY2(s.startPlaying(ear), qPrintable(s.game->lastError()));
 
         // Every sound is heard whole, sample for sample: a gap of silence inside one, or
         // one cut short (the last of the game too, whose device closes right after it),
@@ -228,9 +229,7 @@ private slots:
         QVERIFY(s.folder.isValid());
         START_SERVER(s.server);
         Ear ear(s.server.recording(), soundsIn(s.folder.path()));
-        QVERIFY2(s.game->start(), qPrintable(s.game->lastError()));
-        ear.skipToEnd();
-        QVERIFY(startPlay(*s.game));
+        QVERIFY2(s.startPlaying(ear), qPrintable(s.game->lastError()));
         s.pick(1);
         HEARD_WHOLE(ear.next() > 0, s.server, ear.lastError());
 
@@ -261,9 +260,7 @@ private slots:
         QVERIFY(s.folder.isValid());
         START_SERVER(s.server);
         Ear ear(s.server.recording(), soundsIn(s.folder.path()));
-        QVERIFY2(s.game->start(), qPrintable(s.game->lastError()));
-        ear.skipToEnd();
-        QVERIFY(startPlay(*s.game));
+        QVERIFY2(s.startPlaying(ear), qPrintable(s.game->lastError()));
         const auto played = steady_clock::now();
         s.pick(1);
         HEARD_WHOLE(ear.next() > 0, s.server, ear.lastError());
