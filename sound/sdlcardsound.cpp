@@ -226,20 +226,21 @@ struct SdlCardSound::Impl
         }
         // Ctrl-C and SIGTERM must still end the game.
         library->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-        if (library->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        // SDL tries its pulseaudio driver first. On a PipeWire desktop that stream goes
+        // through PipeWire's PulseAudio front and runs dry now and then, where SDL's own
+        // pipewire driver does not: so PipeWire first, then SDL's usual order. A driver the
+        // player names in SDL_AUDIODRIVER wins over this hint.
+        library->SetHintWithPriority(SDL_HINT_AUDIODRIVER, "pipewire", SDL_HINT_NORMAL);
+        bool up = library->InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!up && library->SetHintWithPriority(SDL_HINT_AUDIODRIVER, nullptr, SDL_HINT_NORMAL))
+            up = library->InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!up) {
             initFailed = true;
             return false;
         }
         sdl = library;
         sdlUp = true;
-        // SDL's pulseaudio driver asks the server to queue one buffer and refills only once
-        // it has run dry; its pipewire driver fills one buffer per cycle of the server's
-        // graph, from a thread that is not real-time. Either way one buffer is all the
-        // slack SDL's thread has before the server plays a gap, so through a server the
-        // buffer is larger. The disk and dummy drivers keep the small one.
-        const char *driver = sdl->GetCurrentAudioDriver();
-        const bool server = driver && (std::strcmp(driver, "pulseaudio") == 0 || std::strcmp(driver, "pipewire") == 0);
-        bufferFrames = server ? kServerBufferFrames : kBufferFrames;
+        bufferFrames = bufferFramesFor(sdl->GetCurrentAudioDriver());
         // Measuring a sound takes a few milliseconds; done now, while the player reads the
         // board, no pick waits for it. Without the thread, each pick prepares its own sound.
         preparer = sdl->CreateThread(&Impl::prepareAll, "zelbo-sounds", this);
@@ -429,6 +430,19 @@ void SdlCardSound::holdDevice(bool hold)
     } else {
         d->closeNow();
     }
+}
+
+int SdlCardSound::bufferFramesFor(const char *driver)
+{
+    // SDL's pulseaudio driver asks the server to queue one buffer; its pipewire driver fills
+    // one buffer per cycle of the server's graph, from a thread that is not real-time.
+    // Either way one buffer is all the slack SDL's thread has before the server plays a
+    // gap. The disk and dummy drivers keep the small one.
+    if (driver && std::strcmp(driver, "pulseaudio") == 0)
+        return kPulseAudioBufferFrames;
+    if (driver && std::strcmp(driver, "pipewire") == 0)
+        return kPipeWireBufferFrames;
+    return kBufferFrames;
 }
 
 bool SdlCardSound::isDeviceOpen() const

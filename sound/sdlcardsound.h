@@ -38,11 +38,16 @@ public:
     // sound: both wait up to one buffer (5.8 ms). Its cost, one wake-up per buffer, is paid
     // only while a game holds the device.
     static constexpr int kBufferFrames = 256;
-    // Through a sound server (SDL's pulseaudio or pipewire driver) one buffer is also how
-    // late SDL's thread may wake before the server plays a gap, and the server runs its
-    // whole graph at the smallest buffer any client asks for. 23 ms: gaps cost more than
-    // the wait (at 256 and 512 frames a busy machine cut runs of silence into the sounds).
-    static constexpr int kServerBufferFrames = 1024;
+    // Through a sound server one buffer is also how late SDL's thread may wake before the
+    // server plays a gap, and the server runs its whole graph at the smallest buffer any
+    // client asks for. Gaps cost more than the wait: with SDL's pipewire driver, 23 ms (at
+    // 256 and 512 frames a busy machine cut runs of silence into the sounds); with its
+    // pulseaudio driver, which keeps only one buffer queued at the server, 46 ms (at 23 ms
+    // a stream through PipeWire's PulseAudio front still ran dry in most games).
+    static constexpr int kPipeWireBufferFrames = 1024;
+    static constexpr int kPulseAudioBufferFrames = 2048;
+    // The buffer for a driver SDL names ("pipewire", "pulseaudio", "disk", ...).
+    static int bufferFramesFor(const char *driver);
 
     // Every sound plays at the card sounds' loudness, as measured on the device's two
     // channels: BS.1770 counts each speaker's power, 3 dB over the one-channel files. A

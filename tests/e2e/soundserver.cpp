@@ -14,6 +14,7 @@
 #include <csignal>
 #include <numbers>
 
+#include <sched.h>
 #include <sys/prctl.h>
 
 namespace e2e {
@@ -26,6 +27,17 @@ constexpr qint64 BytesPerSecond = 44100 * 4;
 void dieWithParent()
 {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+
+// On a desktop, rtkit lets PipeWire run its graph at real-time priority; without it, a
+// busy test machine cuts gaps into every stream, the control tone's too. Where the test may
+// not (not root, no CAP_SYS_NICE), the server runs as it can.
+void serverDiesWithParent()
+{
+    dieWithParent();
+    sched_param param{};
+    param.sched_priority = 20;
+    (void)sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param);
 }
 
 } // namespace
@@ -94,7 +106,7 @@ QString SoundServer::unavailable()
 }
 
 bool SoundServer::launch(QProcess &process, const QString &program, const QStringList &args, const QString &log,
-                         bool dieWithTest)
+                         Child child)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"PULSE_SERVER", "PULSE_SINK", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR"})
@@ -104,8 +116,10 @@ bool SoundServer::launch(QProcess &process, const QString &program, const QStrin
         env.insert(pair.left(eq), pair.mid(eq + 1));
     }
     process.setProcessEnvironment(env);
-    if (dieWithTest)
+    if (child == Child::DiesWithTest)
         process.setChildProcessModifier(dieWithParent);
+    else if (child == Child::ServerDiesWithTest)
+        process.setChildProcessModifier(serverDiesWithParent);
     if (!log.isEmpty())
         process.setStandardOutputFile(m_dir.filePath(log), QIODevice::Append);
     process.setStandardErrorFile(m_dir.filePath(log.isEmpty() ? QStringLiteral("errors.log") : log), QIODevice::Append);
@@ -230,7 +244,7 @@ bool SoundServer::start()
     // The bus lives as long as its shell's stdin: closing it (or this process ending)
     // ends the session, and dbus-run-session takes its daemon down.
     if (!launch(m_session, QStringLiteral("dbus-run-session"),
-                {"--", "sh", "-c", "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null"}, {}, false))
+                {"--", "sh", "-c", "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null"}, {}, Child::Outlives))
         return false;
     if (!m_session.waitForReadyRead(5000)) {
         m_error = "dbus-run-session gave no address: " + QString::fromLocal8Bit(readFile(m_dir.filePath("errors.log")));
@@ -249,7 +263,7 @@ bool SoundServer::startServers()
     // the graph's socket.
     const QString socket = m_dir.filePath(QStringLiteral("run/pipewire-0"));
     QFile::remove(socket);
-    if (!launch(m_pipewire, QStringLiteral("pipewire"), {}, QStringLiteral("pipewire.log")))
+    if (!launch(m_pipewire, QStringLiteral("pipewire"), {}, QStringLiteral("pipewire.log"), Child::ServerDiesWithTest))
         return false;
     QElapsedTimer timer;
     timer.start();
@@ -261,7 +275,7 @@ bool SoundServer::startServers()
         QThread::msleep(10);
     }
     if (!launch(m_wireplumber, QStringLiteral("wireplumber"), {}, QStringLiteral("wireplumber.log"))
-        || !launch(m_pulse, QStringLiteral("pipewire-pulse"), {}, QStringLiteral("pulse.log")))
+        || !launch(m_pulse, QStringLiteral("pipewire-pulse"), {}, QStringLiteral("pulse.log"), Child::ServerDiesWithTest))
         return false;
     if (!waitUntilAnswering(10000))
         return false;

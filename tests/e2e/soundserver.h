@@ -86,8 +86,13 @@ public:
     const QString &lastError() const { return m_error; }
 
 private:
+    enum class Child {
+        DiesWithTest,
+        Outlives, // ends by other means
+        ServerDiesWithTest, // also real-time, as a desktop's sound server runs
+    };
     bool launch(QProcess &process, const QString &program, const QStringList &args, const QString &log,
-                bool dieWithTest = true);
+                Child child = Child::DiesWithTest);
     bool waitUntilAnswering(int timeoutMs);
     bool makeSink(const QString &name);
     void end(QProcess &process);

@@ -216,7 +216,9 @@ private slots:
         // waits for the server's next cycle, then plays one cycle later: two buffers more
         // than the 25 ms wanted of the disk driver. The worst cases swing with the
         // machine's load, so they are reported, and the medians held.
-        const double serverBufferMs = 1000.0 * SdlCardSound::kServerBufferFrames / SdlCardSound::kRate;
+        // Left to choose, the game takes SDL's pipewire driver.
+        const QByteArray chosen = driver.isEmpty() ? QByteArray("pipewire") : driver.toLatin1();
+        const double serverBufferMs = 1000.0 * SdlCardSound::bufferFramesFor(chosen.constData()) / SdlCardSound::kRate;
         QVERIFY2(median(toSound) <= 25 + 2 * serverBufferMs, "click to sound too slow");
         QVERIFY2(median(pastSound) <= 30, "picks block too long past their sounds");
     }
