@@ -428,7 +428,9 @@ void SdlCardSound::holdDevice(bool hold)
         d->initFailed = false; // a new game may find a device the last one lacked
         d->openDevice();
     } else {
-        d->closeNow();
+        // Closing waits out SDL's drain delay (two buffers, 92 ms through the pulseaudio
+        // driver); the pick that ends a game must not wait for it.
+        d->closeLater();
     }
 }
 

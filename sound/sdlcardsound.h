@@ -27,7 +27,8 @@
 // on it at once; the next pick opens whatever output is there by then.
 //
 // An open device costs CPU even when silent, so it is open only while held (one game),
-// or for the length of a single unheld pick.
+// or for the length of a single unheld pick. It closes in the background; the next open
+// waits for that.
 class SdlCardSound : public CardSound
 {
 public:

@@ -716,7 +716,8 @@ private slots:
                 openWhileHeld = openWhileHeld && s.isDeviceOpen();
             }
             s.holdDevice(false);
-            openAfterRelease = s.isDeviceOpen();
+            // Closed in the background, promptly.
+            openAfterRelease = !QTest::qWaitFor([&] { return !s.isDeviceOpen(); }, 500);
         });
         QVERIFY(openWhileHeld);
         QVERIFY(!openAfterRelease);
