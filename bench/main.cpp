@@ -38,8 +38,16 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "\rsession %d/%d (about %.0f s each)   ", i + 1, o.sessions, 2 * o.idleSeconds + 6);
             inTurn(i, &Sampler::session);
         }
-        std::fprintf(stderr, "\r%40s\r", "");
-        return printReport(g, f, o);
+        // The game's picks once more, heard through the sound server instead of the disk.
+        Samples server;
+        if (!o.serverRecording.empty()) {
+            for (int i = 0; i < o.sessions; ++i) {
+                std::fprintf(stderr, "\rsession through the sound server %d/%d   ", i + 1, o.sessions);
+                sampler.sessionThroughServer(game, server);
+            }
+        }
+        std::fprintf(stderr, "\r%50s\r", "");
+        return printReport(g, f, server, o);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "\nzelbo-bench: %s\n", e.what());
         return 2;

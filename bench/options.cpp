@@ -24,6 +24,7 @@ Options parseOptions(int argc, char **argv)
         else if (a == "--idle-seconds") o.idleSeconds = std::stod(value());
         else if (a == "--picks") o.picks = std::stoi(value());
         else if (a == "--raw") o.raw = true;
+        else if (a == "--server-recording") o.serverRecording = value();
         else throw std::runtime_error("unknown argument " + a);
     }
     if (o.rounds + o.sessions == 0)

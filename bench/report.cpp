@@ -31,24 +31,31 @@ std::string times(double ratio)
 struct Row
 {
     std::string what, game, floor, ratio, target, met;
+    std::string server = {}; // the game through the sound server, picks only
 
-    std::vector<std::string> cells() const { return {what, game, floor, ratio, target, met}; }
+    std::vector<std::string> cells(bool withServer) const
+    {
+        if (withServer)
+            return {what, game, floor, ratio, target, met, server};
+        return {what, game, floor, ratio, target, met};
+    }
 };
 
-void printTable(const std::vector<Row> &rows)
+void printTable(const std::vector<Row> &rows, bool withServer)
 {
-    const Row head{"measure (median)", "game", "floor", "ratio", "target", "met"};
-    std::vector<std::size_t> widths(head.cells().size(), 0);
+    Row head{"measure (median)", "game", "floor", "ratio", "target", "met"};
+    head.server = "game through PipeWire";
+    std::vector<std::size_t> widths(head.cells(withServer).size(), 0);
     for (const Row &r : rows) {
-        const auto c = r.cells();
+        const auto c = r.cells(withServer);
         for (std::size_t i = 0; i < c.size(); ++i)
             widths[i] = std::max(widths[i], c[i].size());
     }
-    const auto hc = head.cells();
+    const auto hc = head.cells(withServer);
     for (std::size_t i = 0; i < hc.size(); ++i)
         widths[i] = std::max(widths[i], hc[i].size());
     auto print = [&](const Row &r) {
-        const auto c = r.cells();
+        const auto c = r.cells(withServer);
         std::string line;
         for (std::size_t i = 0; i < c.size(); ++i) {
             std::string cell = c[i];
@@ -82,7 +89,7 @@ int wholeCount(const std::vector<Pick> &picks)
     return int(std::count_if(picks.begin(), picks.end(), [](const Pick &p) { return p.valid && p.whole; }));
 }
 
-void printRaw(const Samples &g, const Samples &f)
+void printRaw(const Samples &g, const Samples &f, const Samples &server)
 {
     auto dump = [](const char *name, const std::vector<double> &v) {
         std::printf("%s:", name);
@@ -104,11 +111,18 @@ void printRaw(const Samples &g, const Samples &f)
         for (const Pick &p : side->picks)
             std::printf("  %s\n", p.valid ? p.timeline.c_str() : p.problem.c_str());
     }
+    if (server.picks.empty())
+        return;
+    std::printf("\n[game through PipeWire]\n");
+    dump("pick_latency_ms", pickValues(server.picks, &Pick::latencyMs));
+    dump("pick_extra_ms", pickValues(server.picks, &Pick::extraMs));
+    for (const Pick &p : server.picks)
+        std::printf("  %s\n", p.valid ? p.timeline.c_str() : p.problem.c_str());
 }
 
 } // namespace
 
-int printReport(const Samples &g, const Samples &f, const Options &o)
+int printReport(const Samples &g, const Samples &f, const Samples &server, const Options &o)
 {
     std::vector<Row> rows;
     bool allMet = true;
@@ -145,32 +159,39 @@ int printReport(const Samples &g, const Samples &f, const Options &o)
 
     const auto gl = pickValues(g.picks, &Pick::latencyMs), fl = pickValues(f.picks, &Pick::latencyMs);
     const auto ge = pickValues(g.picks, &Pick::extraMs), fe = pickValues(f.picks, &Pick::extraMs);
+    const auto sl = pickValues(server.picks, &Pick::latencyMs), se = pickValues(server.picks, &Pick::extraMs);
     const double latencyTarget = kBufferMs + 5;
     rows.push_back({"pick: click to first sample, ms", fmt(median(gl), 1), fmt(median(fl), 1),
                     times(median(gl) / median(fl)), "<= " + fmt(latencyTarget, 1),
-                    verdict(median(gl) <= latencyTarget, sessions)});
-    rows.push_back({"  worst pick", fmt(maximum(gl), 1), fmt(maximum(fl), 1), "", "", ""});
+                    verdict(median(gl) <= latencyTarget, sessions), fmt(median(sl), 1)});
+    rows.push_back({"  worst pick", fmt(maximum(gl), 1), fmt(maximum(fl), 1), "", "", "", fmt(maximum(sl), 1)});
     rows.push_back({"pick: blocks beyond the sound, ms", fmt(median(ge), 1), fmt(median(fe), 1),
-                    times(median(ge) / median(fe)), "<= 15", verdict(median(ge) <= 15, sessions)});
-    rows.push_back({"  worst pick", fmt(maximum(ge), 1), fmt(maximum(fe), 1), "", "", ""});
-    const int gWhole = wholeCount(g.picks), fWhole = wholeCount(f.picks);
+                    times(median(ge) / median(fe)), "<= 15", verdict(median(ge) <= 15, sessions), fmt(median(se), 1)});
+    rows.push_back({"  worst pick", fmt(maximum(ge), 1), fmt(maximum(fe), 1), "", "", "", fmt(maximum(se), 1)});
+    const int gWhole = wholeCount(g.picks), fWhole = wholeCount(f.picks), sWhole = wholeCount(server.picks);
     // Whole in the output, and no click came back before its sound could have ended.
     const bool gAll = !g.picks.empty() && gWhole == int(g.picks.size()) && !(minimum(ge) < 0);
     rows.push_back({"pick: whole sound in the output", std::to_string(gWhole) + "/" + std::to_string(g.picks.size()),
-                    std::to_string(fWhole) + "/" + std::to_string(f.picks.size()), "", "all", verdict(gAll, sessions)});
+                    std::to_string(fWhole) + "/" + std::to_string(f.picks.size()), "", "all", verdict(gAll, sessions),
+                    std::to_string(sWhole) + "/" + std::to_string(server.picks.size())});
 
     std::printf("\nZelbo against the floor (Qt %s widgets, same window, %d icon buttons); %d start-ups and %d "
                 "sessions each, turn about.\nAudio: SDL disk driver, device buffer %d frames = %.1f ms.\n\n",
                 ZELBO_QT_VERSION, Cards::Count, o.rounds + o.sessions, o.sessions, SdlCardSound::kBufferFrames,
                 kBufferMs);
-    printTable(rows);
+    const bool withServer = !server.picks.empty();
+    if (withServer)
+        std::printf("Through PipeWire: a private server with a null sink recorded from its monitor, SDL choosing "
+                    "its driver; times from the release to the sound reaching the recording.\n\n");
+    printTable(rows, withServer);
 
-    for (const auto *side : {&g, &f}) {
+    for (const auto *side : {&g, &f, &server}) {
         for (const Pick &p : side->picks)
             if (!p.valid)
-                std::printf("%s: a pick was not measured: %s\n", side == &g ? "game" : "floor", p.problem.c_str());
+                std::printf("%s: a pick was not measured: %s\n",
+                            side == &g ? "game" : side == &f ? "floor" : "game through PipeWire", p.problem.c_str());
     }
     if (o.raw)
-        printRaw(g, f);
+        printRaw(g, f, server);
     return allMet ? 0 : 1;
 }

@@ -2,8 +2,15 @@
 # Builds the game (release preset) and the bench, starts a private virtual X display, and
 # compares the game with the floor program. Arguments go to zelbo-bench, e.g.
 #   bench/run.sh --rounds 10 --sessions 1 --idle-seconds 5 --raw
+# --through-pipewire also plays the game's picks through a private PipeWire.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+args=()
+server=()
+for a in "$@"; do
+    if [ "$a" = --through-pipewire ]; then server=(bench/with-pipewire.sh); else args+=("$a"); fi
+done
 
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is missing; run scripts/test.sh first" >&2; exit 2; }
@@ -29,5 +36,5 @@ done
 [ -s "$displayfile" ] || { echo "bench: Xvfb did not start" >&2; exit 2; }
 export DISPLAY=":$(head -n1 "$displayfile")"
 
-build/bench/zelbo-bench --game build/release/zelbo --floor build/bench/zelbo-floor \
-    --probe build/bench/libzelbo-probe.so --sounds build/release "$@"
+"${server[@]}" build/bench/zelbo-bench --game build/release/zelbo --floor build/bench/zelbo-floor \
+    --probe build/bench/libzelbo-probe.so --sounds build/release "${args[@]}"

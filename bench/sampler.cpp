@@ -87,34 +87,39 @@ Sampler::~Sampler()
     fs::remove_all(m_dir);
 }
 
-std::vector<std::string> Sampler::environment() const
+std::vector<std::string> Sampler::environment(Output output) const
 {
+    const bool server = output == Output::Server;
     std::vector<std::string> env;
     for (const std::string &v : currentEnvironment()) {
         bool replaced = false;
         for (const char *name : {"LD_PRELOAD=", "ZELBO_PROBE_OUT=", "SDL_AUDIODRIVER=", "SDL_DISKAUDIOFILE=", "HOME=",
                                  "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
-            replaced = replaced || v.starts_with(name);
+            replaced = replaced || (v.starts_with(name) && !(server && v.starts_with("XDG_RUNTIME_DIR=")));
         if (!replaced)
             env.push_back(v);
     }
     env.push_back("LD_PRELOAD=" + m_options.probe);
     env.push_back("ZELBO_PROBE_OUT=" + probeFile().string());
-    env.push_back("SDL_AUDIODRIVER=disk");
-    env.push_back("SDL_DISKAUDIOFILE=" + audioFile().string());
+    // Through the server the program finds it in the runtime folder it was given, and SDL
+    // picks its driver as on a desktop.
+    if (!server) {
+        env.push_back("SDL_AUDIODRIVER=disk");
+        env.push_back("SDL_DISKAUDIOFILE=" + audioFile().string());
+        env.push_back("XDG_RUNTIME_DIR=" + (m_dir / "runtime").string());
+    }
     env.push_back("HOME=" + (m_dir / "home").string());
-    env.push_back("XDG_RUNTIME_DIR=" + (m_dir / "runtime").string());
     env.push_back("QT_QPA_PLATFORM=xcb");
     return env;
 }
 
 // Starts the program afresh and waits for its first image: start-up time, the time to load
 // its libraries, and peak memory by then.
-Sampler::Running Sampler::launch(const Program &program, ProbeLog &seen, Samples &samples)
+Sampler::Running Sampler::launch(const Program &program, ProbeLog &seen, Samples &samples, Output output)
 {
     fs::remove(probeFile());
     fs::remove(audioFile());
-    const auto env = environment();
+    const auto env = environment(output);
     const fs::path log = m_dir / (program.name + ".log");
     const long long t0 = nowNs();
     Running running(spawnProcess(program.argv, env, log));
@@ -137,23 +142,32 @@ void Sampler::startup(const Program &program, Samples &samples)
     launch(program, seen, samples).end();
 }
 
-void Sampler::session(const Program &program, Samples &samples)
+void Sampler::runSession(const Program &program, Samples &samples, Output output)
 {
+    const bool server = output == Output::Server;
     moveAway();
     ProbeLog seen(probeFile());
-    Running running = launch(program, seen, samples);
+    Running running = launch(program, seen, samples, output);
 
     std::string window = runCommand(
         {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(running.pid())}, m_dir);
     window = window.substr(0, window.find('\n'));
 
-    sampleIdle(running.pid(), m_options.idleSeconds, samples.idleCpuMs, samples.idleWakeUps);
+    if (!server)
+        sampleIdle(running.pid(), m_options.idleSeconds, samples.idleCpuMs, samples.idleWakeUps);
 
     // Play in the game; in the floor, the first click on its last card opens its device the
     // same way.
     click(window, centreOf(program.isGame ? Layout::Play : Layout::card(Cards::Count)), false);
     moveAway();
-    sampleIdle(running.pid(), m_options.idleSeconds, samples.gameCpuMs, samples.gameWakeUps);
+    std::optional<RecordingWatch> watch;
+    if (server) {
+        sleepMs(1000); // the device opened, and its stream settled at the server
+        watch.emplace(m_options.serverRecording);
+        sleepMs(200); // a few of the recorder's writes, to date the recording by
+    } else {
+        sampleIdle(running.pid(), m_options.idleSeconds, samples.gameCpuMs, samples.gameWakeUps);
+    }
 
     std::vector<long long> pickStarts;
     for (int n = 1; n <= m_options.picks; ++n) {
@@ -166,15 +180,19 @@ void Sampler::session(const Program &program, Samples &samples)
             throw std::runtime_error(program.name + ": pick " + std::to_string(n) + " was never answered");
         sleepMs(150);
     }
-    // Its disk output has long been written.
+    // Its disk output has long been written; the recorder is let catch up.
+    if (server)
+        sleepMs(500);
     running.end();
 
-    const std::string bytes = readText(audioFile());
+    const std::string bytes = readText(server ? fs::path(m_options.serverRecording) : audioFile());
     std::vector<std::int16_t> out(bytes.size() / 2);
     std::memcpy(out.data(), bytes.data(), out.size() * 2);
-    for (std::size_t i = 0; i < pickStarts.size(); ++i)
-        samples.picks.push_back(
-            pick(seen, out, pickStarts[i], i + 1 < pickStarts.size() ? pickStarts[i + 1] : LLONG_MAX));
+    for (std::size_t i = 0; i < pickStarts.size(); ++i) {
+        const long long to = i + 1 < pickStarts.size() ? pickStarts[i + 1] : LLONG_MAX;
+        samples.picks.push_back(server ? pickThroughServer(seen, out, *watch, pickStarts[i], to)
+                                       : pick(seen, out, pickStarts[i], to));
+    }
 }
 
 void Sampler::click(const std::string &window, QPoint at, bool probeKey)
@@ -260,6 +278,66 @@ Pick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long lo
                   "key handled %+.1f ms after the release",
                   heard.sound->number, lengthMs, heard.whole ? "yes" : "no", since(*start), since(*last),
                   since(*key), since(*handled));
+    p.timeline = t;
+    return p;
+}
+
+// One pick heard through the server: its sound found in the recording from the moment of
+// the click on, and dated by the recording's clock.
+Pick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> &recording,
+                                const RecordingWatch &watch, long long from, long long to) const
+{
+    Pick p;
+    const auto release = seen.firstAfter("xev", from, {5});
+    if (!release || release->t > to) {
+        p.problem = "no button release";
+        return p;
+    }
+    const auto key = seen.firstAfter("xev", release->t, {2});
+    const auto handled = key ? seen.firstAfter("xkb", key->t) : std::nullopt;
+    if (!handled) {
+        p.problem = "probe key not handled";
+        return p;
+    }
+    const auto searchFrom = watch.byteAt(release->t);
+    const auto searchTo = watch.byteAt(to);
+    if (!searchFrom) {
+        p.problem = "the recording did not grow";
+        return p;
+    }
+    std::size_t frame = std::size_t(*searchFrom) / 4;
+    const std::size_t end = std::min(recording.size() / kChannels, searchTo ? std::size_t(*searchTo) / 4 : SIZE_MAX);
+    while (frame < end && recording[frame * kChannels] == 0 && recording[frame * kChannels + 1] == 0)
+        ++frame;
+    if (frame >= end) {
+        p.problem = "no sound in the recording";
+        return p;
+    }
+    const Heard heard = identify(recording, frame, m_sounds);
+    if (!heard.sound) {
+        p.problem = "sound not recognised in the recording";
+        return p;
+    }
+    const auto startByte = static_cast<long long>(frame - heard.sound->firstNonZero) * kChannels * 2;
+    const auto endByte = startByte + static_cast<long long>(heard.sound->frames.size()) * kChannels * 2;
+    const auto startedAt = watch.timeOf(startByte);
+    const auto endedAt = watch.timeOf(endByte);
+    if (!startedAt || !endedAt) {
+        p.problem = "the recording stopped before the sound ended";
+        return p;
+    }
+    const double lengthMs = 1000.0 * double(heard.sound->frames.size()) / kRate;
+    p.latencyMs = double(*startedAt - release->t) / 1e6;
+    p.extraMs = double(handled->t - release->t) / 1e6 - lengthMs;
+    p.whole = heard.whole;
+    p.valid = true;
+    auto since = [&](long long t) { return double(t - release->t) / 1e6; };
+    char t[256];
+    std::snprintf(t, sizeof t,
+                  "sound %02d (%.1f ms, whole %s): heard %+.1f to %+.1f, key read %+.1f, key handled %+.1f ms "
+                  "after the release",
+                  heard.sound->number, lengthMs, heard.whole ? "yes" : "no", since(*startedAt), since(*endedAt),
+                  since(key->t), since(handled->t));
     p.timeline = t;
     return p;
 }

@@ -3,6 +3,7 @@
 #include "heard.h"
 #include "options.h"
 #include "probelog.h"
+#include "recording.h"
 
 #include <QPoint>
 
@@ -39,8 +40,12 @@ struct Samples
     std::vector<Pick> picks;
 };
 
-// Runs a program on the X display with the probe preloaded and its sound going to a file,
-// and adds what it measured to a Samples. Keeps a scratch folder for as long as it lives.
+// Where a program's sound goes: SDL's disk driver, or the sound server the bench runs in.
+enum class Output { Disk, Server };
+
+// Runs a program on the X display with the probe preloaded and its sound going to a file
+// or to a sound server, and adds what it measured to a Samples. Keeps a scratch folder for
+// as long as it lives.
 class Sampler
 {
 public:
@@ -53,15 +58,23 @@ public:
     // Start-up alone: spawn, wait for the first image, end it.
     void startup(const Program &program, Samples &samples);
     // A whole session: start-up, idle without a game, idle in a game, then picks.
-    void session(const Program &program, Samples &samples);
+    void session(const Program &program, Samples &samples) { runSession(program, samples, Output::Disk); }
+    // The picks alone, heard through the sound server.
+    void sessionThroughServer(const Program &program, Samples &samples)
+    {
+        runSession(program, samples, Output::Server);
+    }
 
 private:
     class Running;
-    std::vector<std::string> environment() const;
-    Running launch(const Program &program, ProbeLog &seen, Samples &samples);
+    void runSession(const Program &program, Samples &samples, Output output);
+    std::vector<std::string> environment(Output output) const;
+    Running launch(const Program &program, ProbeLog &seen, Samples &samples, Output output = Output::Disk);
     void click(const std::string &window, QPoint at, bool probeKey);
     void moveAway();
     Pick pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const;
+    Pick pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> &recording, const RecordingWatch &watch,
+                           long long from, long long to) const;
 
     std::filesystem::path probeFile() const { return m_dir / "probe.txt"; }
     std::filesystem::path audioFile() const { return m_dir / "audio.raw"; }
