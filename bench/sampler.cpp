@@ -47,6 +47,19 @@ void sampleIdle(pid_t pid, double seconds, std::vector<double> &cpuMs, std::vect
     wakeUps.push_back(idle.wakeUps);
 }
 
+// The pick figures, alike for every output: from the button's release to the sound's first
+// frame going out, and how long the click blocks (release to the probe key handled) beyond
+// the sound's length. Returns that length, ms.
+double measure(Pick &p, const Heard &heard, long long releasedAt, long long soundAt, long long handledAt)
+{
+    const double lengthMs = 1000.0 * double(heard.sound->frames.size()) / kRate;
+    p.latencyMs = double(soundAt - releasedAt) / 1e6;
+    p.extraMs = double(handledAt - releasedAt) / 1e6 - lengthMs;
+    p.whole = heard.whole;
+    p.valid = true;
+    return lengthMs;
+}
+
 } // namespace
 
 // A program started for one measurement. SIGKILL ends it, on every way out: SDL may own
@@ -266,11 +279,7 @@ Pick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long lo
         p.problem = "probe key came after the sound";
         return p;
     }
-    const double lengthMs = 1000.0 * double(heard.sound->frames.size()) / kRate;
-    p.latencyMs = double(start->t - release->t) / 1e6;
-    p.extraMs = double(handled->t - release->t) / 1e6 - lengthMs;
-    p.whole = heard.whole;
-    p.valid = true;
+    const double lengthMs = measure(p, heard, release->t, start->t, handled->t);
     auto since = [&](const ProbeLine &l) { return double(l.t - release->t) / 1e6; };
     char t[256];
     std::snprintf(t, sizeof t,
@@ -326,11 +335,7 @@ Pick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> 
         p.problem = "the recording stopped before the sound ended";
         return p;
     }
-    const double lengthMs = 1000.0 * double(heard.sound->frames.size()) / kRate;
-    p.latencyMs = double(*startedAt - release->t) / 1e6;
-    p.extraMs = double(handled->t - release->t) / 1e6 - lengthMs;
-    p.whole = heard.whole;
-    p.valid = true;
+    const double lengthMs = measure(p, heard, release->t, *startedAt, handled->t);
     auto since = [&](long long t) { return double(t - release->t) / 1e6; };
     char t[256];
     std::snprintf(t, sizeof t,
