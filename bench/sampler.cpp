@@ -60,6 +60,22 @@ double measure(Pick &p, const Heard &heard, long long releasedAt, long long soun
     return lengthMs;
 }
 
+// What the probe read of a pick's input: the button's release between `from` and `to`, and
+// the probe key sent after it (none if it never came).
+struct PickInput
+{
+    ProbeLine release;
+    std::optional<ProbeLine> key;
+};
+
+std::optional<PickInput> inputOf(ProbeLog &seen, long long from, long long to)
+{
+    const auto release = seen.firstAfter("xev", from, {5});
+    if (!release || release->t > to)
+        return std::nullopt;
+    return PickInput{*release, seen.firstAfter("xev", release->t, {2})};
+}
+
 } // namespace
 
 // A program started for one measurement. SIGKILL ends it, on every way out: SDL may own
@@ -230,16 +246,17 @@ void Sampler::moveAway()
 Pick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const
 {
     Pick p;
-    const auto release = seen.firstAfter("xev", from, {5});
-    if (!release || release->t > to) {
+    const auto input = inputOf(seen, from, to);
+    if (!input) {
         p.problem = "no button release";
         return p;
     }
-    const auto key = seen.firstAfter("xev", release->t, {2});
+    const ProbeLine &release = input->release;
+    const std::optional<ProbeLine> &key = input->key;
     // The first write after the click holding sound (first non-zero sample >= 0).
     std::optional<ProbeLine> first;
     for (const ProbeLine &l : seen.lines())
-        if (l.kind == "audio" && l.t > release->t && l.values.size() == 4 && l.values[2] >= 0) {
+        if (l.kind == "audio" && l.t > release.t && l.values.size() == 4 && l.values[2] >= 0) {
             first = l;
             break;
         }
@@ -279,8 +296,8 @@ Pick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long lo
         p.problem = "probe key came after the sound";
         return p;
     }
-    const double lengthMs = measure(p, heard, release->t, start->t, handled->t);
-    auto since = [&](const ProbeLine &l) { return double(l.t - release->t) / 1e6; };
+    const double lengthMs = measure(p, heard, release.t, start->t, handled->t);
+    auto since = [&](const ProbeLine &l) { return double(l.t - release.t) / 1e6; };
     char t[256];
     std::snprintf(t, sizeof t,
                   "sound %02d (%.1f ms, whole %s): first write %+.1f, last write %+.1f, key read %+.1f, "
@@ -297,18 +314,19 @@ Pick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> 
                                 const RecordingWatch &watch, long long from, long long to) const
 {
     Pick p;
-    const auto release = seen.firstAfter("xev", from, {5});
-    if (!release || release->t > to) {
+    const auto input = inputOf(seen, from, to);
+    if (!input) {
         p.problem = "no button release";
         return p;
     }
-    const auto key = seen.firstAfter("xev", release->t, {2});
+    const ProbeLine &release = input->release;
+    const std::optional<ProbeLine> &key = input->key;
     const auto handled = key ? seen.firstAfter("xkb", key->t) : std::nullopt;
     if (!handled) {
         p.problem = "probe key not handled";
         return p;
     }
-    const auto searchFrom = watch.byteAt(release->t);
+    const auto searchFrom = watch.byteAt(release.t);
     const auto searchTo = watch.byteAt(to);
     if (!searchFrom) {
         p.problem = "the recording did not grow";
@@ -335,8 +353,8 @@ Pick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> 
         p.problem = "the recording stopped before the sound ended";
         return p;
     }
-    const double lengthMs = measure(p, heard, release->t, *startedAt, handled->t);
-    auto since = [&](long long t) { return double(t - release->t) / 1e6; };
+    const double lengthMs = measure(p, heard, release.t, *startedAt, handled->t);
+    auto since = [&](long long t) { return double(t - release.t) / 1e6; };
     char t[256];
     std::snprintf(t, sizeof t,
                   "sound %02d (%.1f ms, whole %s): heard %+.1f to %+.1f, key read %+.1f, key handled %+.1f ms "
