@@ -1,7 +1,7 @@
 #include "game.h"
 
+#include "cardsound.h"
 #include "recordsfile.h"
-#include "sound/cardsound.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cardsound.h"
+#include "core/cardsound.h"
 #include "sound/loudness.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "core/deal.h"
 #include "core/game.h"
-#include "sound/cardsound.h"
+#include "core/cardsound.h"
 
 #include <QList>
 
