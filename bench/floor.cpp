@@ -62,20 +62,20 @@ public:
             return;
         }
         const std::vector<Uint8> &sound = m_sounds[std::size_t(Cards::soundNumber(button) - 1)];
-        const Uint32 frameBytes = SdlCardSound::kChannels * 2;
+        const Uint32 frameBytes = SdlCardSound::Channels * 2;
         m_sdl.queueAudio(m_device, sound.data(), Uint32(sound.size()));
         const auto length = frames(sound.size() / frameBytes);
         std::this_thread::sleep_for(length);
         while (m_sdl.getQueuedAudioSize(m_device) > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         // The last buffer taken from the queue still has to play.
-        std::this_thread::sleep_for(frames(SdlCardSound::kBufferFrames));
+        std::this_thread::sleep_for(frames(SdlCardSound::BufferFrames));
     }
 
 private:
     static std::chrono::nanoseconds frames(std::size_t n)
     {
-        return std::chrono::nanoseconds(n * 1'000'000'000ull / SdlCardSound::kRate);
+        return std::chrono::nanoseconds(n * 1'000'000'000ull / SdlCardSound::Rate);
     }
 
     void open()
@@ -109,7 +109,7 @@ private:
             }
             SDL_AudioCVT cvt;
             m_sdl.buildAudioCvt(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                SdlCardSound::kChannels, SdlCardSound::kRate);
+                                SdlCardSound::Channels, SdlCardSound::Rate);
             std::vector<Uint8> work(std::size_t(length) * cvt.len_mult);
             std::copy(data, data + length, work.begin());
             m_sdl.freeWav(data);
@@ -121,10 +121,10 @@ private:
         }
 
         SDL_AudioSpec want{};
-        want.freq = SdlCardSound::kRate;
+        want.freq = SdlCardSound::Rate;
         want.format = AUDIO_S16SYS;
-        want.channels = SdlCardSound::kChannels;
-        want.samples = SdlCardSound::kBufferFrames;
+        want.channels = SdlCardSound::Channels;
+        want.samples = SdlCardSound::BufferFrames;
         m_device = m_sdl.openAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (m_device == 0)
             std::exit(1);

@@ -28,7 +28,7 @@ std::vector<CardSoundFile> loadCardSounds(const std::filesystem::path &folder)
 
 Heard identify(const std::vector<std::int16_t> &out, std::size_t frame, const std::vector<CardSoundFile> &sounds)
 {
-    constexpr int channels = SdlCardSound::kChannels;
+    constexpr int channels = SdlCardSound::Channels;
     constexpr int tolerance = 2; // the device conversion may round by a step
     auto matches = [&](const CardSoundFile &s, std::size_t i) {
         const std::size_t at = frame - s.firstNonZero + i;

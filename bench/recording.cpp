@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr long long kBytesPerSecond = SdlCardSound::kRate * SdlCardSound::kChannels * 2;
+constexpr long long BytesPerSecond = SdlCardSound::Rate * SdlCardSound::Channels * 2;
 
 } // namespace
 
@@ -41,7 +41,7 @@ std::optional<long long> RecordingWatch::offset() const
     std::lock_guard lock(m_mutex);
     std::optional<long long> least;
     for (const Seen &s : m_seen) {
-        const long long o = s.t - s.bytes * 1'000'000'000LL / kBytesPerSecond;
+        const long long o = s.t - s.bytes * 1'000'000'000LL / BytesPerSecond;
         if (!least || o < *least)
             least = o;
     }
@@ -56,7 +56,7 @@ std::optional<long long> RecordingWatch::timeOf(long long byte) const
             return std::nullopt;
     }
     const auto o = offset();
-    return o ? std::optional(*o + byte * 1'000'000'000LL / kBytesPerSecond) : std::nullopt;
+    return o ? std::optional(*o + byte * 1'000'000'000LL / BytesPerSecond) : std::nullopt;
 }
 
 std::optional<long long> RecordingWatch::byteAt(long long t) const
@@ -64,5 +64,5 @@ std::optional<long long> RecordingWatch::byteAt(long long t) const
     const auto o = offset();
     if (!o)
         return std::nullopt;
-    return t < *o ? 0 : ((t - *o) * kBytesPerSecond / 1'000'000'000LL) & ~3LL;
+    return t < *o ? 0 : ((t - *o) * BytesPerSecond / 1'000'000'000LL) & ~3LL;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kBufferMs = 1000.0 * SdlCardSound::kBufferFrames / SdlCardSound::kRate;
+constexpr double BufferMs = 1000.0 * SdlCardSound::BufferFrames / SdlCardSound::Rate;
 
 std::string fmt(double v, int decimals)
 {
@@ -160,7 +160,7 @@ int printReport(const Samples &g, const Samples &f, const Samples &server, const
     const auto gl = pickValues(g.picks, &Pick::latencyMs), fl = pickValues(f.picks, &Pick::latencyMs);
     const auto ge = pickValues(g.picks, &Pick::extraMs), fe = pickValues(f.picks, &Pick::extraMs);
     const auto sl = pickValues(server.picks, &Pick::latencyMs), se = pickValues(server.picks, &Pick::extraMs);
-    const double latencyTarget = kBufferMs + 5;
+    const double latencyTarget = BufferMs + 5;
     rows.push_back({"pick: click to first sample, ms", fmt(median(gl), 1), fmt(median(fl), 1),
                     times(median(gl) / median(fl)), "<= " + fmt(latencyTarget, 1),
                     verdict(median(gl) <= latencyTarget, sessions), fmt(median(sl), 1)});
@@ -177,8 +177,8 @@ int printReport(const Samples &g, const Samples &f, const Samples &server, const
 
     std::printf("\nZelbo against the floor (Qt %s widgets, same window, %d icon buttons); %d start-ups and %d "
                 "sessions each, turn about.\nAudio: SDL disk driver, device buffer %d frames = %.1f ms.\n\n",
-                ZELBO_QT_VERSION, Cards::Count, o.rounds + o.sessions, o.sessions, SdlCardSound::kBufferFrames,
-                kBufferMs);
+                ZELBO_QT_VERSION, Cards::Count, o.rounds + o.sessions, o.sessions, SdlCardSound::BufferFrames,
+                BufferMs);
     const bool withServer = !server.picks.empty();
     if (withServer)
         std::printf("Through PipeWire: a private server with a null sink recorded from its monitor, SDL choosing "

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRate = SdlCardSound::kRate;
-constexpr int kChannels = SdlCardSound::kChannels;
+constexpr int Rate = SdlCardSound::Rate;
+constexpr int Channels = SdlCardSound::Channels;
 
 // Where xdotool clicks a control: its centre, relative to the window (the game and the
 // floor lay out the same grid).
@@ -33,9 +33,9 @@ QPoint centreOf(const QRect &control)
 }
 
 // Where the pointer rests between clicks, on bench/run.sh's 1024x768 screen.
-constexpr QPoint kAway{1000, 740};
-constexpr QRect kWindowOnScreen{Layout::ScreenPlace, Layout::Client};
-static_assert(kAway.x() > kWindowOnScreen.right() || kAway.y() > kWindowOnScreen.bottom(),
+constexpr QPoint Away{1000, 740};
+constexpr QRect WindowOnScreen{Layout::ScreenPlace, Layout::Client};
+static_assert(Away.x() > WindowOnScreen.right() || Away.y() > WindowOnScreen.bottom(),
               "the resting pointer must be off the window");
 
 // Lets the program settle after what was done to it, then samples it left alone.
@@ -52,7 +52,7 @@ void sampleIdle(pid_t pid, double seconds, std::vector<double> &cpuMs, std::vect
 // the sound's length. Returns that length, ms.
 double measure(Pick &p, const Heard &heard, long long releasedAt, long long soundAt, long long handledAt)
 {
-    const double lengthMs = 1000.0 * double(heard.sound->frames.size()) / kRate;
+    const double lengthMs = 1000.0 * double(heard.sound->frames.size()) / Rate;
     p.latencyMs = double(soundAt - releasedAt) / 1e6;
     p.extraMs = double(handledAt - releasedAt) / 1e6 - lengthMs;
     p.whole = heard.whole;
@@ -239,7 +239,7 @@ void Sampler::click(const std::string &window, QPoint at, bool probeKey)
 
 void Sampler::moveAway()
 {
-    runCommand({"xdotool", "mousemove", std::to_string(kAway.x()), std::to_string(kAway.y())}, m_dir);
+    runCommand({"xdotool", "mousemove", std::to_string(Away.x()), std::to_string(Away.y())}, m_dir);
 }
 
 // One pick, from what the probe saw between `from` and `to` and the device output `out`.
@@ -269,7 +269,7 @@ Pick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long lo
         p.problem = "probe key not handled";
         return p;
     }
-    const std::size_t frame = std::size_t(first->values[0] / 2 + first->values[2]) / kChannels;
+    const std::size_t frame = std::size_t(first->values[0] / 2 + first->values[2]) / Channels;
     const Heard heard = identify(out, frame, m_sounds);
     if (!heard.sound) {
         p.problem = "sound not recognised in the output";
@@ -277,8 +277,8 @@ Pick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long lo
     }
     // A sound may open with silence: its first frame went out in the write that holds
     // it, which may be earlier than the first write with sound in it.
-    const auto startByte = static_cast<long long>(frame - heard.sound->firstNonZero) * kChannels * 2;
-    const auto endByte = startByte + static_cast<long long>(heard.sound->frames.size()) * kChannels * 2;
+    const auto startByte = static_cast<long long>(frame - heard.sound->firstNonZero) * Channels * 2;
+    const auto endByte = startByte + static_cast<long long>(heard.sound->frames.size()) * Channels * 2;
     std::optional<ProbeLine> start, last;
     for (const ProbeLine &l : seen.lines()) {
         if (l.kind != "audio" || l.values.size() != 4)
@@ -333,8 +333,8 @@ Pick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> 
         return p;
     }
     std::size_t frame = std::size_t(*searchFrom) / 4;
-    const std::size_t end = std::min(recording.size() / kChannels, searchTo ? std::size_t(*searchTo) / 4 : SIZE_MAX);
-    while (frame < end && recording[frame * kChannels] == 0 && recording[frame * kChannels + 1] == 0)
+    const std::size_t end = std::min(recording.size() / Channels, searchTo ? std::size_t(*searchTo) / 4 : SIZE_MAX);
+    while (frame < end && recording[frame * Channels] == 0 && recording[frame * Channels + 1] == 0)
         ++frame;
     if (frame >= end) {
         p.problem = "no sound in the recording";
@@ -345,8 +345,8 @@ Pick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> 
         p.problem = "sound not recognised in the recording";
         return p;
     }
-    const auto startByte = static_cast<long long>(frame - heard.sound->firstNonZero) * kChannels * 2;
-    const auto endByte = startByte + static_cast<long long>(heard.sound->frames.size()) * kChannels * 2;
+    const auto startByte = static_cast<long long>(frame - heard.sound->firstNonZero) * Channels * 2;
+    const auto endByte = startByte + static_cast<long long>(heard.sound->frames.size()) * Channels * 2;
     const auto startedAt = watch.timeOf(startByte);
     const auto endedAt = watch.timeOf(endByte);
     if (!startedAt || !endedAt) {

@@ -16,7 +16,7 @@ struct StateDeleter
 };
 using State = std::unique_ptr<ebur128_state, StateDeleter>;
 
-constexpr double kGateBlockSeconds = 0.4;
+constexpr double GateBlockSeconds = 0.4;
 
 template <typename Sample, typename AddFrames>
 Level measureWith(const std::vector<Sample> &samples, int channels, int rate, AddFrames addFrames)
@@ -32,14 +32,14 @@ Level measureWith(const std::vector<Sample> &samples, int channels, int rate, Ad
         return level;
 
     double lufs = -HUGE_VAL;
-    if (double(frames) >= kGateBlockSeconds * rate) {
+    if (double(frames) >= GateBlockSeconds * rate) {
         ebur128_loudness_global(state.get(), &lufs);
     } else {
         // Too short for one gating block: the mean over what there is, which the library
         // still holds in its 400 ms window. The absolute gate applies all the same.
         const auto wholeMs = static_cast<unsigned long>(double(frames) * 1000.0 / rate);
         if (wholeMs > 0 && ebur128_loudness_window(state.get(), wholeMs, &lufs) == EBUR128_SUCCESS
-            && lufs <= kSilenceLufs)
+            && lufs <= SilenceLufs)
             lufs = -HUGE_VAL;
     }
     level.lufs = lufs;
@@ -78,7 +78,7 @@ double gainToMatch(const Level &level, double targetLufs)
     if (gain <= 0.0)
         return gain;
     // Raised only while the peaks have room; a quiet file already peaking high stays as it is.
-    return std::min(gain, std::max(0.0, kMaxTruePeakDb - level.truePeakDb));
+    return std::min(gain, std::max(0.0, MaxTruePeakDb - level.truePeakDb));
 }
 
 } // namespace Loudness

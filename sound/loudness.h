@@ -11,11 +11,11 @@
 namespace Loudness {
 
 // The card sounds' level, each file measured as it is stored: one channel.
-constexpr double kSetLufs = -18.0;
+constexpr double SetLufs = -18.0;
 // Waveform peaks, between samples too, stay below this, so no converter or speaker clips.
-constexpr double kMaxTruePeakDb = -1.0;
+constexpr double MaxTruePeakDb = -1.0;
 // BS.1770's absolute gate: anything quieter is silence, and is never raised.
-constexpr double kSilenceLufs = -70.0;
+constexpr double SilenceLufs = -70.0;
 
 struct Level
 {
@@ -25,7 +25,7 @@ struct Level
     // Highest true peak of any channel, in dB of full scale; -infinity for silence.
     double truePeakDb = -std::numeric_limits<double>::infinity();
 
-    bool isSilent() const { return !(lufs > kSilenceLufs); }
+    bool isSilent() const { return !(lufs > SilenceLufs); }
 };
 
 // Interleaved samples; full scale is 1.0 for doubles and 32768 for 16-bit samples.
@@ -33,7 +33,7 @@ Level measure(const std::vector<double> &samples, int channels, int rate);
 Level measure(const std::vector<std::int16_t> &samples, int channels, int rate);
 
 // The gain, in dB, that brings a sound measured at `level` to `targetLufs`: turned down as
-// far as needed, raised only until its true peak reaches kMaxTruePeakDb. 0 for silence.
+// far as needed, raised only until its true peak reaches MaxTruePeakDb. 0 for silence.
 double gainToMatch(const Level &level, double targetLufs);
 
 } // namespace Loudness

@@ -91,12 +91,12 @@ private:
 };
 using Samples = std::vector<std::int16_t>;
 
-constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
+constexpr SDL_AudioFormat Format = AUDIO_S16SYS;
 
 Clock::duration framesToDuration(std::size_t frames)
 {
     return std::chrono::duration_cast<Clock::duration>(
-        std::chrono::nanoseconds(frames * 1'000'000'000ull / SdlCardSound::kRate));
+        std::chrono::nanoseconds(frames * 1'000'000'000ull / SdlCardSound::Rate));
 }
 
 // SDL_BuildAudioCVT converts a whole buffer in one go with silence padded on both sides,
@@ -112,8 +112,8 @@ std::shared_ptr<Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSpec &sp
         return nullptr;
 
     SDL_AudioCVT cvt;
-    if (sdl.BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kFormat,
-                          SdlCardSound::kChannels, SdlCardSound::kRate) < 0)
+    if (sdl.BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, Format,
+                          SdlCardSound::Channels, SdlCardSound::Rate) < 0)
         return nullptr;
     if (length > Uint32(INT_MAX / cvt.len_mult))
         return nullptr;
@@ -125,7 +125,7 @@ std::shared_ptr<Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSpec &sp
     if (sdl.ConvertAudio(&cvt) < 0)
         return nullptr;
 
-    constexpr int outFrameBytes = SdlCardSound::kChannels * sizeof(std::int16_t);
+    constexpr int outFrameBytes = SdlCardSound::Channels * sizeof(std::int16_t);
     const int outBytes = cvt.len_cvt - cvt.len_cvt % outFrameBytes;
     if (outBytes <= 0)
         return nullptr;
@@ -136,14 +136,14 @@ std::shared_ptr<Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSpec &sp
 
 // Smaller changes are not heard; skipping them lets a file already at the set's level (every
 // shipped sound) reach the device bit for bit.
-constexpr double kSmallestGainDb = 0.1;
+constexpr double SmallestGainDb = 0.1;
 
 // One gain for the whole sound, measured once, so every card is heard equally loud.
 void matchLoudness(Samples &sound)
 {
-    const Loudness::Level level = Loudness::measure(sound, SdlCardSound::kChannels, SdlCardSound::kRate);
-    const double gainDb = Loudness::gainToMatch(level, SdlCardSound::kDeviceLufs);
-    if (std::abs(gainDb) < kSmallestGainDb)
+    const Loudness::Level level = Loudness::measure(sound, SdlCardSound::Channels, SdlCardSound::Rate);
+    const double gainDb = Loudness::gainToMatch(level, SdlCardSound::DeviceLufs);
+    if (std::abs(gainDb) < SmallestGainDb)
         return;
     const double gain = std::pow(10.0, gainDb / 20.0);
     for (std::int16_t &x : sound)
@@ -172,7 +172,7 @@ struct SdlCardSound::Impl
     bool sdlUp = false;
     bool initFailed = false;
     bool held = false;
-    int bufferFrames = kBufferFrames; // by the driver SDL chose
+    int bufferFrames = BufferFrames; // by the driver SDL chose
     SDL_AudioDeviceID device = 0;
     std::atomic<bool> deviceOpen{false};
     // Closing waits for SDL's own drain delay; an unheld pick lets this thread pay it.
@@ -205,7 +205,7 @@ struct SdlCardSound::Impl
             self->position += n;
             if (self->position == sound->size()) {
                 self->lastAt = now;
-                self->lastFrames = n / kChannels;
+                self->lastFrames = n / Channels;
                 self->playing = nullptr;
                 self->ended.release();
             }
@@ -270,9 +270,9 @@ struct SdlCardSound::Impl
         if (!startSdl())
             return false;
         SDL_AudioSpec want{};
-        want.freq = kRate;
-        want.format = kFormat;
-        want.channels = kChannels;
+        want.freq = Rate;
+        want.format = Format;
+        want.channels = Channels;
         want.samples = Uint16(bufferFrames);
         want.callback = &Impl::fill;
         want.userdata = this;
@@ -358,7 +358,7 @@ struct SdlCardSound::Impl
         sdl->UnlockAudioDevice(device);
         sdl->PauseAudioDevice(device, 0);
 
-        const auto length = framesToDuration(sound.size() / kChannels);
+        const auto length = framesToDuration(sound.size() / Channels);
         // SDL 2 tells no device latency; back ends keep about one buffer queued ahead.
         const auto latency = framesToDuration(std::size_t(bufferFrames));
         // A stalled device must not hang the game, nor a lost one make the player wait for
@@ -441,10 +441,10 @@ int SdlCardSound::bufferFramesFor(const char *driver)
     // Either way one buffer is all the slack SDL's thread has before the server plays a
     // gap. The disk and dummy drivers keep the small one.
     if (driver && std::strcmp(driver, "pulseaudio") == 0)
-        return kPulseAudioBufferFrames;
+        return PulseAudioBufferFrames;
     if (driver && std::strcmp(driver, "pipewire") == 0)
-        return kPipeWireBufferFrames;
-    return kBufferFrames;
+        return PipeWireBufferFrames;
+    return BufferFrames;
 }
 
 bool SdlCardSound::isDeviceOpen() const
@@ -468,17 +468,17 @@ std::vector<std::int16_t> SdlCardSound::alertSamples()
     constexpr double fade = 0.012;
     constexpr double pi = std::numbers::pi;
 
-    Samples out(std::size_t(total * kRate) * kChannels, 0);
+    Samples out(std::size_t(total * Rate) * Channels, 0);
     for (const Tone &tone : tones) {
-        const int first = int(tone.start * kRate);
-        const int count = int(tone.length * kRate);
+        const int first = int(tone.start * Rate);
+        const int count = int(tone.length * Rate);
         for (int i = 0; i < count; ++i) {
-            const double t = double(i) / kRate;
+            const double t = double(i) / Rate;
             const double edge = std::min(t, tone.length - t);
             const double envelope = edge < fade ? 0.5 - 0.5 * std::cos(pi * edge / fade) : 1.0;
             const auto v = std::int16_t(std::lround(level * envelope * std::sin(2 * pi * tone.frequency * t)));
-            for (int c = 0; c < kChannels; ++c)
-                out[std::size_t(first + i) * kChannels + c] = v;
+            for (int c = 0; c < Channels; ++c)
+                out[std::size_t(first + i) * Channels + c] = v;
         }
     }
     return out;

@@ -12,7 +12,7 @@
 // loaded at run time, at the first holdDevice or pick).
 //
 // A card's file is any RIFF WAVE that SDL decodes; it is converted once to the device
-// format, brought to the card sounds' loudness with one gain (see kDeviceLufs) and kept for
+// format, brought to the card sounds' loudness with one gain (see DeviceLufs) and kept for
 // the object's lifetime. All twelve are prepared on a thread of their own as soon as SDL is
 // up (the first holdDevice or pick), so a pick does not wait for them. A file whose data is
 // cut short plays the whole frames it has (SDL's default). A missing or undecodable file
@@ -33,28 +33,28 @@ class SdlCardSound : public CardSound
 {
 public:
     // Every sound is converted to this format: signed 16-bit, interleaved stereo.
-    static constexpr int kRate = 44100;
-    static constexpr int kChannels = 2;
+    static constexpr int Rate = 44100;
+    static constexpr int Channels = 2;
     // Small, so a pick is heard soon after the click and the click returns soon after its
     // sound: both wait up to one buffer (5.8 ms). Its cost, one wake-up per buffer, is paid
     // only while a game holds the device.
-    static constexpr int kBufferFrames = 256;
+    static constexpr int BufferFrames = 256;
     // Through a sound server one buffer is also how late SDL's thread may wake before the
     // server plays a gap, and the server runs its whole graph at the smallest buffer any
     // client asks for. Gaps cost more than the wait: with SDL's pipewire driver, 23 ms (at
     // 256 and 512 frames a busy machine cut runs of silence into the sounds); with its
     // pulseaudio driver, which keeps only one buffer queued at the server, 46 ms (at 23 ms
     // a stream through PipeWire's PulseAudio front still ran dry in most games).
-    static constexpr int kPipeWireBufferFrames = 1024;
-    static constexpr int kPulseAudioBufferFrames = 2048;
+    static constexpr int PipeWireBufferFrames = 1024;
+    static constexpr int PulseAudioBufferFrames = 2048;
     // The buffer for a driver SDL names ("pipewire", "pulseaudio", "disk", ...).
     static int bufferFramesFor(const char *driver);
 
     // Every sound plays at the card sounds' loudness, as measured on the device's two
     // channels: BS.1770 counts each speaker's power, 3 dB over the one-channel files. A
-    // quiet file is raised only until its true peak reaches Loudness::kMaxTruePeakDb;
+    // quiet file is raised only until its true peak reaches Loudness::MaxTruePeakDb;
     // silence is never raised.
-    static constexpr double kDeviceLufs = Loudness::kSetLufs + 3.0103;
+    static constexpr double DeviceLufs = Loudness::SetLufs + 3.0103;
 
     // A file is taken from the first folder that has it, even if that copy is broken:
     // a player's own folder listed first overrides the installed sounds.

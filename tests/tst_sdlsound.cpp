@@ -26,8 +26,8 @@
 namespace {
 
 using Samples = std::vector<qint16>;
-constexpr int kRate = SdlCardSound::kRate;
-constexpr int kChannels = SdlCardSound::kChannels;
+constexpr int Rate = SdlCardSound::Rate;
+constexpr int Channels = SdlCardSound::Channels;
 
 enum Tag : quint16 { Pcm = 1, Float = 3 };
 
@@ -36,7 +36,7 @@ struct Fixture
     Tag tag = Pcm;
     int bits = 16;
     int channels = 2;
-    int rate = kRate;
+    int rate = Rate;
     double seconds = 0.15;
 };
 
@@ -103,11 +103,11 @@ Samples markedSamples(int mark, int frames)
 {
     std::vector<double> tone;
     for (int i = 0; i < frames; ++i) {
-        const double v = std::sin(2 * std::numbers::pi * (150.0 + 40.0 * mark) * i / kRate + 0.3);
+        const double v = std::sin(2 * std::numbers::pi * (150.0 + 40.0 * mark) * i / Rate + 0.3);
         tone.push_back(v);
         tone.push_back(-v);
     }
-    return toPcm(tone, SdlCardSound::kDeviceLufs - Loudness::measure(tone, kChannels, kRate).lufs);
+    return toPcm(tone, SdlCardSound::DeviceLufs - Loudness::measure(tone, Channels, Rate).lufs);
 }
 
 // A player's own sound: one channel, written to both.
@@ -115,11 +115,11 @@ enum class Shape { Tone, Bursts, Click, Silence, Hiss };
 
 std::vector<double> playerSound(Shape shape, double seconds)
 {
-    const int frames = int(std::lround(seconds * kRate));
+    const int frames = int(std::lround(seconds * Rate));
     std::vector<double> out(std::size_t(frames), 0.0);
     std::uint32_t noise = 0x9e3779b9u;
     for (int i = 0; i < frames; ++i) {
-        const double t = double(i) / kRate;
+        const double t = double(i) / Rate;
         const double x = 2 * std::numbers::pi * 440.0 * t;
         const double edge = std::min(1.0, std::min(t, seconds - t) / 0.005); // no click at the ends
         switch (shape) {
@@ -161,7 +161,7 @@ Samples bothChannels(const Samples &mono)
 
 QByteArray wavOf(const Samples &samples)
 {
-    return QByteArray::fromStdString(Wav::encode(samples, kChannels, kRate));
+    return QByteArray::fromStdString(Wav::encode(samples, Channels, Rate));
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -185,7 +185,7 @@ qsizetype firstSoundFrame(const Samples &s)
 {
     for (qsizetype i = 0; i < qsizetype(s.size()); ++i)
         if (s[i] != 0)
-            return i / kChannels;
+            return i / Channels;
     return -1;
 }
 
@@ -193,7 +193,7 @@ qsizetype lastSoundFrame(const Samples &s)
 {
     for (qsizetype i = qsizetype(s.size()) - 1; i >= 0; --i)
         if (s[i] != 0)
-            return i / kChannels;
+            return i / Channels;
     return -1;
 }
 
@@ -355,10 +355,10 @@ private slots:
 
         const qsizetype start = firstSoundFrame(out);
         QVERIFY2(start >= 0, "nothing was played");
-        const qsizetype expected = qsizetype(std::llround(double(framesOf(fixture)) * kRate / rate));
+        const qsizetype expected = qsizetype(std::llround(double(framesOf(fixture)) * Rate / rate));
         const qsizetype played = lastSoundFrame(out) - start + 1;
         // A rate change must not lose the file's last frames.
-        const bool deviceFormat = rate == kRate && channels == kChannels && bits == 16;
+        const bool deviceFormat = rate == Rate && channels == Channels && bits == 16;
         const qsizetype slack = deviceFormat ? 0 : 2;
         QVERIFY2(std::abs(played - expected) <= slack,
                  qPrintable(QStringLiteral("played %1 frames, expected %2").arg(played).arg(expected)));
@@ -366,11 +366,11 @@ private slots:
         // Same shape as the source, away from the resampler's edges, scaled by one gain: the
         // loudness match's. The fixture is louder than the card sounds, so it is turned down.
         const qsizetype edge = deviceFormat ? 0 : 32;
-        auto want = [&](qsizetype i, int c) { return 32767 * wave(channels == 1 ? 0 : c, double(i) / kRate); };
-        auto got = [&](qsizetype i, int c) { return double(out[std::size_t((start + i) * kChannels + c)]); };
+        auto want = [&](qsizetype i, int c) { return 32767 * wave(channels == 1 ? 0 : c, double(i) / Rate); };
+        auto got = [&](qsizetype i, int c) { return double(out[std::size_t((start + i) * Channels + c)]); };
         double both = 0, wanted = 0;
         for (qsizetype i = edge; i < expected - edge; ++i) {
-            for (int c = 0; c < kChannels; ++c) {
+            for (int c = 0; c < Channels; ++c) {
                 both += got(i, c) * want(i, c);
                 wanted += want(i, c) * want(i, c);
             }
@@ -379,7 +379,7 @@ private slots:
         QVERIFY2(gain > 0.1 && gain < 0.9, qPrintable(QStringLiteral("gain %1").arg(gain)));
         double worst = 0;
         for (qsizetype i = edge; i < expected - edge; ++i)
-            for (int c = 0; c < kChannels; ++c)
+            for (int c = 0; c < Channels; ++c)
                 worst = std::max(worst, std::abs(got(i, c) - gain * want(i, c)));
         QVERIFY2(worst <= tolerance, qPrintable(QStringLiteral("sample off by %1").arg(worst)));
     }
@@ -457,7 +457,7 @@ private slots:
         const QString dir = folder("timing");
         constexpr int frames = 8820; // 0.2 s
         QVERIFY(writeFile(dir + "/03.dat", wavOf(markedSamples(3, frames))));
-        const qint64 lengthNs = qint64(frames) * 1'000'000'000 / kRate;
+        const qint64 lengthNs = qint64(frames) * 1'000'000'000 / Rate;
 
         useDisk();
         qputenv("SDL_AUDIODRIVER", driver);
@@ -525,7 +525,7 @@ private slots:
         QTest::newRow("truncated header") << good.left(30) << 13;
         QTest::newRow("RIFF but not WAVE") << wrongForm << 1;
         QTest::newRow("empty file") << QByteArray("") << 1;
-        QTest::newRow("no sample frames") << wavFile(Pcm, 16, 2, kRate, {}) << 1;
+        QTest::newRow("no sample frames") << wavFile(Pcm, 16, 2, Rate, {}) << 1;
         QTest::newRow("value 0") << good << 0;
         QTest::newRow("value 25") << good << 25;
         QTest::newRow("value -1") << good << -1;
@@ -559,11 +559,11 @@ private slots:
         const Samples whole = markedSamples(4, 3000);
         const int headerBytes = 44;
         const int keptFrames = 2000;
-        QVERIFY(writeFile(dir + "/04.dat", wavOf(whole).left(headerBytes + keptFrames * kChannels * 2 + 1)));
+        QVERIFY(writeFile(dir + "/04.dat", wavOf(whole).left(headerBytes + keptFrames * Channels * 2 + 1)));
 
         const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.play(16); });
 
-        const Samples kept(whole.begin(), whole.begin() + keptFrames * kChannels);
+        const Samples kept(whole.begin(), whole.begin() + keptFrames * Channels);
         QVERIFY(find(out, kept) >= 0);
         QCOMPARE(nonZero(out), nonZero(kept));
     }
@@ -592,11 +592,11 @@ private slots:
         QFETCH(double, seconds);
         QFETCH(QString, heard);
         const std::vector<double> sound = playerSound(Shape(shape), seconds);
-        const Loudness::Level made = Loudness::measure(sound, 1, kRate);
+        const Loudness::Level made = Loudness::measure(sound, 1, Rate);
         const bool calibrate = !made.isSilent();
         const Samples file = toPcm(sound, calibrate ? fileLufs - made.lufs : 0.0);
         if (calibrate) {
-            const Loudness::Level level = Loudness::measure(file, 1, kRate);
+            const Loudness::Level level = Loudness::measure(file, 1, Rate);
             QVERIFY2(std::abs(level.lufs - fileLufs) < 0.05 && level.truePeakDb < 0.0, "the fixture itself is off");
         }
         const QString dir = folder(QStringLiteral("level-%1").arg(QTest::currentDataTag()).left(12));
@@ -617,25 +617,25 @@ private slots:
         }
         const qsizetype first = firstSoundFrame(out);
         QVERIFY2(first >= 0, "nothing was played");
-        const Samples played(out.begin() + first * kChannels, out.begin() + (lastSoundFrame(out) + 1) * kChannels);
-        const Loudness::Level level = Loudness::measure(played, kChannels, kRate);
+        const Samples played(out.begin() + first * Channels, out.begin() + (lastSoundFrame(out) + 1) * Channels);
+        const Loudness::Level level = Loudness::measure(played, Channels, Rate);
         qInfo("file %.1f LUFS; played at %.2f LUFS, true peak %.2f dBTP", fileLufs, level.lufs, level.truePeakDb);
-        QVERIFY2(level.truePeakDb <= Loudness::kMaxTruePeakDb + 0.05, "peaks above the cap");
+        QVERIFY2(level.truePeakDb <= Loudness::MaxTruePeakDb + 0.05, "peaks above the cap");
         if (heard == "at the level") {
-            QVERIFY2(std::abs(level.lufs - SdlCardSound::kDeviceLufs) <= 0.5,
-                     qPrintable(QStringLiteral("%1 LUFS, not %2").arg(level.lufs).arg(SdlCardSound::kDeviceLufs)));
+            QVERIFY2(std::abs(level.lufs - SdlCardSound::DeviceLufs) <= 0.5,
+                     qPrintable(QStringLiteral("%1 LUFS, not %2").arg(level.lufs).arg(SdlCardSound::DeviceLufs)));
         } else {
             // Raised as far as the peaks allow, and that is well short of the level.
-            QVERIFY2(level.truePeakDb >= Loudness::kMaxTruePeakDb - 0.3, "not raised up to the cap");
-            QVERIFY(level.lufs < SdlCardSound::kDeviceLufs - 3.0);
+            QVERIFY2(level.truePeakDb >= Loudness::MaxTruePeakDb - 0.3, "not raised up to the cap");
+            QVERIFY(level.lufs < SdlCardSound::DeviceLufs - 3.0);
             QVERIFY(level.lufs > fileLufs + 3.0103 + 3.0);
         }
     }
 
     void alertPlaysAtTheCardSoundsLevel()
     {
-        const Loudness::Level level = Loudness::measure(SdlCardSound::alertSamples(), kChannels, kRate);
-        QVERIFY2(std::abs(level.lufs - SdlCardSound::kDeviceLufs) <= 0.5, qPrintable(QString::number(level.lufs)));
+        const Loudness::Level level = Loudness::measure(SdlCardSound::alertSamples(), Channels, Rate);
+        QVERIFY2(std::abs(level.lufs - SdlCardSound::DeviceLufs) <= 0.5, qPrintable(QString::number(level.lufs)));
     }
 
     // Decoding and measuring a sound is done for all twelve when the game starts: the picks
@@ -690,14 +690,14 @@ private slots:
     void alertIsShortSoftAndFaded()
     {
         const Samples alert = SdlCardSound::alertSamples();
-        const double seconds = double(alert.size()) / kChannels / kRate;
+        const double seconds = double(alert.size()) / Channels / Rate;
         QVERIFY2(seconds >= 0.15 && seconds <= 0.35, qPrintable(QString::number(seconds)));
         int peak = 0;
         for (qint16 v : alert)
             peak = std::max(peak, std::abs(int(v)));
         QVERIFY2(peak > 32767 / 10 && peak < 32767 / 2, qPrintable(QString::number(peak)));
         // No click at either end: the first and last 2 ms stay well below the peak.
-        const std::size_t ends = std::size_t(0.002 * kRate) * kChannels;
+        const std::size_t ends = std::size_t(0.002 * Rate) * Channels;
         for (std::size_t i = 0; i < ends; ++i) {
             QVERIFY(std::abs(int(alert[i])) < peak / 5);
             QVERIFY(std::abs(int(alert[alert.size() - 1 - i])) < peak / 5);
@@ -751,7 +751,7 @@ private slots:
     void pickOnALostDeviceReturnsWithoutWaitingForItsSound()
     {
         const QString dir = folder("lost");
-        constexpr int frames = 2 * kRate; // 2 s; the device is lost well before its end
+        constexpr int frames = 2 * Rate; // 2 s; the device is lost well before its end
         QVERIFY(writeFile(dir + "/03.dat", wavOf(markedSamples(3, frames))));
         useDisk();
         // Not a whole number of buffers: the write that meets the limit is cut short.

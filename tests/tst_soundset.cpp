@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr int kSounds = 12;
-constexpr int kRate = 44100;
+constexpr int Sounds = 12;
+constexpr int Rate = 44100;
 
 // How far the set may stray from its level: each sound as made, and the set through a small
 // speaker. A listener hears about 1 LU; more, and a player reaches for the volume knob.
-constexpr double kLoudnessTolerance = 1.0;
-constexpr double kMaxSpeakerLoss = 3.0;
-constexpr double kMaxSpeakerSpread = 2.0;
+constexpr double LoudnessTolerance = 1.0;
+constexpr double MaxSpeakerLoss = 3.0;
+constexpr double MaxSpeakerSpread = 2.0;
 
 // Biquad sections from the usual audio-EQ recipes (bilinear transform).
 class Biquad
@@ -46,7 +46,7 @@ public:
 private:
     static Biquad make(double hz, double q, bool high)
     {
-        const double w = 2.0 * std::numbers::pi * hz / kRate;
+        const double w = 2.0 * std::numbers::pi * hz / Rate;
         const double alpha = std::sin(w) / (2.0 * q);
         const double c = std::cos(w);
         const double a0 = 1.0 + alpha;
@@ -109,8 +109,8 @@ SoundFile readSoundFile(const QString &path)
         f.samples = sound->samples;
     const std::vector<double> speaker = throughSmallSpeaker(toDouble(f.samples));
     f.speakerSamples = toPcm(speaker);
-    f.level = Loudness::measure(f.samples, 1, kRate);
-    f.speakerLevel = Loudness::measure(speaker, 1, kRate);
+    f.level = Loudness::measure(f.samples, 1, Rate);
+    f.speakerLevel = Loudness::measure(speaker, 1, Rate);
     return f;
 }
 
@@ -140,20 +140,20 @@ void fft(std::vector<std::complex<double>> &a)
 }
 
 // Power spectra of Hann-windowed frames, frame after frame.
-constexpr std::size_t kFrame = 1024;
-constexpr std::size_t kHop = 512;
+constexpr std::size_t Frame = 1024;
+constexpr std::size_t Hop = 512;
 
 std::vector<std::vector<double>> powerFrames(const std::vector<qint16> &samples)
 {
     std::vector<std::vector<double>> frames;
-    for (std::size_t start = 0; start < samples.size(); start += kHop) {
-        std::vector<std::complex<double>> buf(kFrame);
-        for (std::size_t i = 0; i < kFrame && start + i < samples.size(); ++i) {
-            const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / kFrame);
+    for (std::size_t start = 0; start < samples.size(); start += Hop) {
+        std::vector<std::complex<double>> buf(Frame);
+        for (std::size_t i = 0; i < Frame && start + i < samples.size(); ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / Frame);
             buf[i] = hann * samples[start + i] / 32768.0;
         }
         fft(buf);
-        std::vector<double> power(kFrame / 2);
+        std::vector<double> power(Frame / 2);
         for (std::size_t k = 0; k < power.size(); ++k)
             power[k] = std::norm(buf[k]);
         frames.push_back(std::move(power));
@@ -163,27 +163,27 @@ std::vector<std::vector<double>> powerFrames(const std::vector<qint16> &samples)
 
 double binHz(std::size_t k)
 {
-    return static_cast<double>(k) * kRate / kFrame;
+    return static_cast<double>(k) * Rate / Frame;
 }
 
 // What a listener tells sounds apart by: how loud each third-octave band is in each
 // 50 ms slot. Amplitudes, not powers, so quieter detail still counts; gain does not
 // matter because sounds are compared by the angle between their vectors.
-constexpr int kSlots = 20;  // 1 s
-constexpr int kBands = 18;  // 100 Hz .. 6.4 kHz
-using Fingerprint = std::array<double, kSlots * kBands>;
+constexpr int Slots = 20;  // 1 s
+constexpr int Bands = 18;  // 100 Hz .. 6.4 kHz
+using Fingerprint = std::array<double, Slots * Bands>;
 
 Fingerprint fingerprint(const std::vector<qint16> &samples)
 {
     Fingerprint f{};
     const auto frames = powerFrames(samples);
     for (std::size_t n = 0; n < frames.size(); ++n) {
-        const double centre = static_cast<double>(n * kHop + kFrame / 2) / kRate;
-        const int slot = std::min(kSlots - 1, static_cast<int>(centre / 0.05));
+        const double centre = static_cast<double>(n * Hop + Frame / 2) / Rate;
+        const int slot = std::min(Slots - 1, static_cast<int>(centre / 0.05));
         for (std::size_t k = 1; k < frames[n].size(); ++k) {
             const int band = static_cast<int>(std::floor(3.0 * std::log2(binHz(k) / 100.0)));
-            if (band >= 0 && band < kBands)
-                f[slot * kBands + band] += frames[n][k];
+            if (band >= 0 && band < Bands)
+                f[slot * Bands + band] += frames[n][k];
         }
     }
     for (double &x : f)
@@ -205,7 +205,7 @@ double similarity(const Fingerprint &a, const Fingerprint &b)
 // Identical sounds score 1 whatever their gain; a sound and a copy of it moved a
 // semitone or a tone in pitch still score above this, sounds of different
 // character well below it.
-constexpr double kMaxSimilarity = 0.75;
+constexpr double MaxSimilarity = 0.75;
 
 } // namespace
 
@@ -220,7 +220,7 @@ private:
     static void addFileRows()
     {
         QTest::addColumn<int>("index");
-        for (int value = 1; value <= kSounds; ++value)
+        for (int value = 1; value <= Sounds; ++value)
             QTest::newRow(soundFileName(value).c_str()) << value - 1;
     }
 
@@ -230,7 +230,7 @@ private slots:
         const QString dir = qEnvironmentVariable("ZELBO_SOUND_DIR");
         QVERIFY2(!dir.isEmpty(), "ZELBO_SOUND_DIR is not set");
         m_dir = QDir(dir);
-        for (int value = 1; value <= kSounds; ++value)
+        for (int value = 1; value <= Sounds; ++value)
             m_files.push_back(readSoundFile(m_dir.filePath(QString::fromStdString(soundFileName(value)))));
     }
 
@@ -242,7 +242,7 @@ private slots:
         QVERIFY2(f.bytes.size() >= 44, "missing, unreadable or shorter than a header");
         // The 44-byte header and nothing else before the data: 16-bit mono PCM at 44.1 kHz.
         const std::size_t dataBytes = f.bytes.size() - 44;
-        QCOMPARE(f.bytes.substr(0, 44), Wav::header(Wav::Encoding::Pcm, 16, 1, kRate, dataBytes));
+        QCOMPARE(f.bytes.substr(0, 44), Wav::header(Wav::Encoding::Pcm, 16, 1, Rate, dataBytes));
         QCOMPARE(dataBytes % 2, 0u);
         QCOMPARE(f.samples.size(), dataBytes / 2);
     }
@@ -253,13 +253,13 @@ private slots:
         QFETCH(int, index);
         const SoundFile &f = m_files[index];
         QVERIFY(!f.samples.empty());
-        const double seconds = static_cast<double>(f.samples.size()) / kRate;
+        const double seconds = static_cast<double>(f.samples.size()) / Rate;
         qInfo("%.2f s, %.1f LUFS, true peak %.1f dBTP; through a small speaker %.1f LUFS", seconds,
               f.level.lufs, f.level.truePeakDb, f.speakerLevel.lufs);
         QVERIFY2(seconds >= 0.3 && seconds <= 0.9, qPrintable(QString("%1 s").arg(seconds)));
-        QVERIFY2(std::abs(f.level.lufs - Loudness::kSetLufs) <= kLoudnessTolerance,
+        QVERIFY2(std::abs(f.level.lufs - Loudness::SetLufs) <= LoudnessTolerance,
                  qPrintable(QString("%1 LUFS").arg(f.level.lufs, 0, 'f', 1)));
-        QVERIFY2(f.level.truePeakDb <= Loudness::kMaxTruePeakDb,
+        QVERIFY2(f.level.truePeakDb <= Loudness::MaxTruePeakDb,
                  qPrintable(QString("true peak %1 dBTP").arg(f.level.truePeakDb, 0, 'f', 2)));
     }
 
@@ -270,7 +270,7 @@ private slots:
         QFETCH(int, index);
         const SoundFile &f = m_files[index];
         const double loss = f.level.lufs - f.speakerLevel.lufs;
-        QVERIFY2(loss <= kMaxSpeakerLoss, qPrintable(QString("loses %1 LU").arg(loss, 0, 'f', 1)));
+        QVERIFY2(loss <= MaxSpeakerLoss, qPrintable(QString("loses %1 LU").arg(loss, 0, 'f', 1)));
     }
 
     void setMatchedOnASmallSpeaker()
@@ -280,7 +280,7 @@ private slots:
         };
         const auto [quietest, loudest] = std::minmax_element(m_files.begin(), m_files.end(), byLoudness);
         const double spread = loudest->speakerLevel.lufs - quietest->speakerLevel.lufs;
-        QVERIFY2(spread <= kMaxSpeakerSpread,
+        QVERIFY2(spread <= MaxSpeakerSpread,
                  qPrintable(QString("%1 at %2 LUFS, %3 at %4 LUFS")
                                 .arg(QString::fromStdString(soundFileName(int(quietest - m_files.begin()) + 1)))
                                 .arg(quietest->speakerLevel.lufs, 0, 'f', 1)
@@ -304,9 +304,9 @@ private slots:
         QFETCH(double, hz);
         QFETCH(double, minLossDb);
         QFETCH(double, maxLossDb);
-        std::vector<double> tone(kRate);
+        std::vector<double> tone(Rate);
         for (std::size_t i = 0; i < tone.size(); ++i)
-            tone[i] = 0.5 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / kRate);
+            tone[i] = 0.5 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / Rate);
         const std::vector<double> out = throughSmallSpeaker(tone);
         // Amplitude over the second half, once the filters have settled.
         double in = 0, through = 0;
@@ -324,13 +324,13 @@ private slots:
     {
         QFETCH(int, index);
         const auto &s = m_files[index].samples;
-        constexpr std::size_t kEdge = 8;
-        constexpr int kNearZero = 328; // 1 % of full scale
-        QVERIFY(s.size() > 2 * kEdge);
-        for (std::size_t i = 0; i < kEdge; ++i) {
-            QVERIFY2(std::abs(int(s[i])) <= kNearZero, qPrintable(QString("sample %1 is %2").arg(i).arg(s[i])));
+        constexpr std::size_t Edge = 8;
+        constexpr int NearZero = 328; // 1 % of full scale
+        QVERIFY(s.size() > 2 * Edge);
+        for (std::size_t i = 0; i < Edge; ++i) {
+            QVERIFY2(std::abs(int(s[i])) <= NearZero, qPrintable(QString("sample %1 is %2").arg(i).arg(s[i])));
             const std::size_t j = s.size() - 1 - i;
-            QVERIFY2(std::abs(int(s[j])) <= kNearZero, qPrintable(QString("sample %1 is %2").arg(j).arg(s[j])));
+            QVERIFY2(std::abs(int(s[j])) <= NearZero, qPrintable(QString("sample %1 is %2").arg(j).arg(s[j])));
         }
     }
 
@@ -359,7 +359,7 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("smallSpeaker");
         for (bool smallSpeaker : {false, true})
-            for (int value = 1; value <= kSounds; ++value)
+            for (int value = 1; value <= Sounds; ++value)
                 QTest::newRow(qPrintable(QString("%1%2").arg(QString::fromStdString(soundFileName(value)),
                                                              smallSpeaker ? " small speaker" : "")))
                     << value - 1 << smallSpeaker;
@@ -376,7 +376,7 @@ private slots:
         const Fingerprint mine = fingerprint(samplesOf(index));
         double closest = -1;
         int closestIndex = -1;
-        for (int other = 0; other < kSounds; ++other) {
+        for (int other = 0; other < Sounds; ++other) {
             if (other == index)
                 continue;
             const double sim = similarity(mine, fingerprint(samplesOf(other)));
@@ -389,7 +389,7 @@ private slots:
                                     .arg(QString::fromStdString(soundFileName(closestIndex + 1)))
                                     .arg(closest, 0, 'f', 3);
         qInfo("%s", qPrintable(nearest));
-        QVERIFY2(closest < kMaxSimilarity, qPrintable(nearest));
+        QVERIFY2(closest < MaxSimilarity, qPrintable(nearest));
     }
 };
 

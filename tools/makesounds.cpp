@@ -18,19 +18,19 @@
 
 namespace {
 
-constexpr int kRate = 44100;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr int Rate = 44100;
+constexpr double TwoPi = 2.0 * std::numbers::pi;
 
 using Wave = std::vector<double>;
 
 Wave silence(double seconds)
 {
-    return Wave(static_cast<std::size_t>(std::lround(seconds * kRate)), 0.0);
+    return Wave(static_cast<std::size_t>(std::lround(seconds * Rate)), 0.0);
 }
 
 double timeOf(std::size_t i)
 {
-    return static_cast<double>(i) / kRate;
+    return static_cast<double>(i) / Rate;
 }
 
 // xorshift32: its output is fixed by the seed alone, unlike std:: distributions.
@@ -53,7 +53,7 @@ private:
 class OnePoleLowpass
 {
 public:
-    explicit OnePoleLowpass(double cutoff) : m_a(1.0 - std::exp(-kTwoPi * cutoff / kRate)) {}
+    explicit OnePoleLowpass(double cutoff) : m_a(1.0 - std::exp(-TwoPi * cutoff / Rate)) {}
     double operator()(double x) { return m_y += m_a * (x - m_y); }
 
 private:
@@ -67,7 +67,7 @@ class BandPass
 public:
     BandPass(double centre, double q)
     {
-        const double w = kTwoPi * centre / kRate;
+        const double w = TwoPi * centre / Rate;
         const double alpha = std::sin(w) / (2.0 * q);
         const double a0 = 1.0 + alpha;
         m_b0 = alpha / a0;
@@ -113,7 +113,7 @@ double harmonics(double phase, double freq, const std::vector<double> &weights, 
 // so none is cut off with a click.
 void mixIn(Wave &w, double start, const std::function<double(double)> &voice)
 {
-    const auto first = static_cast<std::size_t>(std::lround(start * kRate));
+    const auto first = static_cast<std::size_t>(std::lround(start * Rate));
     for (std::size_t i = first; i < w.size(); ++i)
         w[i] += voice(timeOf(i - first));
 }
@@ -143,7 +143,7 @@ Wave bell()
         const double t = timeOf(i);
         double s = 0.0;
         for (const Partial &p : partials)
-            s += p.amp * std::exp(-t / p.decay) * std::sin(kTwoPi * f0 * p.ratio * t);
+            s += p.amp * std::exp(-t / p.decay) * std::sin(TwoPi * f0 * p.ratio * t);
         w[i] = s * attack(t, 0.002);
     }
     return w;
@@ -163,7 +163,7 @@ Wave birdChirp()
             if (u >= 1.0)
                 return 0.0;
             const double f = low * std::pow(high / low, std::pow(u, 0.6));
-            phase += kTwoPi * f / kRate;
+            phase += TwoPi * f / Rate;
             return std::pow(std::sin(std::numbers::pi * u), 1.5) * std::sin(phase);
         });
     }
@@ -177,7 +177,7 @@ Wave pluckedString()
 {
     Wave w = silence(0.8);
     const double freq = 110.0;
-    const auto period = static_cast<std::size_t>(std::lround(kRate / freq));
+    const auto period = static_cast<std::size_t>(std::lround(Rate / freq));
     Noise noise(0x5eed1234u);
     OnePoleLowpass soften(2000.0), soften2(2000.0);
     std::vector<double> line(period);
@@ -204,7 +204,7 @@ Wave pluckedString()
 double tomHit(double t, double startHz, double endHz, Noise &noise)
 {
     // Phase of a pitch gliding from startHz to endHz: f(t) = end + (start - end) e^(-t/0.03).
-    const double phase = kTwoPi * (endHz * t + (startHz - endHz) * 0.03 * (1.0 - std::exp(-t / 0.03)));
+    const double phase = TwoPi * (endHz * t + (startHz - endHz) * 0.03 * (1.0 - std::exp(-t / 0.03)));
     const double body = 0.3 * std::sin(phase) * std::exp(-t / 0.15);
     // A drum head's circular modes stand at these multiples of its fundamental.
     const double modes = 0.25 * std::sin(1.59 * phase) * std::exp(-t / 0.12)
@@ -232,7 +232,7 @@ Wave drumPattern()
     OnePoleLowpass snareSoften(3500.0);
     mixIn(w, 0.33, [&](double t) {
         const double rattle = 1.0 * snareSoften(snareBand(noise.next())) * std::exp(-t / 0.08);
-        const double body = 0.5 * std::sin(kTwoPi * 330.0 * t) * std::exp(-t / 0.04);
+        const double body = 0.5 * std::sin(TwoPi * 330.0 * t) * std::exp(-t / 0.04);
         return (rattle + body) * attack(t, 0.001);
     });
     mixIn(w, 0.52, tom(300.0, 200.0));
@@ -247,9 +247,9 @@ Wave siren()
     double phase = 0.0;
     for (std::size_t i = 0; i < w.size(); ++i) {
         const double t = timeOf(i);
-        const double sweep = 0.5 - 0.5 * std::cos(kTwoPi * 2.5 * t); // 0 at the bottom, 1 at the top
+        const double sweep = 0.5 - 0.5 * std::cos(TwoPi * 2.5 * t); // 0 at the bottom, 1 at the top
         const double f = 330.0 + 330.0 * sweep;
-        phase += kTwoPi * f / kRate;
+        phase += TwoPi * f / Rate;
         // Formants of "oo" (350, 800 Hz) sliding to "ee" (300, 2300 Hz).
         const double f1 = 350.0 - 50.0 * sweep;
         const double f2 = 800.0 + 1500.0 * sweep;
@@ -281,7 +281,7 @@ Wave trill()
         const double within = t - n * noteLength;
         // A short glide between notes, as a finger would make.
         f += (notes[n % 2] - f) * 0.02;
-        phase += kTwoPi * f / kRate;
+        phase += TwoPi * f / Rate;
         // Each note tongued: a little louder at its start, swelling in over 3 ms so it does not click.
         const double accent = 0.8 + 0.2 * (1.0 - std::exp(-within / 0.003)) * std::exp(-within / 0.02);
         const double tone = harmonics(phase, f, {1.0, 0.35, 0.12, 0.05});
@@ -298,11 +298,11 @@ Wave bassBoing()
     double phase = 0.0;
     for (std::size_t i = 0; i < w.size(); ++i) {
         const double t = timeOf(i);
-        const double wobble = 1.0 + 0.18 * std::exp(-t / 0.25) * std::sin(kTwoPi * 9.0 * t);
+        const double wobble = 1.0 + 0.18 * std::exp(-t / 0.25) * std::sin(TwoPi * 9.0 * t);
         const double f = (80.0 + 150.0 * std::exp(-t / 0.07)) * wobble;
-        phase += kTwoPi * f / kRate;
+        phase += TwoPi * f / Rate;
         // Opens wide at the twang, then closes and reopens with each wobble of the spring.
-        const double resonance = (450.0 + 1100.0 * std::exp(-t / 0.1)) * (1.0 + 0.35 * std::exp(-t / 0.3) * std::sin(kTwoPi * 9.0 * t));
+        const double resonance = (450.0 + 1100.0 * std::exp(-t / 0.1)) * (1.0 + 0.35 * std::exp(-t / 0.3) * std::sin(TwoPi * 9.0 * t));
         double s = 0.0;
         for (int k = 1; k <= 40; ++k) {
             const double fk = f * k;
@@ -317,8 +317,8 @@ Wave bassBoing()
 // A mallet note: fundamental plus the bar's quick 4th-ish overtone.
 double malletNote(double t, double freq, double decay)
 {
-    const double body = std::exp(-t / decay) * std::sin(kTwoPi * freq * t);
-    const double overtone = 0.35 * std::exp(-t / 0.03) * std::sin(kTwoPi * freq * 3.93 * t);
+    const double body = std::exp(-t / decay) * std::sin(TwoPi * freq * t);
+    const double overtone = 0.35 * std::exp(-t / 0.03) * std::sin(TwoPi * freq * 3.93 * t);
     return (body + overtone) * attack(t, 0.0015);
 }
 
@@ -342,7 +342,7 @@ Wave laserZap()
         const double top = n == 0 ? 2400.0 : 2000.0;
         mixIn(w, 0.01 + 0.23 * n, [&, top](double t) {
             const double f = 130.0 + top * std::exp(-t / 0.05);
-            phase += kTwoPi * f / kRate;
+            phase += TwoPi * f / Rate;
             return harmonics(phase, f, buzz) * std::exp(-t / 0.09) * attack(t, 0.002);
         });
     }
@@ -351,7 +351,7 @@ Wave laserZap()
 
 double woodHit(double t, double freq, Noise &noise)
 {
-    const double tone = std::sin(kTwoPi * freq * t) + 0.4 * std::sin(kTwoPi * freq * 2.31 * t) * std::exp(-t / 0.006);
+    const double tone = std::sin(TwoPi * freq * t) + 0.4 * std::sin(TwoPi * freq * 2.31 * t) * std::exp(-t / 0.006);
     const double knock = 0.5 * noise.next() * std::exp(-t / 0.002);
     return (tone * std::exp(-t / 0.03) + knock) * attack(t, 0.0008);
 }
@@ -384,12 +384,12 @@ Wave organChord()
         mixIn(w, chord.start, [&](double t) {
             if (t >= chord.length)
                 return 0.0;
-            const double vibrato = 1.0 + 0.008 * std::sin(kTwoPi * 6.0 * t);
-            const double tremolo = 1.0 - 0.25 * (0.5 - 0.5 * std::cos(kTwoPi * 5.0 * t));
+            const double vibrato = 1.0 + 0.008 * std::sin(TwoPi * 6.0 * t);
+            const double tremolo = 1.0 - 0.25 * (0.5 - 0.5 * std::cos(TwoPi * 5.0 * t));
             double s = 0.0;
             for (int k = 0; k < 3; ++k) {
                 const double f = chord.notes[k] * vibrato;
-                phases[k] += kTwoPi * f / kRate;
+                phases[k] += TwoPi * f / Rate;
                 s += harmonics(phases[k], f, drawbars);
             }
             const double release = std::clamp((chord.length - t) / 0.02, 0.0, 1.0);
@@ -411,8 +411,8 @@ Wave fanfare()
     for (const Note &note : notes) {
         double phase = 0.0;
         mixIn(w, note.start, [&](double t) {
-            const double vib = 1.0 + (t > 0.15 ? 0.006 * std::sin(kTwoPi * 5.5 * (t - 0.15)) : 0.0);
-            phase += kTwoPi * note.freq * vib / kRate;
+            const double vib = 1.0 + (t > 0.15 ? 0.006 * std::sin(TwoPi * 5.5 * (t - 0.15)) : 0.0);
+            phase += TwoPi * note.freq * vib / Rate;
             // Brass-like bite, then the held note eases off so it does not blare.
             const double level = 0.55 + 0.2 * std::exp(-t / 0.04) + 0.25 * std::exp(-t / 0.25);
             const double release = std::clamp((note.length - t) / 0.012, 0.0, 1.0);
@@ -428,13 +428,13 @@ Wave fanfare()
 // Short raised-cosine fades so neither end clicks, then the set's loudness.
 std::vector<std::int16_t> finish(Wave w, double fadeOutSeconds)
 {
-    const auto fadeIn = static_cast<std::size_t>(0.004 * kRate);
-    const auto fadeOut = static_cast<std::size_t>(fadeOutSeconds * kRate);
+    const auto fadeIn = static_cast<std::size_t>(0.004 * Rate);
+    const auto fadeOut = static_cast<std::size_t>(fadeOutSeconds * Rate);
     for (std::size_t i = 0; i < fadeIn && i < w.size(); ++i)
         w[i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeIn));
     for (std::size_t i = 0; i < fadeOut && i < w.size(); ++i)
         w[w.size() - 1 - i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeOut));
-    const double gainDb = Loudness::kSetLufs - Loudness::measure(w, 1, kRate).lufs;
+    const double gainDb = Loudness::SetLufs - Loudness::measure(w, 1, Rate).lufs;
     const double gain = std::isfinite(gainDb) ? std::pow(10.0, gainDb / 20.0) : 0.0;
     std::vector<std::int16_t> pcm(w.size());
     for (std::size_t i = 0; i < w.size(); ++i)
@@ -463,7 +463,7 @@ int main(int argc, char **argv)
     };
     for (int i = 0; i < 12; ++i) {
         const std::string path = (folder / soundFileName(i + 1)).string();
-        if (!Wav::writeFile(path, Wav::encode(finish(sounds[i].make(), sounds[i].fadeOut), 1, kRate))) {
+        if (!Wav::writeFile(path, Wav::encode(finish(sounds[i].make(), sounds[i].fadeOut), 1, Rate))) {
             std::fprintf(stderr, "makesounds: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -21,7 +21,7 @@ namespace e2e {
 
 namespace {
 
-constexpr int kRate = SdlCardSound::kRate;
+constexpr int Rate = SdlCardSound::Rate;
 
 QString soundFile(const QString &folder, int n)
 {
@@ -33,7 +33,7 @@ QString soundFile(const QString &folder, int n)
 Samples deviceSamples(const QString &path)
 {
     const auto sound = Wav::decode(readFile(path).toStdString());
-    if (!sound || sound->rate != kRate || (sound->channels != 1 && sound->channels != 2))
+    if (!sound || sound->rate != Rate || (sound->channels != 1 && sound->channels != 2))
         return {};
     if (sound->channels == 2)
         return sound->samples;
@@ -46,7 +46,7 @@ Samples deviceSamples(const QString &path)
 
 QByteArray wavFile(const std::vector<qint16> &mono)
 {
-    return QByteArray::fromStdString(Wav::encode(mono, 1, kRate));
+    return QByteArray::fromStdString(Wav::encode(mono, 1, Rate));
 }
 
 bool writeShortSounds(const QString &folder)
@@ -54,16 +54,16 @@ bool writeShortSounds(const QString &folder)
     for (int n = 1; n <= 12; ++n) {
         const double seconds = 0.08 + 0.01 * n;
         const double frequency = 330.0 * std::pow(2.0, n / 12.0);
-        const int frames = int(seconds * kRate);
+        const int frames = int(seconds * Rate);
         std::vector<double> tone(static_cast<std::size_t>(frames));
         for (std::size_t i = 0; i < tone.size(); ++i) {
-            const double t = double(i) / kRate;
+            const double t = double(i) / Rate;
             const double edge = std::min(t, seconds - t);
             const double envelope = std::min(1.0, edge / 0.005);
             tone[i] = envelope * std::sin(2 * std::numbers::pi * frequency * t);
         }
         // At the card sounds' loudness, so the game plays them as they are and the ear knows them.
-        const double gain = std::pow(10.0, (Loudness::kSetLufs - Loudness::measure(tone, 1, kRate).lufs) / 20.0);
+        const double gain = std::pow(10.0, (Loudness::SetLufs - Loudness::measure(tone, 1, Rate).lufs) / 20.0);
         std::vector<qint16> mono(tone.size());
         for (std::size_t i = 0; i < tone.size(); ++i)
             mono[i] = qint16(std::lround(32767 * gain * tone[i]));

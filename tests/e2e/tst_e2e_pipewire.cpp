@@ -218,7 +218,7 @@ private slots:
         // machine's load, so they are reported, and the medians held.
         // Left to choose, the game takes SDL's pipewire driver.
         const QByteArray chosen = driver.isEmpty() ? QByteArray("pipewire") : driver.toLatin1();
-        const double serverBufferMs = 1000.0 * SdlCardSound::bufferFramesFor(chosen.constData()) / SdlCardSound::kRate;
+        const double serverBufferMs = 1000.0 * SdlCardSound::bufferFramesFor(chosen.constData()) / SdlCardSound::Rate;
         QVERIFY2(median(toSound) <= 25 + 2 * serverBufferMs, "click to sound too slow");
         QVERIFY2(median(pastSound) <= 30, "picks block too long past their sounds");
     }
