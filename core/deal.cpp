@@ -9,13 +9,13 @@
 #include <random>
 #include <vector>
 
-std::array<int, 24> dealCards(const Uniform &uniform)
+std::array<int, Cards::Count> dealCards(const Uniform &uniform)
 {
-    std::vector<int> left(24);
+    std::vector<int> left(Cards::Count);
     std::iota(left.begin(), left.end(), 1);
 
-    std::array<int, 24> cards{};
-    for (int n = 0; n < 24; ++n) {
+    std::array<int, Cards::Count> cards{};
+    for (std::size_t n = 0; n < cards.size(); ++n) {
         const double r = uniform();
         const int m = int(left.size());
         // A source that strays outside [0, 1) must not index outside the list.

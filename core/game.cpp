@@ -38,7 +38,7 @@ void Game::startGame()
     if (isRunning())
         return;
     if (m_name.isEmpty())
-        m_name = QStringLiteral("Anonimo");
+        m_name = DefaultName;
     m_nameEditable = false;
     m_ending = Ending::None;
     m_secondsLeft = m_duration;

@@ -33,6 +33,8 @@ public:
     static constexpr int Durations[4] = {40, 60, 90, 120};
     static constexpr int DefaultDuration = 90;
     static constexpr int NameLength = 8;
+    // The name of a player who typed none.
+    static constexpr QLatin1String DefaultName{"Anonimo"};
 
     Game(CardSound &sound, RecordsFile &records, Uniform uniform, QObject *parent = nullptr);
 
@@ -95,6 +97,6 @@ private:
     int m_secondsShown = -1;
     int m_winSeconds = 0;
     int m_winPlace = 0;
-    QString m_name = QStringLiteral("Anonimo");
+    QString m_name{DefaultName};
     bool m_nameEditable = true;
 };
