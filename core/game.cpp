@@ -28,7 +28,7 @@ void Game::setName(const QString &name)
 
 void Game::setDuration(int seconds)
 {
-    if (!isRunning() && std::ranges::find(Durations, seconds) != std::end(Durations))
+    if (!isRunning() && std::ranges::find(Durations, seconds) != Durations.end())
         m_duration = seconds;
     emit changed();
 }

@@ -30,7 +30,7 @@ public:
     enum class RecordFault { CouldNotRead, CouldNotWrite };
     Q_ENUM(RecordFault)
 
-    static constexpr int Durations[4] = {40, 60, 90, 120};
+    static constexpr std::array Durations{40, 60, 90, 120};
     static constexpr int DefaultDuration = 90;
     static constexpr int NameLength = 8;
     // The name of a player who typed none.

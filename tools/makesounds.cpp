@@ -2,11 +2,13 @@
 // into the folder given as the only argument, each at the set's loudness. Same bytes on
 // every run: no clock, no library random engine; noise comes from a fixed-seed xorshift.
 
+#include "core/cards.h"
 #include "core/soundfiles.h"
 #include "sound/loudness.h"
 #include "tools/wav.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -456,13 +458,13 @@ int main(int argc, char **argv)
 
     struct Entry { Wave (*make)(); double fadeOut; };
     // Long-ringing voices get longer fade-outs so the cut is not heard.
-    const Entry sounds[12] = {
+    const std::array<Entry, Cards::Pairs> sounds = {{
         {bell, 0.12},         {birdChirp, 0.01},      {pluckedString, 0.1},   {drumPattern, 0.05},
         {siren, 0.04},        {trill, 0.04},          {bassBoing, 0.08},      {marimbaArpeggio, 0.06},
         {laserZap, 0.02},     {woodblockClock, 0.02}, {organChord, 0.08},     {fanfare, 0.04},
-    };
-    for (int i = 0; i < 12; ++i) {
-        const std::string path = (folder / soundFileName(i + 1)).string();
+    }};
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        const std::string path = (folder / soundFileName(int(i) + 1)).string();
         if (!Wav::writeFile(path, Wav::encode(finish(sounds[i].make(), sounds[i].fadeOut), 1, Rate))) {
             std::fprintf(stderr, "makesounds: cannot write %s\n", path.c_str());
             return 1;

@@ -29,7 +29,7 @@ constexpr QRect NameBox{200, 32, 113, 20};
 constexpr QRect StartPrompt{8, 56, 473, 17};
 constexpr QRect Records{464, 56, 97, 25};
 constexpr QRect OptionsFrame{448, 88, 121, 161};
-// Duration option 0..3, in the window (not in its frame).
+// Duration option 0, 1, ..., one for each of the game's durations, in the window (not in its frame).
 constexpr QRect option(int i)
 {
     return {448, 112 + 32 * i, 121, 25};

@@ -169,17 +169,17 @@ void MainWindow::buildControls()
     optionsFrame->setAccessibleName(QStringLiteral("Time to play / Tiempo de juego"));
     optionsFrame->setAutoFillBackground(true);
     setColour(optionsFrame, QPalette::Window, palette().color(QPalette::Button));
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < Game::Durations.size(); ++i) {
         const int seconds = Game::Durations[i];
         auto *option = new QRadioButton(QStringLiteral("%1 Seconds").arg(seconds), optionsFrame);
         option->setObjectName(QStringLiteral("Opt%1").arg(i));
-        option->setGeometry(Layout::option(i).translated(-Layout::OptionsFrame.topLeft()));
+        option->setGeometry(Layout::option(int(i)).translated(-Layout::OptionsFrame.topLeft()));
         option->setFont(sansFont(8.25, true));
         option->setAutoFillBackground(true);
         setColour(option, QPalette::Window, Colours::ButtonFace);
         setColour(option, QPalette::WindowText, Colours::OptionText);
         connect(option, &QRadioButton::clicked, this, [this, seconds] { m_game.setDuration(seconds); });
-        m_durationOptions[std::size_t(i)] = option;
+        m_durationOptions[i] = option;
     }
 
     m_playButton = button("Bempezar", Layout::Play, QStringLiteral("Play / Jugar"));
@@ -242,8 +242,8 @@ void MainWindow::showGame()
     m_nameEdit->setEnabled(m_game.isNameEditable());
     m_playButton->setEnabled(!running);
     m_endButton->setEnabled(running);
-    for (int i = 0; i < 4; ++i) {
-        QRadioButton *option = m_durationOptions[std::size_t(i)];
+    for (std::size_t i = 0; i < Game::Durations.size(); ++i) {
+        QRadioButton *option = m_durationOptions[i];
         option->setEnabled(!running);
         if (Game::Durations[i] == m_game.duration())
             option->setChecked(true);

@@ -67,6 +67,6 @@ private:
     QPushButton *m_endButton = nullptr;
     QLabel *m_winBanner = nullptr;
     QLabel *m_timeUpBanner = nullptr;
-    std::array<QRadioButton *, 4> m_durationOptions{};
+    std::array<QRadioButton *, Game::Durations.size()> m_durationOptions{};
     std::array<CardButton *, Cards::Count> m_cards{};
 };
