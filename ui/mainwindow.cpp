@@ -2,6 +2,7 @@
 
 #include "announcer.h"
 #include "cardbutton.h"
+#include "core/narrator.h"
 #include "core/recordsfile.h"
 #include "fonts.h"
 #include "layout.h"
@@ -73,13 +74,10 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
     connect(&m_game, &Game::changed, this, &MainWindow::showGame);
     // Its labels lie under the opaque header, which hides them.
     m_announcer = new Announcer(this, QRect(Layout::Header.topLeft(), QSize(1, 1)));
-    // Said once the card's sound has ended, with what the pick brought: a screen reader
-    // reads the message back from the window, and a playing sound keeps the window busy
-    // longer than the reader waits for an answer. Nor may saying it delay the sound.
-    connect(&m_game, &Game::picked, this, [this](int card) { m_pickToAnnounce = card; });
-    // Known before the win is announced; the message box follows later.
-    connect(&m_game, &Game::recordNotSaved, this, [this] { m_recordNotSaved = true; });
-    // After the click that won has returned, not in the middle of it.
+    // After the window has shown a change, so the words follow what is on screen.
+    m_narrator = new Narrator(m_game, this);
+    connect(m_narrator, &Narrator::announce, m_announcer, &Announcer::say);
+    // The message box follows the words; after the click that won has returned, not in the middle of it.
     connect(&m_game, &Game::recordNotSaved, this, &MainWindow::reportRecordNotSaved,
             Qt::QueuedConnection);
 
@@ -89,7 +87,7 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
 
     // F2 is free everywhere in the window: typing, Tab, Space, Enter and the arrows are taken.
     auto *timeKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(timeKey, &QShortcut::activated, this, &MainWindow::announceTimeLeft);
+    connect(timeKey, &QShortcut::activated, m_narrator, &Narrator::tellTimeLeft);
     setAccessibleDescription(tr("Find the twelve pairs of cards by their sounds. "
                                 "Press F2 at any time for the seconds left and the pairs found."));
     setWindowIcon(icon.take());
@@ -271,59 +269,6 @@ void MainWindow::showGame()
     }
     // What changed is on screen before a card's sound holds the thread: paints only that.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    announceChanges();
-}
-
-void MainWindow::announceChanges()
-{
-    QStringList news;
-    if (m_pickToAnnounce) { // the first change after a pick follows its sound
-        news << tr("Card %1 picked.").arg(m_pickToAnnounce);
-        m_pickToAnnounce = 0;
-    }
-    const bool running = m_game.isRunning();
-    if (running && !m_announcedRunning) {
-        m_recordNotSaved = false;
-        news << tr("Game started: %1 seconds.").arg(m_game.duration());
-    }
-    if (m_game.pairsFound() > m_announcedPairs)
-        news << tr("Pair found: %1 of %2.").arg(m_game.pairsFound()).arg(Cards::Pairs);
-    const int left = m_game.secondsLeft();
-    if (running && left != m_announcedSecondsLeft && (left == 30 || left == 10))
-        news << tr("%1 seconds left.").arg(left);
-    if (!running && m_announcedRunning) {
-        if (m_game.ending() == Game::Ending::Won) {
-            const QString time = tr("You won in %1 seconds").arg(m_game.winSeconds());
-            if (m_recordNotSaved)
-                news << tr("%1, but your time could not be saved in the records.").arg(time);
-            else if (m_game.winPlace() > 0)
-                news << tr("%1, place %2 in the records.").arg(time).arg(m_game.winPlace());
-            else
-                news << tr("%1, not fast enough for the records.").arg(time);
-        } else if (left == 0) {
-            news << tr("Time is up: %1 of %2 pairs found.").arg(m_game.pairsFound()).arg(Cards::Pairs);
-        } else {
-            news << tr("Game ended: %1 of %2 pairs found.").arg(m_game.pairsFound()).arg(Cards::Pairs);
-        }
-    }
-    m_announcedRunning = running;
-    m_announcedPairs = m_game.pairsFound();
-    m_announcedSecondsLeft = left;
-    // One message for all: a second one said at once would be read in place of the first.
-    if (!news.isEmpty())
-        m_announcer->say(news.join(u' '));
-}
-
-void MainWindow::announceTimeLeft()
-{
-    if (!m_game.isRunning()) {
-        m_announcer->say(tr("No game running."));
-        return;
-    }
-    m_announcer->say(tr("%1 seconds left, %2 of %3 pairs found.")
-                         .arg(m_game.secondsLeft())
-                         .arg(m_game.pairsFound())
-                         .arg(Cards::Pairs));
 }
 
 void MainWindow::showBanner(QLabel *banner, const QString &picture, bool visible)

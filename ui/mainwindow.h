@@ -11,6 +11,7 @@
 class Announcer;
 class CardButton;
 class CardSound;
+class Narrator;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,9 +43,6 @@ private:
     void showBanner(QLabel *banner, const QString &picture, bool visible);
     void toggleRecordsWindow();
     void reportRecordNotSaved(Game::RecordFault fault, const QString &reason);
-    // What a sighted player sees change, said to a screen reader.
-    void announceChanges();
-    void announceTimeLeft();
 
     RecordsFile &m_records;
     Game m_game;
@@ -52,13 +50,8 @@ private:
     QPointer<RecordsWindow> m_recordsWindow;
     int m_barPaintedFor = 0; // seconds left; only a changed bar is repainted
 
-    // The game as last announced.
     Announcer *m_announcer = nullptr;
-    bool m_announcedRunning = false;
-    int m_announcedPairs = 0;
-    int m_announcedSecondsLeft = 0;
-    bool m_recordNotSaved = false; // the last win's
-    int m_pickToAnnounce = 0;      // a card picked, to be said after its sound
+    Narrator *m_narrator = nullptr;
 
     QLabel *m_startPrompt = nullptr;
     QLabel *m_timeLabel = nullptr;

@@ -1,0 +1,70 @@
+#include "narrator.h"
+
+#include "cards.h"
+#include "game.h"
+
+#include <QStringList>
+
+Narrator::Narrator(const Game &game, QObject *parent)
+    : QObject(parent)
+    , m_game(game)
+{
+    connect(&game, &Game::changed, this, &Narrator::tellChanges);
+    // Said once the card's sound has ended, with what the pick brought: a screen reader
+    // reads the message back from the window, and a playing sound keeps the window busy
+    // longer than the reader waits for an answer. Nor may saying it delay the sound.
+    connect(&game, &Game::picked, this, [this](int card) { m_pickToTell = card; });
+    // Known before the win is told.
+    connect(&game, &Game::recordNotSaved, this, [this] { m_recordNotSaved = true; });
+}
+
+void Narrator::tellChanges()
+{
+    QStringList news;
+    if (m_pickToTell) { // the first change after a pick follows its sound
+        news << tr("Card %1 picked.").arg(m_pickToTell);
+        m_pickToTell = 0;
+    }
+    const bool running = m_game.isRunning();
+    if (running && !m_toldRunning) {
+        m_recordNotSaved = false;
+        news << tr("Game started: %1 seconds.").arg(m_game.duration());
+    }
+    if (m_game.pairsFound() > m_toldPairs)
+        news << tr("Pair found: %1 of %2.").arg(m_game.pairsFound()).arg(Cards::Pairs);
+    const int left = m_game.secondsLeft();
+    if (running && left != m_toldSecondsLeft && (left == 30 || left == 10))
+        news << tr("%1 seconds left.").arg(left);
+    if (!running && m_toldRunning) {
+        if (m_game.ending() == Game::Ending::Won) {
+            const QString time = tr("You won in %1 seconds").arg(m_game.winSeconds());
+            if (m_recordNotSaved)
+                news << tr("%1, but your time could not be saved in the records.").arg(time);
+            else if (m_game.winPlace() > 0)
+                news << tr("%1, place %2 in the records.").arg(time).arg(m_game.winPlace());
+            else
+                news << tr("%1, not fast enough for the records.").arg(time);
+        } else if (left == 0) {
+            news << tr("Time is up: %1 of %2 pairs found.").arg(m_game.pairsFound()).arg(Cards::Pairs);
+        } else {
+            news << tr("Game ended: %1 of %2 pairs found.").arg(m_game.pairsFound()).arg(Cards::Pairs);
+        }
+    }
+    m_toldRunning = running;
+    m_toldPairs = m_game.pairsFound();
+    m_toldSecondsLeft = left;
+    if (!news.isEmpty())
+        emit announce(news.join(u' '));
+}
+
+void Narrator::tellTimeLeft()
+{
+    if (!m_game.isRunning()) {
+        emit announce(tr("No game running."));
+        return;
+    }
+    emit announce(tr("%1 seconds left, %2 of %3 pairs found.")
+                      .arg(m_game.secondsLeft())
+                      .arg(m_game.pairsFound())
+                      .arg(Cards::Pairs));
+}

@@ -1,0 +1,172 @@
+#include "fakes.h"
+
+#include "core/narrator.h"
+#include "core/recordsfile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A script of what happens to a game, one step per entry:
+//   "seconds N"  the player chooses a duration
+//   "start"      Play
+//   "pick N"     card N is picked (the ordered deal: cards n and n + 12 are a pair)
+//   "pairs N"    the first N pairs are found, card n then card n + 12
+//   "tick N"     N seconds of the clock
+//   "end"        End
+//   "f2"         the player asks for the time left
+// and the words the narrator says, message by message.
+class TestNarrator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wordsForEvents_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<bool>("recordsUnreadable");
+
+        QTest::newRow("nothing before Play") << QStringList{"seconds 40"} << QStringList{} << false;
+        QTest::newRow("start") << QStringList{"seconds 60", "start"}
+                               << QStringList{"Game started: 60 seconds."} << false;
+        QTest::newRow("a miss names the cards after their sounds")
+            << QStringList{"start", "pick 1", "pick 2"}
+            << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 2 picked."} << false;
+        QTest::newRow("a pair")
+            << QStringList{"start", "pick 3", "pick 15"}
+            << QStringList{"Game started: 90 seconds.", "Card 3 picked.", "Card 15 picked. Pair found: 1 of 12."}
+            << false;
+        QTest::newRow("a found card takes no pick, and says nothing")
+            << QStringList{"start", "pairs 1", "pick 1"}
+            << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: 1 of 12."}
+            << false;
+        QTest::newRow("the clock speaks at 30 and 10 only")
+            << QStringList{"seconds 40", "start", "tick 9", "tick 1", "tick 1", "tick 19", "tick 1"}
+            << QStringList{"Game started: 40 seconds.", "30 seconds left.", "10 seconds left."} << false;
+        QTest::newRow("time up")
+            << QStringList{"seconds 40", "start", "pairs 1", "tick 41"}
+            << QStringList{"Game started: 40 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: 1 of 12.",
+                           "30 seconds left.", "10 seconds left.", "Time is up: 1 of 12 pairs found."}
+            << false;
+        QTest::newRow("given up")
+            << QStringList{"start", "pick 5", "end"}
+            << QStringList{"Game started: 90 seconds.", "Card 5 picked.", "Game ended: 0 of 12 pairs found."}
+            << false;
+        QTest::newRow("F2 with no game") << QStringList{"f2"} << QStringList{"No game running."} << false;
+        QTest::newRow("F2 mid-game")
+            << QStringList{"start", "pairs 2", "tick 3", "f2"}
+            << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: 1 of 12.",
+                           "Card 2 picked.", "Card 14 picked. Pair found: 2 of 12.",
+                           "87 seconds left, 2 of 12 pairs found."}
+            << false;
+        QTest::newRow("F2 after the game") << QStringList{"start", "end", "f2"}
+                                           << QStringList{"Game started: 90 seconds.",
+                                                          "Game ended: 0 of 12 pairs found.", "No game running."}
+                                           << false;
+    }
+
+    void wordsForEvents()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(QStringList, words);
+        QFETCH(bool, recordsUnreadable);
+        Fixture f(recordsUnreadable);
+        f.play(script);
+        QCOMPARE(f.said, words);
+    }
+
+    // The words of a win, last of all that the winning pick brings.
+    void win_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("recordsUnreadable");
+        QTest::addColumn<QString>("words");
+
+        QTest::newRow("first place") << 0 << false
+                                     << "Card 24 picked. Pair found: 12 of 12. "
+                                        "You won in 0 seconds, place 1 in the records.";
+        QTest::newRow("second place") << 41 << false
+                                      << "Card 24 picked. Pair found: 12 of 12. "
+                                         "You won in 41 seconds, place 2 in the records.";
+        QTest::newRow("not fast enough") << 100 << false
+                                         << "Card 24 picked. Pair found: 12 of 12. "
+                                            "You won in 100 seconds, not fast enough for the records.";
+        QTest::newRow("records unreadable") << 5 << true
+                                            << "Card 24 picked. Pair found: 12 of 12. You won in 5 seconds, "
+                                               "but your time could not be saved in the records.";
+    }
+
+    void win()
+    {
+        QFETCH(int, seconds);
+        QFETCH(bool, recordsUnreadable);
+        QFETCH(QString, words);
+        Fixture f(recordsUnreadable);
+        f.play({"seconds 120", "start", QStringLiteral("tick %1").arg(seconds), "pairs 12"});
+        QCOMPARE(f.said.last(), words);
+    }
+
+    // A records fault belongs to the win it happened in: the next win that is saved is told
+    // as saved.
+    void recordFaultIsForgottenAtTheNextGame()
+    {
+        Fixture f(true);
+        f.play({"start", "pairs 12"});
+        QVERIFY(f.said.last().contains(QStringLiteral("could not be saved")));
+        QVERIFY(QDir(f.dir.path()).rmdir(QStringLiteral("soni.dat")));
+        f.play({"start", "pairs 12"});
+        QCOMPARE(f.said.last(), QStringLiteral("Card 24 picked. Pair found: 12 of 12. "
+                                               "You won in 0 seconds, place 1 in the records."));
+    }
+
+private:
+    struct Fixture
+    {
+        explicit Fixture(bool recordsUnreadable)
+        {
+            // A folder where the file should be: it cannot be read, so it is never written.
+            if (recordsUnreadable)
+                QDir(dir.path()).mkdir(QStringLiteral("soni.dat"));
+            QObject::connect(&narrator, &Narrator::announce, [this](const QString &w) { said << w; });
+        }
+
+        void play(const QStringList &script)
+        {
+            for (const QString &step : script) {
+                const QStringList parts = step.split(u' ');
+                const int n = parts.size() > 1 ? parts[1].toInt() : 0;
+                if (parts[0] == u"seconds")
+                    game.setDuration(n);
+                else if (parts[0] == u"start")
+                    game.startGame();
+                else if (parts[0] == u"pick")
+                    game.pickCard(n);
+                else if (parts[0] == u"pairs")
+                    for (int card = 1; card <= n; ++card) {
+                        game.pickCard(card);
+                        game.pickCard(card + Cards::Pairs);
+                    }
+                else if (parts[0] == u"tick")
+                    for (int i = 0; i < n; ++i)
+                        game.tick();
+                else if (parts[0] == u"end")
+                    game.giveUp();
+                else if (parts[0] == u"f2")
+                    narrator.tellTimeLeft();
+                else
+                    QFAIL(qPrintable(QStringLiteral("unknown step: ") + step));
+            }
+        }
+
+        QTemporaryDir dir;
+        FakeSound sound;
+        RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
+        Game game{sound, records, orderedDeal()};
+        Narrator narrator{game};
+        QStringList said;
+    };
+};
+
+QTEST_GUILESS_MAIN(TestNarrator)
+#include "tst_narrator.moc"
