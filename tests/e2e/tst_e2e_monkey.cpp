@@ -3,6 +3,9 @@
 // window. Set ZELBO_MONKEY_SEED to replay a run.
 #include "e2e.h"
 
+#include "core/cards.h"
+#include "core/game.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -42,7 +45,7 @@ class TestE2EMonkey : public QObject
     Q_OBJECT
 
 private:
-    Game *m_game = nullptr;
+    e2e::Game *m_game = nullptr;
     QPoint m_recordsAt;
 
     bool recordsShown() { return recordsWindowAt(X::grab(), m_recordsAt); }
@@ -86,7 +89,7 @@ private slots:
             " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
             "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo"};
         QVERIFY(writeFile(folder.records(), tableBytes(seeded)));
-        Game game({.program = folder.program(), .audioFile = folder.file(QStringLiteral("out.raw"))});
+        e2e::Game game({.program = folder.program(), .audioFile = folder.file(QStringLiteral("out.raw"))});
         m_game = &game;
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         m_recordsAt = game.origin() + QPoint(Layout::Client.width(), 0);
@@ -109,14 +112,14 @@ private slots:
                     QPoint p;
                     const int where = int(random.bounded(100));
                     if (where < 45) {
-                        p = inside(random, Layout::card(1 + int(random.bounded(24))));
+                        p = inside(random, Layout::card(1 + int(random.bounded(Cards::Count))));
                         ++soundEvents;
                     } else if (where < 55) {
                         p = inside(random, Layout::Play);
                     } else if (where < 60) {
                         p = inside(random, Layout::End);
                     } else if (where < 70) {
-                        p = inside(random, Layout::option(int(random.bounded(4))));
+                        p = inside(random, Layout::option(int(random.bounded(quint32(::Game::Durations.size())))));
                     } else if (where < 76) {
                         p = inside(random, Layout::NameBox);
                     } else {
@@ -165,6 +168,11 @@ private slots:
         qInfo("%d events in %d bursts over %.0f s; %d games seen running; slowest idle answer %d ms",
               events, bursts, double(clock.elapsed()) / 1000.0, gamesSeen, slowest);
         QVERIFY(events >= 1000);
+        // Play is clicked a few times in every burst: a monkey that never got a game going,
+        // or never a second one after the first ended, tested little.
+        QVERIFY2(gamesSeen >= 2, qPrintable(QStringLiteral("%1 games seen running (seed %2)").arg(gamesSeen).arg(used)));
+        // Each answer was already held to a second, burst by burst.
+        QCOMPARE_LE(slowest, 1000);
 
         game.stop();
         QStringList lines;
