@@ -22,13 +22,13 @@ int main(int argc, char **argv)
         Sampler sampler(o);
         const Program game{"game", {std::filesystem::absolute(o.game)}, true};
         const Program floor{"floor", {std::filesystem::absolute(o.floor), std::filesystem::absolute(o.sounds)}, false};
-        Samples g, f;
+        Measurements gameRuns, floorRuns;
         // Turn about, and each pair in alternating order, so drift in the machine's speed
         // falls on both alike.
-        auto inTurn = [&](int i, void (Sampler::*measure)(const Program &, Samples &)) {
+        auto inTurn = [&](int i, void (Sampler::*measure)(const Program &, Measurements &)) {
             const bool floorFirst = i % 2;
-            (sampler.*measure)(floorFirst ? floor : game, floorFirst ? f : g);
-            (sampler.*measure)(floorFirst ? game : floor, floorFirst ? g : f);
+            (sampler.*measure)(floorFirst ? floor : game, floorFirst ? floorRuns : gameRuns);
+            (sampler.*measure)(floorFirst ? game : floor, floorFirst ? gameRuns : floorRuns);
         };
         for (int i = 0; i < o.rounds; ++i) {
             std::fprintf(stderr, "\rstart-up %d/%d", i + 1, o.rounds);
@@ -39,15 +39,15 @@ int main(int argc, char **argv)
             inTurn(i, &Sampler::session);
         }
         // The game's picks once more, heard through the sound server instead of the disk.
-        Samples server;
+        Measurements serverRuns;
         if (!o.serverRecording.empty()) {
             for (int i = 0; i < o.sessions; ++i) {
                 std::fprintf(stderr, "\rsession through the sound server %d/%d   ", i + 1, o.sessions);
-                sampler.sessionThroughServer(game, server);
+                sampler.sessionThroughServer(game, serverRuns);
             }
         }
         std::fprintf(stderr, "\r%50s\r", "");
-        return printReport(g, f, server, o);
+        return printReport(gameRuns, floorRuns, serverRuns, o);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "\nzelbo-bench: %s\n", e.what());
         return 2;

@@ -6,4 +6,4 @@
 // Prints the table of the game against the floor, with the game's picks through the sound
 // server beside them when it was measured (and with --raw every sample), and returns the
 // exit status: 0 when every target was met, 1 otherwise.
-int printReport(const Samples &game, const Samples &floor, const Samples &server, const Options &options);
+int printReport(const Measurements &game, const Measurements &floor, const Measurements &server, const Options &options);

@@ -144,7 +144,7 @@ std::vector<std::string> Sampler::environment(Output output) const
 
 // Starts the program afresh and waits for its first image: start-up time, the time to load
 // its libraries, and peak memory by then.
-Sampler::Running Sampler::launch(const Program &program, ProbeLog &seen, Samples &samples, Output output)
+Sampler::Running Sampler::launch(const Program &program, ProbeLog &seen, Measurements &measured, Output output)
 {
     fs::remove(probeFile());
     fs::remove(audioFile());
@@ -158,32 +158,32 @@ Sampler::Running Sampler::launch(const Program &program, ProbeLog &seen, Samples
         // The scratch folder goes when the bench stops, so what it printed goes in the message.
         throw std::runtime_error(program.name + " showed no window; it printed:\n" + readText(log));
     }
-    samples.startupMs.push_back(double(paint->t - t0) / 1e6);
-    samples.peakMiB.push_back(double(paint->values[0]) / 1024);
+    measured.startupMs.push_back(double(paint->t - t0) / 1e6);
+    measured.peakMiB.push_back(double(paint->values[0]) / 1024);
     if (auto ctor = seen.firstAfter("ctor", 0))
-        samples.librariesMs.push_back(double(ctor->t - t0) / 1e6);
+        measured.librariesMs.push_back(double(ctor->t - t0) / 1e6);
     return running;
 }
 
-void Sampler::startup(const Program &program, Samples &samples)
+void Sampler::startup(const Program &program, Measurements &measured)
 {
     ProbeLog seen(probeFile());
-    launch(program, seen, samples).end();
+    launch(program, seen, measured).end();
 }
 
-void Sampler::runSession(const Program &program, Samples &samples, Output output)
+void Sampler::runSession(const Program &program, Measurements &measured, Output output)
 {
     const bool server = output == Output::Server;
     moveAway();
     ProbeLog seen(probeFile());
-    Running running = launch(program, seen, samples, output);
+    Running running = launch(program, seen, measured, output);
 
     std::string window = runCommand(
         {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(running.pid())}, m_dir);
     window = window.substr(0, window.find('\n'));
 
     if (!server)
-        sampleIdle(running.pid(), m_options.idleSeconds, samples.idleCpuMs, samples.idleWakeUps);
+        sampleIdle(running.pid(), m_options.idleSeconds, measured.idleCpuMs, measured.idleWakeUps);
 
     // Play in the game; in the floor, the first click on its last card opens its device the
     // same way.
@@ -195,7 +195,7 @@ void Sampler::runSession(const Program &program, Samples &samples, Output output
         watch.emplace(m_options.serverRecording);
         sleepMs(200); // a few of the recorder's writes, to date the recording by
     } else {
-        sampleIdle(running.pid(), m_options.idleSeconds, samples.gameCpuMs, samples.gameWakeUps);
+        sampleIdle(running.pid(), m_options.idleSeconds, measured.gameCpuMs, measured.gameWakeUps);
     }
 
     std::vector<long long> pickStarts;
@@ -219,7 +219,7 @@ void Sampler::runSession(const Program &program, Samples &samples, Output output
     std::memcpy(out.data(), bytes.data(), out.size() * 2);
     for (std::size_t i = 0; i < pickStarts.size(); ++i) {
         const long long to = i + 1 < pickStarts.size() ? pickStarts[i + 1] : LLONG_MAX;
-        samples.picks.push_back(server ? pickThroughServer(seen, out, *watch, pickStarts[i], to)
+        measured.picks.push_back(server ? pickThroughServer(seen, out, *watch, pickStarts[i], to)
                                        : pick(seen, out, pickStarts[i], to));
     }
 }

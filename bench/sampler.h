@@ -33,7 +33,7 @@ struct Pick
 };
 
 // Everything measured of one program, a value per start-up or session.
-struct Samples
+struct Measurements
 {
     std::vector<double> startupMs, librariesMs, peakMiB;
     std::vector<double> idleCpuMs, idleWakeUps, gameCpuMs, gameWakeUps;
@@ -44,7 +44,7 @@ struct Samples
 enum class Output { Disk, Server };
 
 // Runs a program on the X display with the probe preloaded and its sound going to a file
-// or to a sound server, and adds what it measured to a Samples. Keeps a scratch folder for
+// or to a sound server, and adds what it measured to its Measurements. Keeps a scratch folder for
 // as long as it lives.
 class Sampler
 {
@@ -56,20 +56,20 @@ public:
     Sampler &operator=(const Sampler &) = delete;
 
     // Start-up alone: spawn, wait for the first image, end it.
-    void startup(const Program &program, Samples &samples);
+    void startup(const Program &program, Measurements &measured);
     // A whole session: start-up, idle without a game, idle in a game, then picks.
-    void session(const Program &program, Samples &samples) { runSession(program, samples, Output::Disk); }
+    void session(const Program &program, Measurements &measured) { runSession(program, measured, Output::Disk); }
     // The picks alone, heard through the sound server.
-    void sessionThroughServer(const Program &program, Samples &samples)
+    void sessionThroughServer(const Program &program, Measurements &measured)
     {
-        runSession(program, samples, Output::Server);
+        runSession(program, measured, Output::Server);
     }
 
 private:
     class Running;
-    void runSession(const Program &program, Samples &samples, Output output);
+    void runSession(const Program &program, Measurements &measured, Output output);
     std::vector<std::string> environment(Output output) const;
-    Running launch(const Program &program, ProbeLog &seen, Samples &samples, Output output = Output::Disk);
+    Running launch(const Program &program, ProbeLog &seen, Measurements &measured, Output output = Output::Disk);
     void click(const std::string &window, QPoint at, bool probeKey);
     void moveAway();
     Pick pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const;
