@@ -2,6 +2,7 @@
 // loud, on good speakers and on a laptop's, without clicks or shrill highs, and no two so
 // alike that a player could not tell them apart.
 
+#include "core/cards.h"
 #include "core/soundfiles.h"
 #include "sound/loudness.h"
 #include "tools/wav.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int Sounds = 12;
 constexpr int Rate = 44100;
 
 // How far the set may stray from its level: each sound as made, and the set through a small
@@ -220,7 +220,7 @@ private:
     static void addFileRows()
     {
         QTest::addColumn<int>("index");
-        for (int value = 1; value <= Sounds; ++value)
+        for (int value = 1; value <= Cards::Pairs; ++value)
             QTest::newRow(soundFileName(value).c_str()) << value - 1;
     }
 
@@ -230,7 +230,7 @@ private slots:
         const QString dir = qEnvironmentVariable("ZELBO_SOUND_DIR");
         QVERIFY2(!dir.isEmpty(), "ZELBO_SOUND_DIR is not set");
         m_dir = QDir(dir);
-        for (int value = 1; value <= Sounds; ++value)
+        for (int value = 1; value <= Cards::Pairs; ++value)
             m_files.push_back(readSoundFile(m_dir.filePath(QString::fromStdString(soundFileName(value)))));
     }
 
@@ -359,7 +359,7 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("smallSpeaker");
         for (bool smallSpeaker : {false, true})
-            for (int value = 1; value <= Sounds; ++value)
+            for (int value = 1; value <= Cards::Pairs; ++value)
                 QTest::newRow(qPrintable(QString("%1%2").arg(QString::fromStdString(soundFileName(value)),
                                                              smallSpeaker ? " small speaker" : "")))
                     << value - 1 << smallSpeaker;
@@ -376,7 +376,7 @@ private slots:
         const Fingerprint mine = fingerprint(samplesOf(index));
         double closest = -1;
         int closestIndex = -1;
-        for (int other = 0; other < Sounds; ++other) {
+        for (int other = 0; other < Cards::Pairs; ++other) {
             if (other == index)
                 continue;
             const double sim = similarity(mine, fingerprint(samplesOf(other)));
