@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The floor the toolkit allows: the game's window size with 24 icon buttons in the card
 // grid, and nothing else. The first click opens an SDL audio device in the game's format and
 // buffer size (as Play does); each later click plays its button's sound through it and

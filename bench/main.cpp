@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Runs the game and the floor program turn about on one X display and compares them: start-up
 // to first paint, peak memory then, CPU time and wake-ups while idle (before and during a
 // game), and for each pick the time from the click to its sound and how long the click blocks.

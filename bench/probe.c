@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Preloaded into the program under test (LD_PRELOAD). Timestamps, on CLOCK_MONOTONIC, what
 // can be seen at the program's library boundaries, and appends one line per fact to the file
 // named by ZELBO_PROBE_OUT:

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zelbo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the game (release preset) and the bench, starts a private virtual X display, and
 # compares the game with the floor program. Arguments go to zelbo-bench, e.g.
 #   bench/run.sh --rounds 10 --sessions 1 --idle-seconds 5 --raw

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zelbo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs a command with a private PipeWire (WirePlumber and pipewire-pulse too) whose default
 # output is a null sink recorded from its monitor, and gives the command
 # "--server-recording FILE". The server lives as long as the command.

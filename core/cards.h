@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The deck: card values 1..24 make twelve pairs. Values v and v + 12 are a pair and play

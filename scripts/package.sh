@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zelbo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian package from a clean copy of this tree and checks it with lintian.
 # The .deb lands in build/package/.
 set -euo pipefail

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zelbo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs what Zelbo needs on Debian or Ubuntu (only what is missing), then configures
 # and builds the given CMake presets: scripts/setup.sh release | scripts/setup.sh dev asan
 set -euo pipefail
@@ -12,6 +17,8 @@ if [ "${presets[*]}" != release ]; then
     # Debian package.
     packages+=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream
                dpkg-dev debhelper fakeroot lintian)
+    # Every file's licence is checked.
+    packages+=(reuse)
     # And hear it through a private desktop sound server, as a player does.
     packages+=(pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils dbus-daemon)
     # A game played with a real screen reader listening, in a D-Bus session of its own.

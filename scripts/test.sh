@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zelbo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs what is missing, builds Zelbo with its tests and runs them all: once as a
 # plain debug build, once under the address and undefined-behaviour sanitizers.
 set -euo pipefail

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The SDL back end, played through SDL's "disk" driver: it writes exactly what reaches the
 // device, in the device format, to a file, and paces itself in real time.
 #include "sound/loudness.h"

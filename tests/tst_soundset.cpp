@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The twelve card sounds as built: well-formed files the game can play, all heard equally
 // loud, on good speakers and on a laptop's, without clicks or shrill highs, and no two so
 // alike that a player could not tell them apart.

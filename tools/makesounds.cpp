@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Synthesises the twelve card sounds (01.dat .. 12.dat, RIFF WAVE 16-bit mono 44.1 kHz)
 // into the folder given as the only argument, each at the set's loudness. Same bytes on
 // every run: no clock, no library random engine; noise comes from a fixed-seed xorshift.

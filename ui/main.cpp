@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "core/deal.h"
 #include "core/places.h"
 #include "core/recordsfile.h"

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 The Zelbo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs a program in a private D-Bus session with the accessibility bus up, as a desktop
 # session has them, so a screen reader and the game meet there and nowhere else.
 # Usage: a11y_session.sh PROGRAM [ARGS...]

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The X display the game runs on: programs run to their end, and xdotool and ImageMagick's
 // import for input and the screen.

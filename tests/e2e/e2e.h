@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Drives the real game on an X display: xdotool for input, ImageMagick's import for the
 // screen, SDL's disk audio driver for what the game played.

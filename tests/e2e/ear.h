@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Hearing the game: the card sounds as the device plays them, and SDL's disk audio driver's
 // output read as it grows.

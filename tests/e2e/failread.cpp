@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Preloaded into the game by the faults test: every read() of a file named soni.dat fails
 // with EIO, as on a failing disk.
 #include <cerrno>

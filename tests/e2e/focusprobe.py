@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Zelbo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Tells the screen-reader test what AT-SPI says has the keyboard focus in one application,
 # the way a screen reader learns it: from focus events, asked afresh for name and state.
 # Reads one command a line on stdin and answers one line on stdout:

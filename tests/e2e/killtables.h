@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The two tables the records writer alternates between: different lines of different
 // lengths, so a file that mixes them, or stops short, shows.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Writes two record tables in turn to the file given, for ever, through the game's own
 // RecordsFile, so that a test can kill it at any moment of a write.
 #include "killtables.h"

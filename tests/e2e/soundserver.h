@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A private desktop sound server for one test: PipeWire, WirePlumber and pipewire-pulse in
 // a session bus and runtime folder of their own, a null sink made the default, and its

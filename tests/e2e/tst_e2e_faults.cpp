@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The real program when things around it fail: no sound device, unplayable sound files,
 // the audio output lost mid-game, and a records file that cannot be read or written.
 #include "e2e.h"

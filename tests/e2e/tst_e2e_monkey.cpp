@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Thousands of random clicks and key presses on the real program, across several games and
 // in the middle of sounds. Between bursts the game must still answer: Records toggles its
 // window. Set ZELBO_MONKEY_SEED to replay a run.

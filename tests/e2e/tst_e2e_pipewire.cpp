@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The game heard through a desktop's sound server, as a player hears it: a private PipeWire
 // with its PulseAudio front, SDL choosing its driver itself or forced to pulseaudio or
 // pipewire. Whole games won from the recording of a null sink; the output switched, the

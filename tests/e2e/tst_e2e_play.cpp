@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Whole games on the real program: won by ear with the mouse and with the keyboard, lost
 // to the clock, and given up with End.
 #include "e2e.h"

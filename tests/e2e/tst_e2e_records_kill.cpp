@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The records file when the program dies mid-write: a writer loops the game's own
 // RecordsFile::write over two tables and is killed with SIGKILL at random moments. Each
 // time the file must be one of the two tables, whole.

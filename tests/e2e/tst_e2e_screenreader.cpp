@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // A game played as a blind player plays it, with a real screen reader listening: the
 // keyboard alone, the way found through what the accessibility bus says, the cards told
 // apart by ear. What the screen reader said is read back from its debug log.

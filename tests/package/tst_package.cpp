@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The Debian package as a player gets it: clean to lintian, playable unpacked, and, where
 // the tester allows a change to the machine, installed with apt, played and purged.
 #include "../e2e/e2e.h"
