@@ -37,6 +37,13 @@ void Game::setDuration(int seconds)
     emit changed();
 }
 
+void Game::setPairs(int pairs)
+{
+    if (const Board *board = Boards::find(pairs); board && !isRunning())
+        m_board = *board;
+    emit changed();
+}
+
 void Game::startGame()
 {
     if (isRunning())
@@ -49,14 +56,14 @@ void Game::startGame()
     m_pairsFound = 0;
     m_cards.fill(CardState::FaceDown);
     m_phase = Phase::FirstPick;
-    m_deal = dealCards(m_uniform);
+    m_deal = dealCards(m_uniform, m_board.pairs);
     m_sound.holdDevice(true);
     emit changed();
 }
 
 void Game::pickCard(int card)
 {
-    if (!isRunning() || card < 1 || card > Cards::Count)
+    if (!isRunning() || card < 1 || card > m_board.cards())
         return;
     CardState &state = m_cards[std::size_t(card - 1)];
     if (state == CardState::Found) // a found card takes no pick
@@ -83,7 +90,7 @@ void Game::judgePair(int card, int value)
     if (Cards::isPair(value, m_firstValue)) {
         m_cards[std::size_t(card - 1)] = CardState::Found;
         std::ranges::replace(m_cards, CardState::Picked, CardState::Found);
-        if (++m_pairsFound == Cards::Pairs) {
+        if (++m_pairsFound == m_board.pairs) {
             endGame(Ending::Won);
             rankWin();
             return;

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "board.h"
 #include "cards.h"
 #include "deal.h"
 
@@ -46,6 +47,8 @@ public:
     bool isRunning() const { return m_phase != Phase::NoGame; }
     Ending ending() const { return m_ending; }
     CardState cardState(int card) const; // card 1..24
+    // The board of the game running, or of the next one.
+    const Board &board() const { return m_board; }
     int pairsFound() const { return m_pairsFound; }
     // The chosen length of a game in seconds, and what is left of the one running.
     int duration() const { return m_duration; }
@@ -64,9 +67,11 @@ public:
     void setName(const QString &name);
     // One of Durations; ignored while a game runs.
     void setDuration(int seconds);
+    // One of Boards::All by its pairs; ignored while a game runs.
+    void setPairs(int pairs);
 
     void startGame();
-    void pickCard(int card); // card 1..24
+    void pickCard(int card); // card 1..board().cards()
     void giveUp();
     // One second of the clock.
     void tick();
@@ -92,7 +97,8 @@ private:
 
     Phase m_phase = Phase::NoGame;
     Ending m_ending = Ending::None;
-    std::array<int, Cards::Count> m_deal{}; // m_deal[0] is card 1's value
+    Board m_board = Boards::Full;
+    std::vector<int> m_deal; // m_deal[0] is card 1's value
     std::array<CardState, Cards::Count> m_cards{};
     int m_firstValue = 0; // of the pending first pick
     int m_pairsFound = 0;

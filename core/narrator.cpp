@@ -4,7 +4,6 @@
 
 #include "narrator.h"
 
-#include "cards.h"
 #include "game.h"
 
 #include <QStringList>
@@ -35,7 +34,7 @@ void Narrator::tellChanges()
         news << tr("Game started: %1 seconds.").arg(m_game.duration());
     }
     if (m_game.pairsFound() > m_toldPairs)
-        news << tr("Pair found: %1 of %2.").arg(m_game.pairsFound()).arg(Cards::Pairs);
+        news << tr("Pair found: %1 of %2.").arg(m_game.pairsFound()).arg(m_game.board().pairs);
     const int left = m_game.secondsLeft();
     if (running && left != m_toldSecondsLeft && (left == 30 || left == 10))
         news << tr("%1 seconds left.").arg(left);
@@ -49,9 +48,9 @@ void Narrator::tellChanges()
             else
                 news << tr("%1, not fast enough for the records.").arg(time);
         } else if (left == 0) {
-            news << tr("Time is up: %1 of %2 pairs found.").arg(m_game.pairsFound()).arg(Cards::Pairs);
+            news << tr("Time is up: %1 of %2 pairs found.").arg(m_game.pairsFound()).arg(m_game.board().pairs);
         } else {
-            news << tr("Game ended: %1 of %2 pairs found.").arg(m_game.pairsFound()).arg(Cards::Pairs);
+            news << tr("Game ended: %1 of %2 pairs found.").arg(m_game.pairsFound()).arg(m_game.board().pairs);
         }
     }
     m_toldRunning = running;
@@ -70,5 +69,5 @@ void Narrator::tellTimeLeft()
     emit announce(tr("%1 seconds left, %2 of %3 pairs found.")
                       .arg(m_game.secondsLeft())
                       .arg(m_game.pairsFound())
-                      .arg(Cards::Pairs));
+                      .arg(m_game.board().pairs));
 }

@@ -195,6 +195,51 @@ private slots:
         QCOMPARE(notSaved.size(), 0);
     }
 
+    // On the ordered draws a board of N pairs plays sounds 1..N: cards 1..N hold values
+    // 1..N and cards N + 1..2N their partners.
+    void aBoardIsWonAtItsOwnPairs_data()
+    {
+        QTest::addColumn<int>("pairs");
+        for (const Board &board : Boards::All)
+            QTest::addRow("%d pairs", board.pairs) << board.pairs;
+    }
+
+    void aBoardIsWonAtItsOwnPairs()
+    {
+        QFETCH(int, pairs);
+        Fixture f;
+        f.game.setPairs(pairs);
+        f.game.startGame();
+        QCOMPARE(f.game.board().pairs, pairs);
+        f.pick({2 * pairs + 1, 0}); // no card there
+        QCOMPARE(f.sound.played, QList<int>{});
+        for (int n = 1; n < pairs; ++n)
+            f.pick({n, n + pairs});
+        QCOMPARE(f.game.pairsFound(), pairs - 1);
+        QVERIFY(f.game.isRunning());
+        f.pick({pairs, 2 * pairs});
+        QCOMPARE(f.game.ending(), Ending::Won);
+        QCOMPARE(f.game.pairsFound(), pairs);
+        QCOMPARE(f.sound.played.size(), 2 * pairs);
+        // Each card played the value dealt to it: a pair's two cards the same sound.
+        for (int i = 0; i < f.sound.played.size(); i += 2)
+            QVERIFY(Cards::isPair(f.sound.played[i], f.sound.played[i + 1]));
+    }
+
+    void theBoardIsFixedWhileAGameRunsAndMustExist()
+    {
+        Fixture f;
+        f.game.setPairs(5);
+        QCOMPARE(f.game.board(), Boards::Full);
+        f.game.setPairs(6);
+        f.game.startGame();
+        f.game.setPairs(3);
+        QCOMPARE(f.game.board().pairs, 6);
+        f.game.giveUp();
+        f.game.setPairs(3);
+        QCOMPARE(f.game.board().pairs, 3);
+    }
+
     void aWinRanksTheTicksTaken_data()
     {
         QTest::addColumn<int>("duration");
