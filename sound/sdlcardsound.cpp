@@ -3,10 +3,7 @@
 #include "core/cards.h"
 #include "core/soundfiles.h"
 #include "sound/loudness.h"
-
-#include <SDL.h>
-
-#include <dlfcn.h>
+#include "sound/sdllibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -20,75 +17,11 @@
 #include <numbers>
 #include <semaphore>
 #include <thread>
-#include <type_traits>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// SDL is loaded at the first holdDevice or pick, not with the program: its audio and video
-// back ends pull in some forty libraries, a sixth of the game's memory at start-up, that a
-// window waiting for Play has no use for.
-struct Sdl
-{
-    decltype(&SDL_SetHintWithPriority) SetHintWithPriority;
-    decltype(&SDL_InitSubSystem) InitSubSystem;
-    decltype(&SDL_QuitSubSystem) QuitSubSystem;
-    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
-    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
-    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
-    decltype(&SDL_LockAudioDevice) LockAudioDevice;
-    decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice;
-    decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus;
-    decltype(&SDL_GetCurrentAudioDriver) GetCurrentAudioDriver;
-    decltype(&SDL_RWFromFile) RWFromFile;
-    decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
-    decltype(&SDL_FreeWAV) FreeWAV;
-    decltype(&SDL_BuildAudioCVT) BuildAudioCVT;
-    decltype(&SDL_ConvertAudio) ConvertAudio;
-    decltype(&SDL_CreateThread) CreateThread;
-    decltype(&SDL_WaitThread) WaitThread;
-
-    // Null when the library or one of its functions is missing: then there is no device.
-    static const Sdl *get()
-    {
-        static const Sdl *const loaded = load();
-        return loaded;
-    }
-
-private:
-    static const Sdl *load()
-    {
-        // Kept loaded for the program's lifetime: SDL's threads may outlive any one object.
-        void *library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return nullptr;
-        static Sdl sdl;
-        bool complete = true;
-        auto resolve = [&](auto &function, const char *name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-            complete = complete && function;
-        };
-        resolve(sdl.SetHintWithPriority, "SDL_SetHintWithPriority");
-        resolve(sdl.InitSubSystem, "SDL_InitSubSystem");
-        resolve(sdl.QuitSubSystem, "SDL_QuitSubSystem");
-        resolve(sdl.OpenAudioDevice, "SDL_OpenAudioDevice");
-        resolve(sdl.CloseAudioDevice, "SDL_CloseAudioDevice");
-        resolve(sdl.PauseAudioDevice, "SDL_PauseAudioDevice");
-        resolve(sdl.LockAudioDevice, "SDL_LockAudioDevice");
-        resolve(sdl.UnlockAudioDevice, "SDL_UnlockAudioDevice");
-        resolve(sdl.GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus");
-        resolve(sdl.GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
-        resolve(sdl.RWFromFile, "SDL_RWFromFile");
-        resolve(sdl.LoadWAV_RW, "SDL_LoadWAV_RW");
-        resolve(sdl.FreeWAV, "SDL_FreeWAV");
-        resolve(sdl.BuildAudioCVT, "SDL_BuildAudioCVT");
-        resolve(sdl.ConvertAudio, "SDL_ConvertAudio");
-        resolve(sdl.CreateThread, "SDL_CreateThread");
-        resolve(sdl.WaitThread, "SDL_WaitThread");
-        return complete ? &sdl : nullptr;
-    }
-};
 using Samples = std::vector<std::int16_t>;
 
 constexpr SDL_AudioFormat Format = AUDIO_S16SYS;
