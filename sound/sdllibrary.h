@@ -25,6 +25,9 @@ struct Sdl
     decltype(&SDL_CreateThread) CreateThread;
     decltype(&SDL_WaitThread) WaitThread;
 
+    // The device format's samples in SDL's terms: signed 16-bit, the machine's byte order.
+    static constexpr SDL_AudioFormat DeviceSampleFormat = AUDIO_S16SYS;
+
     // Null when the library or one of its functions is missing: then there is no device.
     static const Sdl *get();
 };
