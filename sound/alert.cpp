@@ -22,10 +22,9 @@ DeviceFormat::Samples makeAlert()
     constexpr double fade = 0.012; // no click at either end
     constexpr double pi = std::numbers::pi;
 
-    // As loud as the card sounds: -18 LUFS, measured over its whole length.
-    constexpr double level = 0.2133 * 32767;
-
-    DeviceFormat::Samples out(std::size_t(total * Rate) * Channels, 0);
+    // Made at full scale, then brought to the set's level by the rule the card sounds
+    // follow, measured over its whole length.
+    std::vector<double> wave(std::size_t(total * Rate) * Channels, 0.0);
     for (const Tone &tone : tones) {
         const int first = int(tone.start * Rate);
         const int count = int(tone.length * Rate);
@@ -33,11 +32,17 @@ DeviceFormat::Samples makeAlert()
             const double t = double(i) / Rate;
             const double edge = std::min(t, tone.length - t);
             const double envelope = edge < fade ? 0.5 - 0.5 * std::cos(pi * edge / fade) : 1.0;
-            const auto v = std::int16_t(std::lround(level * envelope * std::sin(2 * pi * tone.frequency * t)));
+            const double v = envelope * std::sin(2 * pi * tone.frequency * t);
             for (int c = 0; c < Channels; ++c)
-                out[std::size_t(first + i) * Channels + std::size_t(c)] = v;
+                wave[std::size_t(first + i) * Channels + std::size_t(c)] = v;
         }
     }
+    const double gainDb = Loudness::gainToMatch(Loudness::measure(wave, Channels, Rate), DeviceFormat::Lufs);
+    const double gain = std::pow(10.0, gainDb / 20.0) * 32768.0;
+
+    DeviceFormat::Samples out(wave.size());
+    for (std::size_t i = 0; i < wave.size(); ++i)
+        out[i] = std::int16_t(std::clamp(std::lround(wave[i] * gain), long(INT16_MIN), long(INT16_MAX)));
     return out;
 }
 

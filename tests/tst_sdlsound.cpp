@@ -635,7 +635,7 @@ private slots:
     void alertPlaysAtTheCardSoundsLevel()
     {
         const Loudness::Level level = Loudness::measure(SdlCardSound::alertSamples(), Channels, Rate);
-        QVERIFY2(std::abs(level.lufs - SdlCardSound::DeviceLufs) <= 0.5, qPrintable(QString::number(level.lufs)));
+        QVERIFY2(std::abs(level.lufs - SdlCardSound::DeviceLufs) <= 0.05, qPrintable(QString::number(level.lufs)));
     }
 
     // Decoding and measuring a sound is done for all twelve when the game starts: the picks
