@@ -8,6 +8,7 @@
 #include "sound/sdlcardsound.h"
 #include "tools/wav.h"
 
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
@@ -33,28 +34,20 @@ using Samples = std::vector<qint16>;
 constexpr int Rate = SdlCardSound::Rate;
 constexpr int Channels = SdlCardSound::Channels;
 
-enum Tag : quint16 { Pcm = 1, Float = 3 };
+using enum Wav::Encoding;
 
 struct Fixture
 {
-    Tag tag = Pcm;
+    Wav::Encoding encoding = Pcm;
     int bits = 16;
     int channels = 2;
     int rate = Rate;
     double seconds = 0.15;
 };
 
-void putLe(QByteArray &out, quint32 value, int bytes)
+QByteArray wavFile(Wav::Encoding encoding, int bits, int channels, int rate, const QByteArray &data)
 {
-    for (int i = 0; i < bytes; ++i)
-        out.append(char((value >> (8 * i)) & 0xff));
-}
-
-QByteArray wavFile(Tag tag, int bits, int channels, int rate, const QByteArray &data)
-{
-    return QByteArray::fromStdString(Wav::header(Wav::Encoding(tag), bits, channels, rate,
-                                                 std::size_t(data.size())))
-        + data;
+    return QByteArray::fromStdString(Wav::header(encoding, bits, channels, rate, std::size_t(data.size()))) + data;
 }
 
 // A different tone per channel, starting at its peak so the first frame is never silent.
@@ -72,22 +65,21 @@ int framesOf(const Fixture &f)
 QByteArray toneWav(const Fixture &f)
 {
     QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
     for (int i = 0; i < framesOf(f); ++i) {
         for (int c = 0; c < f.channels; ++c) {
             const double x = wave(c, double(i) / f.rate);
-            if (f.tag == Float) {
-                const float v = float(x);
-                quint32 bitsOfV;
-                std::memcpy(&bitsOfV, &v, 4);
-                putLe(data, bitsOfV, 4);
-            } else if (f.bits == 8) {
-                putLe(data, quint32(std::lround(128 + 127 * x)), 1);
-            } else {
-                putLe(data, quint32(quint16(qint16(std::lround(32767 * x)))), 2);
-            }
+            if (f.encoding == Float)
+                out << float(x);
+            else if (f.bits == 8)
+                out << quint8(std::lround(128 + 127 * x));
+            else
+                out << qint16(std::lround(32767 * x));
         }
     }
-    return wavFile(f.tag, f.bits, f.channels, f.rate, data);
+    return wavFile(f.encoding, f.bits, f.channels, f.rate, data);
 }
 
 // Rounds to 16-bit samples after one gain, in dB.
@@ -327,7 +319,7 @@ private slots:
 
     void playsWholeFileInDeviceFormat_data()
     {
-        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("encoding");
         QTest::addColumn<int>("bits");
         QTest::addColumn<int>("channels");
         QTest::addColumn<int>("rate");
@@ -346,13 +338,13 @@ private slots:
 
     void playsWholeFileInDeviceFormat()
     {
-        QFETCH(int, tag);
+        QFETCH(int, encoding);
         QFETCH(int, bits);
         QFETCH(int, channels);
         QFETCH(int, rate);
         QFETCH(int, tolerance);
-        const Fixture fixture{Tag(tag), bits, channels, rate};
-        const QString dir = folder(QStringLiteral("format-%1-%2-%3-%4").arg(tag).arg(bits).arg(channels).arg(rate));
+        const Fixture fixture{Wav::Encoding(encoding), bits, channels, rate};
+        const QString dir = folder(QStringLiteral("format-%1-%2-%3-%4").arg(encoding).arg(bits).arg(channels).arg(rate));
         QVERIFY(writeFile(dir + "/01.dat", toneWav(fixture)));
 
         const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.play(1); });
@@ -639,7 +631,7 @@ private slots:
     void alertPlaysAtTheCardSoundsLevel()
     {
         const Loudness::Level level = Loudness::measure(SdlCardSound::alertSamples(), Channels, Rate);
-        QVERIFY2(std::abs(level.lufs - SdlCardSound::DeviceLufs) <= 0.5, qPrintable(QString::number(level.lufs)));
+        QVERIFY2(std::abs(level.lufs - SdlCardSound::DeviceLufs) <= 0.05, qPrintable(QString::number(level.lufs)));
     }
 
     // Decoding and measuring a sound is done for all twelve when the game starts: the picks

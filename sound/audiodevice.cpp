@@ -1,0 +1,183 @@
+#include "audiodevice.h"
+
+#include "sound/sdllibrary.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+static_assert(std::is_same_v<SDL_AudioDeviceID, std::uint32_t> && std::is_same_v<Uint8, std::uint8_t>);
+
+using DeviceFormat::Channels;
+
+AudioDevice::~AudioDevice()
+{
+    closeNow();
+    if (m_sdl)
+        m_sdl->QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const Sdl *AudioDevice::start()
+{
+    if (m_sdl || m_startFailed)
+        return m_sdl;
+    const Sdl *library = Sdl::get();
+    if (!library) {
+        m_startFailed = true;
+        return nullptr;
+    }
+    // Ctrl-C and SIGTERM must still end the game.
+    library->SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    // SDL tries its pulseaudio driver first. On a PipeWire desktop that stream goes
+    // through PipeWire's PulseAudio front and runs dry now and then, where SDL's own
+    // pipewire driver does not: so PipeWire first, then SDL's usual order. A driver the
+    // player names in SDL_AUDIODRIVER wins over this hint.
+    library->SetHintWithPriority(SDL_HINT_AUDIODRIVER, "pipewire", SDL_HINT_NORMAL);
+    bool up = library->InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!up && library->SetHintWithPriority(SDL_HINT_AUDIODRIVER, nullptr, SDL_HINT_NORMAL))
+        up = library->InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!up) {
+        m_startFailed = true;
+        return nullptr;
+    }
+    m_sdl = library;
+    m_bufferFrames = DeviceFormat::bufferFramesFor(m_sdl->GetCurrentAudioDriver());
+    return m_sdl;
+}
+
+void AudioDevice::retryStart()
+{
+    m_startFailed = false;
+}
+
+// SDL marks a device stopped when it is lost (unplugged, its server gone, a failed write)
+// and never plays on it again.
+bool AudioDevice::isLost() const
+{
+    return m_sdl->GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
+}
+
+bool AudioDevice::open()
+{
+    joinCloser();
+    // A lost device is given up, so the next pick finds whatever output is there now.
+    if (m_device != 0 && isLost())
+        closeNow();
+    if (m_device != 0)
+        return true;
+    if (!m_sdl)
+        return false;
+    SDL_AudioSpec want{};
+    want.freq = DeviceFormat::Rate;
+    want.format = Sdl::DeviceSampleFormat;
+    want.channels = Channels;
+    want.samples = Uint16(m_bufferFrames);
+    want.callback = &AudioDevice::fill;
+    want.userdata = this;
+    // No changes allowed: SDL converts to the hardware itself, our sounds stay as made.
+    m_device = m_sdl->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (m_device == 0)
+        return false;
+    m_open = true;
+    return true;
+}
+
+void AudioDevice::joinCloser()
+{
+    if (m_closer.joinable())
+        m_closer.join();
+}
+
+void AudioDevice::closeNow()
+{
+    joinCloser();
+    if (m_device != 0) {
+        m_sdl->CloseAudioDevice(m_device);
+        m_device = 0;
+        m_open = false;
+    }
+}
+
+void AudioDevice::closeLater()
+{
+    if (m_device == 0)
+        return;
+    joinCloser();
+    m_closer = std::thread([this, id = m_device] {
+        m_sdl->CloseAudioDevice(id);
+        m_open = false;
+    });
+    m_device = 0;
+}
+
+AudioDevice::Clock::duration AudioDevice::durationOf(std::size_t frames)
+{
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::nanoseconds(frames * 1'000'000'000ull / DeviceFormat::Rate));
+}
+
+void AudioDevice::fill(void *userdata, std::uint8_t *stream, int length)
+{
+    auto *self = static_cast<AudioDevice *>(userdata);
+    self->m_lastFillAt = Clock::now().time_since_epoch().count();
+    const std::size_t room = std::size_t(length) / sizeof(std::int16_t);
+    std::size_t n = 0;
+    if (const DeviceFormat::Samples *sound = self->m_playing) {
+        const auto now = Clock::now();
+        if (self->m_position == 0)
+            self->m_firstAt = now;
+        n = std::min(room, sound->size() - self->m_position);
+        std::memcpy(stream, sound->data() + self->m_position, n * sizeof(std::int16_t));
+        self->m_position += n;
+        if (self->m_position == sound->size()) {
+            self->m_lastAt = now;
+            self->m_lastFrames = n / Channels;
+            self->m_playing = nullptr;
+            self->m_ended.release();
+        }
+    }
+    std::memset(stream + n * sizeof(std::int16_t), 0, std::size_t(length) - n * sizeof(std::int16_t));
+}
+
+void AudioDevice::play(const DeviceFormat::Samples &sound)
+{
+    m_sdl->LockAudioDevice(m_device);
+    m_playing = &sound;
+    m_position = 0;
+    m_sdl->UnlockAudioDevice(m_device);
+    m_sdl->PauseAudioDevice(m_device, 0);
+
+    const auto length = durationOf(sound.size() / Channels);
+    // SDL 2 tells no device latency; back ends keep about one buffer queued ahead.
+    const auto latency = durationOf(std::size_t(m_bufferFrames));
+    // A stalled device must not hang the game, nor a lost one make the player wait for
+    // a sound that nobody hears.
+    const auto started = Clock::now();
+    const auto deadline = started + length + latency + std::chrono::seconds(2);
+    // Asked for nothing in ten buffers' time: nobody is listening at the other end.
+    const auto silentFor = [&] {
+        const auto last = std::max(started, Clock::time_point(Clock::duration(m_lastFillAt.load())));
+        return Clock::now() - last;
+    };
+    const auto stallLimit = 10 * latency + std::chrono::milliseconds(100);
+    bool done = false;
+    bool stalled = false;
+    while (!done && Clock::now() < deadline && !isLost() && !stalled) {
+        done = m_ended.try_acquire_for(std::chrono::milliseconds(20));
+        stalled = !done && silentFor() > stallLimit;
+    }
+    if (!done) {
+        m_sdl->LockAudioDevice(m_device);
+        m_playing = nullptr;
+        m_sdl->UnlockAudioDevice(m_device);
+        (void)m_ended.try_acquire();
+        // Given up like a lost one: the next open() finds whatever output is there then.
+        if (stalled)
+            closeLater();
+        return;
+    }
+    // The later of: the whole length since the first buffer, the end of the last buffer's
+    // share; either way plus what sits in the device ahead of it.
+    const auto handedOver = std::max(m_firstAt + length, m_lastAt + durationOf(m_lastFrames));
+    std::this_thread::sleep_until(handedOver + latency);
+}

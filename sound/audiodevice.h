@@ -1,0 +1,76 @@
+#pragma once
+
+#include "sound/deviceformat.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <semaphore>
+#include <thread>
+
+struct Sdl;
+
+// SDL's audio subsystem and its output device, playing one sound at a time to its end.
+//
+// No output device (no SDL library, the audio subsystem does not start, or no device
+// opens): open() fails and nothing plays. SDL's "dummy" driver does open, and plays to
+// nowhere in real time.
+//
+// A device lost mid-sound (unplugged, its sound server gone) ends that sound at once; the
+// next open() gives it up and opens whatever output is there by then.
+class AudioDevice
+{
+public:
+    AudioDevice() = default;
+    // Closes the device and stops SDL's audio subsystem.
+    ~AudioDevice();
+
+    AudioDevice(const AudioDevice &) = delete;
+    AudioDevice &operator=(const AudioDevice &) = delete;
+
+    // Loads SDL and starts its audio subsystem, the first time; null when either fails. A
+    // failure stands until retryStart().
+    const Sdl *start();
+    void retryStart();
+
+    // Opens the output device unless it is open already. Only once started.
+    bool open();
+    // Closing waits for SDL's own drain delay; this lets a thread of its own pay it. The
+    // next open() waits for that.
+    void closeLater();
+    // True from opening the device until it has been closed again.
+    bool isOpen() const { return m_open; }
+
+    // Plays `sound` on the open device and returns when it has been heard to its end, or at
+    // once when the device is lost or stalls.
+    void play(const DeviceFormat::Samples &sound);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    static void fill(void *userdata, std::uint8_t *stream, int length);
+    bool isLost() const;
+    void joinCloser();
+    void closeNow();
+    static Clock::duration durationOf(std::size_t frames);
+
+    const Sdl *m_sdl = nullptr; // set once SDL's audio subsystem is up
+    bool m_startFailed = false;
+    int m_bufferFrames = DeviceFormat::BufferFrames; // by the driver SDL chose
+    std::uint32_t m_device = 0;
+    std::atomic<bool> m_open{false};
+    std::thread m_closer;
+
+    // Shared with the audio callback; written under the device lock, or by the callback
+    // before it releases m_ended.
+    const DeviceFormat::Samples *m_playing = nullptr;
+    std::size_t m_position = 0;
+    Clock::time_point m_firstAt;
+    Clock::time_point m_lastAt;
+    std::size_t m_lastFrames = 0;
+    std::binary_semaphore m_ended{0};
+    // When SDL last asked for sound: a server that went away without SDL noticing (its
+    // pipewire driver) simply stops asking.
+    std::atomic<Clock::rep> m_lastFillAt{0};
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/cards.h"
+#include "sound/deviceformat.h"
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct Sdl;
+struct SDL_Thread;
+
+// The twelve card sounds, ready to play. A card's file is any RIFF WAVE that SDL decodes; it
+// is converted once to the device format, brought to the card sounds' loudness with one gain
+// and kept for the object's lifetime. A file whose data is cut short gives the whole frames
+// it has (SDL's default). A missing or undecodable file gives the alert instead.
+class SoundBank
+{
+public:
+    using Sound = std::shared_ptr<const DeviceFormat::Samples>;
+
+    // A file is taken from the first folder that has it, even if that copy is broken:
+    // a player's own folder listed first overrides the installed sounds.
+    explicit SoundBank(std::vector<std::string> folders);
+    // Waits for the preparing thread.
+    ~SoundBank();
+
+    SoundBank(const SoundBank &) = delete;
+    SoundBank &operator=(const SoundBank &) = delete;
+
+    // SDL is up: all twelve are prepared on a thread of their own from now on, so a pick does
+    // not wait for them. Later calls change nothing.
+    void start(const Sdl &sdl);
+
+    // The sound of card value 1..24, the alert for any other value. Only once started.
+    Sound soundFor(int value);
+
+private:
+    Sound decode(const std::string &name) const;
+    const Sound &prepared(int number);
+    static int prepareAll(void *userdata);
+
+    std::vector<std::string> m_folders;
+    Sound m_alert;
+    const Sdl *m_sdl = nullptr;
+    // Each sound prepared once: by the preparing thread, or by the first pick that needs it
+    // before that thread gets to it.
+    struct Slot
+    {
+        std::once_flag once;
+        Sound sound;
+    };
+    std::array<Slot, Cards::Pairs> m_slots;
+    // An SDL thread: SDL keeps per-thread state (its error text) that only its own threads
+    // free when they end.
+    SDL_Thread *m_preparer = nullptr;
+};
