@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "sdllibrary.h"
 
 #include <dlfcn.h>

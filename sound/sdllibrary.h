@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <SDL.h>
