@@ -132,7 +132,8 @@ void Game::endGame(Ending ending)
 void Game::rankWin()
 {
     const int elapsed = m_duration - m_secondsLeft;
-    RecordsFile::Reading reading = m_records.read();
+    const RecordsFile records = m_records.forBoard(m_board.pairs);
+    RecordsFile::Reading reading = records.read();
     m_winSeconds = elapsed;
     m_winPlace = 0;
     // A file that is there but could not be read may hold the player's records: writing
@@ -143,7 +144,7 @@ void Game::rankWin()
     }
     m_winPlace = Records::placeLine(reading.table, Records::recordLine(elapsed, m_name));
     QString error;
-    if (!m_records.write(reading.table, &error))
+    if (!records.write(reading.table, &error))
         emit recordNotSaved(RecordFault::CouldNotWrite,
                             error.isEmpty() ? QStringLiteral("unknown error") : error);
 }

@@ -41,6 +41,7 @@ public:
     // The name of a player who typed none.
     static constexpr QLatin1String DefaultName{"Anonimo"};
 
+    // `records`: the whole deck's records file; a smaller board's lie beside it.
     Game(CardSound &sound, RecordsFile &records, Uniform uniform, QObject *parent = nullptr);
 
     Phase phase() const { return m_phase; }

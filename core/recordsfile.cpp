@@ -4,7 +4,9 @@
 
 #include "recordsfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <utility>
@@ -15,15 +17,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-RecordsFile::RecordsFile(QString path)
-    : m_path(std::move(path))
+QString RecordsFile::fileNameFor(int pairs)
 {
+    return pairs == Cards::Pairs ? FileName : QStringLiteral("soni-%1.dat").arg(pairs);
+}
+
+RecordsFile::RecordsFile(QString path, int pairs)
+    : m_path(std::move(path))
+    , m_pairs(pairs)
+{
+}
+
+RecordsFile RecordsFile::forBoard(int pairs) const
+{
+    return RecordsFile(QFileInfo(m_path).dir().filePath(fileNameFor(pairs)), pairs);
 }
 
 RecordsFile::Reading RecordsFile::read() const
 {
     Reading reading;
-    reading.table = Records::defaultTable();
+    reading.table = Records::defaultTable(m_pairs);
     auto unreadable = [&reading](const QString &why) {
         reading.status = Status::Unreadable;
         reading.error = why;
@@ -59,7 +72,7 @@ RecordsFile::Reading RecordsFile::read() const
     if (file.error() != QFileDevice::NoError)
         return unreadable(file.errorString());
     reading.status = Status::Read;
-    reading.table = Records::fromFileBytes(bytes);
+    reading.table = Records::fromFileBytes(bytes, nullptr, Records::defaultTable(m_pairs));
     return reading;
 }
 

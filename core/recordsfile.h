@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "cards.h"
 #include "recordtable.h"
 
 #include <QString>
@@ -26,9 +27,17 @@ public:
         QString error;     // why it is Unreadable
     };
 
-    explicit RecordsFile(QString path = FileName);
+    // The file of the records of a board of `pairs` pairs: the whole deck's is FileName,
+    // a smaller board's "soni-N.dat".
+    static QString fileNameFor(int pairs);
+
+    // `pairs`: the board whose records the file holds, for its default table.
+    explicit RecordsFile(QString path = FileName, int pairs = Cards::Pairs);
 
     const QString &path() const { return m_path; }
+    int pairs() const { return m_pairs; }
+    // The file beside this one that holds the records of a board of `pairs` pairs.
+    RecordsFile forBoard(int pairs) const;
 
     // Reads without changing anything on disk. Anything but a regular file (a folder, a
     // FIFO, a device) is not opened at all, so nothing can hang on it.
@@ -40,4 +49,5 @@ public:
 
 private:
     QString m_path;
+    int m_pairs;
 };

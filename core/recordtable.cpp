@@ -6,17 +6,28 @@
 
 #include <QStringDecoder>
 
+#include <cmath>
+
 namespace Records {
 
-RecordTable defaultTable()
+RecordTable defaultTable(int pairs)
 {
-    return {
+    const RecordTable classic = {
         QStringLiteral("39 Segundos - Tobel"),  QStringLiteral("45 Segundos - Runo"),
         QStringLiteral("50 Segundos - Quisba"), QStringLiteral("60 Segundos - Fermo"),
         QStringLiteral("65 Segundos - Ibaro"),  QStringLiteral("70 Segundos - LaBuma"),
         QStringLiteral("75 Segundos - Kimpo"),  QStringLiteral("80 Segundos - Sulfo"),
         QStringLiteral("90 Segundos - Odrano"), QStringLiteral("95 Segundos - Nuval"),
     };
+    if (pairs == Cards::Pairs)
+        return classic;
+    RecordTable scaled;
+    for (std::size_t i = 0; i < classic.size(); ++i) {
+        const QString &line = classic[i];
+        const int seconds = int(std::lround(double(lineNumber(line)) * pairs / Cards::Pairs));
+        scaled[i] = recordLine(seconds, line.mid(line.indexOf(QLatin1String(" - ")) + 3));
+    }
+    return scaled;
 }
 
 int lineNumber(const QString &line)
@@ -77,10 +88,10 @@ static QString decode(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
-RecordTable fromFileBytes(const QByteArray &bytes, bool *complete)
+RecordTable fromFileBytes(const QByteArray &bytes, bool *complete, const RecordTable &missing)
 {
     const QString text = decode(bytes);
-    RecordTable table = defaultTable();
+    RecordTable table = missing;
     qsizetype start = 0;
     int count = 0;
     while (count < int(table.size()) && start < text.size()) {

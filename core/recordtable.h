@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "cards.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,7 +16,9 @@ using RecordTable = std::array<QString, 10>;
 
 namespace Records {
 
-RecordTable defaultTable();
+// The table a board starts with. The whole deck's is the game's classic table; a smaller
+// board's times are those scaled to its pairs, so the same players are as hard to beat.
+RecordTable defaultTable(int pairs = Cards::Pairs);
 
 // The number a line begins with, blanks before it skipped; 0 when it begins with no number.
 int lineNumber(const QString &line);
@@ -35,7 +39,8 @@ QByteArray toFileBytes(const RecordTable &table);
 
 // Reads the first ten lines of a records file (CR LF or LF). Bytes that are not valid
 // UTF-8 are read as Windows-1252, as older copies wrote them. Missing lines are filled
-// from the default table at their places. `complete` tells whether ten lines were there.
-RecordTable fromFileBytes(const QByteArray &bytes, bool *complete = nullptr);
+// from `missing` at their places. `complete` tells whether ten lines were there.
+RecordTable fromFileBytes(const QByteArray &bytes, bool *complete = nullptr,
+                          const RecordTable &missing = defaultTable());
 
 } // namespace Records

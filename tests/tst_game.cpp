@@ -7,6 +7,7 @@
 #include "core/recordsfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,6 +225,16 @@ private slots:
         // Each card played the value dealt to it: a pair's two cards the same sound.
         for (int i = 0; i < f.sound.played.size(); i += 2)
             QVERIFY(Cards::isPair(f.sound.played[i], f.sound.played[i + 1]));
+
+        // Ranked in the board's own table, which starts from the board's default.
+        const RecordsFile boardRecords = f.records.forBoard(pairs);
+        QCOMPARE(QFileInfo(boardRecords.path()).fileName(),
+                 pairs == Cards::Pairs ? QStringLiteral("soni.dat") : QStringLiteral("soni-%1.dat").arg(pairs));
+        QCOMPARE(f.game.winPlace(), 1);
+        RecordTable expected = Records::defaultTable(pairs);
+        Records::placeLine(expected, QStringLiteral(" 0 Segundos - Anonimo"));
+        QCOMPARE(boardRecords.read().table, expected);
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QFileInfo(boardRecords.path()).fileName()});
     }
 
     void theBoardIsFixedWhileAGameRunsAndMustExist()

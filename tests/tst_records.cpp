@@ -119,12 +119,56 @@ private slots:
         QCOMPARE(Records::lineNumber(line), number);
     }
 
+    void theDefaultTableReadsItsNumbers_data()
+    {
+        QTest::addColumn<int>("pairs");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::newRow("12 pairs") << 12 << QList<int>{39, 45, 50, 60, 65, 70, 75, 80, 90, 95};
+        // The same players, their times scaled to the board and rounded.
+        QTest::newRow("3 pairs") << 3 << QList<int>{10, 11, 13, 15, 16, 18, 19, 20, 23, 24};
+        QTest::newRow("6 pairs") << 6 << QList<int>{20, 23, 25, 30, 33, 35, 38, 40, 45, 48};
+        QTest::newRow("10 pairs") << 10 << QList<int>{33, 38, 42, 50, 54, 58, 63, 67, 75, 79};
+    }
+
     void theDefaultTableReadsItsNumbers()
     {
-        QList<int> numbers;
-        for (const QString &line : defaultTable())
-            numbers.append(Records::lineNumber(line));
-        QCOMPARE(numbers, (QList<int>{39, 45, 50, 60, 65, 70, 75, 80, 90, 95}));
+        QFETCH(int, pairs);
+        QFETCH(QList<int>, numbers);
+        const RecordTable table = defaultTable(pairs);
+        QList<int> read;
+        for (const QString &line : table)
+            read.append(Records::lineNumber(line));
+        QCOMPARE(read, numbers);
+        QCOMPARE(table[0].section(QStringLiteral(" - "), 1), QStringLiteral("Tobel"));
+        // Written and read back as any table is.
+        QCOMPARE(Records::fromFileBytes(Records::toFileBytes(table)), table);
+    }
+
+    void eachBoardHasItsOwnFileBesideTheWholeDecks_data()
+    {
+        QTest::addColumn<int>("pairs");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("12 pairs") << 12 << "soni.dat";
+        QTest::newRow("3 pairs") << 3 << "soni-3.dat";
+        QTest::newRow("10 pairs") << 10 << "soni-10.dat";
+    }
+
+    void eachBoardHasItsOwnFileBesideTheWholeDecks()
+    {
+        QFETCH(int, pairs);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const RecordsFile whole(dir.filePath(QStringLiteral("soni.dat")));
+        const RecordsFile board = whole.forBoard(pairs);
+        QCOMPARE(board.path(), dir.filePath(name));
+        QCOMPARE(board.pairs(), pairs);
+        // No file yet: the board's own default table stands in.
+        QCOMPARE(board.read().table, defaultTable(pairs));
+        // A file of three lines: the rest from the board's default, not the whole deck's.
+        writeBytes(board.path(), "1 Segundos - A\r\n2 Segundos - B\r\n3 Segundos - C\r\n");
+        const RecordTable read = board.read().table;
+        QCOMPARE(read[2], QStringLiteral("3 Segundos - C"));
+        QCOMPARE(read[3], defaultTable(pairs)[3]);
     }
 
     void timeField_data()
