@@ -24,6 +24,16 @@ Game::CardState Game::cardState(int card) const
     return m_cards.at(std::size_t(card - 1));
 }
 
+bool Game::isNameCharacter(QChar c)
+{
+    return c.category() != QChar::Other_Control && c != QChar::LineSeparator && c != QChar::ParagraphSeparator;
+}
+
+bool Game::isValidName(const QString &name)
+{
+    return !name.isEmpty() && name.size() <= NameLength && std::ranges::all_of(name, isNameCharacter);
+}
+
 void Game::setName(const QString &name)
 {
     if (m_nameEditable)

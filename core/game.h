@@ -38,6 +38,10 @@ public:
     static constexpr std::array Durations{40, 60, 90, 120};
     static constexpr int DefaultDuration = 90;
     static constexpr int NameLength = 8;
+    // A record is one line of the records file: a name takes no control characters.
+    static bool isNameCharacter(QChar c);
+    // 1..NameLength name characters.
+    static bool isValidName(const QString &name);
     // The name of a player who typed none.
     static constexpr QLatin1String DefaultName{"Anonimo"};
 

@@ -34,8 +34,7 @@ void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
     widget->setPalette(palette);
 }
 
-// A record is one line of the records file: the name takes no control characters,
-// whether typed or pasted.
+// The name takes no control characters, whether typed or pasted.
 class NameValidator : public QValidator
 {
 public:
@@ -43,8 +42,7 @@ public:
     State validate(QString &input, int &pos) const override
     {
         for (qsizetype i = input.size() - 1; i >= 0; --i) {
-            if (input[i].category() == QChar::Other_Control || input[i] == QChar::LineSeparator
-                || input[i] == QChar::ParagraphSeparator) {
+            if (!Game::isNameCharacter(input[i])) {
                 input.remove(i, 1);
                 if (pos > i)
                     --pos;

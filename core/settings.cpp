@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "settings.h"
+
+#include "board.h"
+#include "game.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+const QString NameKey = QStringLiteral("name");
+const QString SecondsKey = QStringLiteral("seconds");
+const QString PairsKey = QStringLiteral("pairs");
+
+} // namespace
+
+QString SettingsFile::standardPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/zelbo/zelbo.conf");
+}
+
+SettingsFile::SettingsFile(QString path)
+    : m_path(std::move(path))
+{
+}
+
+void SettingsFile::restore(Game &game) const
+{
+    // Anything but a regular file is not opened, so nothing can hang on a FIFO.
+    const QFileInfo info(m_path);
+    if (!info.exists() || !info.isFile())
+        return;
+    const QSettings settings(m_path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return;
+    bool ok = false;
+    if (const QString name = settings.value(NameKey).toString(); Game::isValidName(name))
+        game.setName(name);
+    if (const int seconds = settings.value(SecondsKey).toInt(&ok); ok)
+        game.setDuration(seconds);
+    if (const int pairs = settings.value(PairsKey).toInt(&ok); ok)
+        game.setPairs(pairs);
+}
+
+bool SettingsFile::save(const Game &game) const
+{
+    QSettings settings(m_path, QSettings::IniFormat);
+    settings.setValue(NameKey, game.name());
+    settings.setValue(SecondsKey, game.duration());
+    settings.setValue(PairsKey, game.board().pairs);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}

@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "fakes.h"
+
+#include "core/recordsfile.h"
+#include "core/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void restore_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // "(none)": no file; "(folder)": a folder instead
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("pairs");
+
+        QTest::newRow("no file: the first run's choices") << QByteArray("(none)") << "Anonimo" << 90 << 12;
+        QTest::newRow("all three") << QByteArray("[General]\nname=Ana\nseconds=40\npairs=6\n") << "Ana" << 40 << 6;
+        QTest::newRow("without a section") << QByteArray("pairs=3\nseconds=120\nname=Bo\n") << "Bo" << 120 << 3;
+        QTest::newRow("blanks in a name stay") << QByteArray("name=\"  \"\n") << "  " << 90 << 12;
+        QTest::newRow("garbage") << QByteArray("\x00\xff\xfe[[[=\n\x01\x02=", 12) << "Anonimo" << 90 << 12;
+        QTest::newRow("a folder in its place") << QByteArray("(folder)") << "Anonimo" << 90 << 12;
+        QTest::newRow("a 13-character name") << QByteArray("name=Abcdefghijklm\nseconds=60\n") << "Anonimo" << 60 << 12;
+        QTest::newRow("an empty name") << QByteArray("name=\npairs=4\n") << "Anonimo" << 90 << 4;
+        QTest::newRow("a control character in the name") << QByteArray("name=\"A\\tB\"\npairs=8\n")
+                                                         << "Anonimo" << 90 << 8;
+        QTest::newRow("75 seconds") << QByteArray("name=Ana\nseconds=75\npairs=10\n") << "Ana" << 90 << 10;
+        QTest::newRow("5 pairs") << QByteArray("name=Ana\nseconds=40\npairs=5\n") << "Ana" << 40 << 12;
+        QTest::newRow("words for numbers") << QByteArray("seconds=forty\npairs=six\n") << "Anonimo" << 90 << 12;
+    }
+
+    void restore()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(int, seconds);
+        QFETCH(int, pairs);
+        Fixture f;
+        if (bytes == "(folder)") {
+            QVERIFY(QDir().mkpath(f.settings.path()));
+        } else if (bytes != "(none)") {
+            QFile file(f.settings.path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        f.settings.restore(f.game);
+        QCOMPARE(f.game.name(), name);
+        QCOMPARE(f.game.duration(), seconds);
+        QCOMPARE(f.game.board().pairs, pairs);
+    }
+
+    void whatAGameSavesComesBack()
+    {
+        Fixture f;
+        f.game.setName(QStringLiteral("Zoë"));
+        f.game.setDuration(60);
+        f.game.setPairs(8);
+        f.game.startGame();
+        QVERIFY(f.settings.save(f.game));
+
+        Fixture next;
+        QFile::copy(f.settings.path(), next.settings.path());
+        next.settings.restore(next.game);
+        QCOMPARE(next.game.name(), QStringLiteral("Zoë"));
+        QCOMPARE(next.game.duration(), 60);
+        QCOMPARE(next.game.board().pairs, 8);
+        QVERIFY(next.game.isNameEditable());
+    }
+
+    void aFileThatCannotBeWrittenIsReported()
+    {
+        Fixture f;
+        // A file where its folder should be.
+        QFile blocker(f.dir.filePath(QStringLiteral("zelbo")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const SettingsFile settings(f.dir.filePath(QStringLiteral("zelbo/zelbo.conf")));
+        QVERIFY(!settings.save(f.game));
+    }
+
+    void theStandardPlaceIsTheUsersConfigFolder()
+    {
+        QTemporaryDir home;
+        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+        QCOMPARE(SettingsFile::standardPath(), home.filePath(QStringLiteral("zelbo/zelbo.conf")));
+    }
+
+private:
+    struct Fixture
+    {
+        QTemporaryDir dir;
+        FakeSound sound;
+        RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
+        Game game{sound, records, orderedDeal()};
+        SettingsFile settings{dir.filePath(QStringLiteral("zelbo.conf"))};
+    };
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
