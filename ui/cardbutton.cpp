@@ -16,11 +16,17 @@ CardButton::CardButton(int number, QWidget *parent)
 {
     setObjectName(QStringLiteral("C%1").arg(number));
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("Card %1, row %2, column %3")
-                          .arg(number)
-                          .arg((number - 1) / Layout::Columns + 1)
-                          .arg((number - 1) % Layout::Columns + 1));
+    placeOn(Boards::Full);
     describe();
+}
+
+void CardButton::placeOn(const Board &board)
+{
+    setGeometry(Layout::card(m_number, board));
+    setAccessibleName(QStringLiteral("Card %1, row %2, column %3")
+                          .arg(m_number)
+                          .arg((m_number - 1) / board.columns + 1)
+                          .arg((m_number - 1) % board.columns + 1));
 }
 
 void CardButton::setMarked(bool marked)

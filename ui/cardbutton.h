@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 
+struct Board;
+
 // A card: the card back or the selection mark, filling the whole button. A card never
 // shows a face; a found card is locked: it shows its back greyed out and takes no pick,
 // but can still hold the keyboard focus, so arrow keys move across the whole grid.
@@ -17,6 +19,8 @@ public:
     CardButton(int number, QWidget *parent = nullptr);
 
     int number() const { return m_number; }
+    // Stands at its place on `board`, and names that place.
+    void placeOn(const Board &board);
     bool isMarked() const { return m_marked; }
     bool isLocked() const { return m_locked; }
     void setMarked(bool marked);

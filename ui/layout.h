@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "core/board.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QRect>
@@ -19,12 +21,17 @@ constexpr QSize Client{584, 399};
 constexpr QPoint ScreenPlace{3, 65};
 
 constexpr QSize CardSize{50, 66};
-constexpr int Columns = 6;
-constexpr int Rows = 4;
-// Card 1..24: six to a row, card 1 top left.
-constexpr QRect card(int n)
+constexpr QSize CardPitch{64, 72};
+constexpr QPoint FirstCard{56, 80}; // of the whole deck
+// Card 1..board.cards(): board.columns to a row, card 1 top left. A smaller board keeps
+// the cards' size and pitch, centred where the whole deck lies.
+constexpr QRect card(int n, const Board &board = Boards::Full)
 {
-    return {QPoint(56 + 64 * ((n - 1) % Columns), 80 + 72 * ((n - 1) / Columns)), CardSize};
+    const QPoint origin = FirstCard
+        + QPoint(CardPitch.width() * (Boards::Full.columns - board.columns) / 2,
+                 CardPitch.height() * (Boards::Full.rows - board.rows) / 2);
+    return {origin + QPoint(CardPitch.width() * ((n - 1) % board.columns), CardPitch.height() * ((n - 1) / board.columns)),
+            CardSize};
 }
 
 constexpr QRect Header{440, 0, 153, 29}; // reaches past the right edge
@@ -41,6 +48,8 @@ constexpr QRect option(int i)
 constexpr QRect Play{464, 248, 97, 25};
 constexpr QRect End{464, 280, 97, 25};
 constexpr QRect Exit{464, 312, 97, 25};
+// In the room left between Exit and the notice.
+constexpr QRect Options{464, 342, 97, 20};
 // Both banners, over the second row of cards but its top 8 pixels; a 2-pixel frame holds
 // the picture.
 constexpr QRect Banner{40, 160, 404, 58};

@@ -10,6 +10,7 @@
 #include "core/recordsfile.h"
 #include "fonts.h"
 #include "layout.h"
+#include "optionswindow.h"
 #include "pictures.h"
 #include "recordswindow.h"
 
@@ -90,8 +91,6 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
     // F2 is free everywhere in the window: typing, Tab, Space, Enter and the arrows are taken.
     auto *timeKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(timeKey, &QShortcut::activated, m_narrator, &Narrator::tellTimeLeft);
-    setAccessibleDescription(tr("Find the twelve pairs of cards by their sounds. "
-                                "Press F2 at any time for the seconds left and the pairs found."));
     setWindowIcon(icon.take());
 }
 
@@ -187,18 +186,24 @@ void MainWindow::buildControls()
     m_endButton = button("BRecome", Layout::End, QStringLiteral("End / Fin"));
     connect(m_endButton, &QPushButton::clicked, &m_game, &Game::giveUp);
     auto *exitButton = button("BSalir", Layout::Exit, QStringLiteral("Exit / Salir"));
+    m_optionsButton = button("Boptions", Layout::Options, QStringLiteral("Options / Opciones"));
+    connect(m_optionsButton, &QPushButton::clicked, this, [this] {
+        OptionsWindow options(m_game, this);
+        options.exec();
+    });
     // At once: no close events, nothing written.
     connect(exitButton, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
 
     for (int n = 1; n <= Cards::Count; ++n) {
         auto *card = new CardButton(n, this);
-        card->setGeometry(Layout::card(n));
         setColour(card, QPalette::Button, Colours::ButtonFace);
         connect(card, &QAbstractButton::clicked, this, [this, n] { m_game.pickCard(n); });
+        // The arrows wrap within the board's own grid.
         connect(card, &CardButton::stepRequested, this, [this, n](int columns, int rows) {
-            const int column = ((n - 1) % Layout::Columns + columns + Layout::Columns) % Layout::Columns;
-            const int row = ((n - 1) / Layout::Columns + rows + Layout::Rows) % Layout::Rows;
-            m_cards[std::size_t(row * Layout::Columns + column)]->setFocus(Qt::TabFocusReason);
+            const Board &board = m_game.board();
+            const int column = ((n - 1) % board.columns + columns + board.columns) % board.columns;
+            const int row = ((n - 1) / board.columns + rows + board.rows) % board.rows;
+            m_cards[std::size_t(row * board.columns + column)]->setFocus(Qt::TabFocusReason);
         });
         m_cards[std::size_t(n - 1)] = card;
     }
@@ -222,13 +227,15 @@ void MainWindow::buildControls()
     for (CardButton *card : m_cards)
         order << card;
     order << m_durationOptions[3] << m_durationOptions[2] << m_durationOptions[1] << exitButton
-          << m_durationOptions[0] << m_endButton << recordsButton << m_nameEdit;
+          << m_durationOptions[0] << m_endButton << recordsButton << m_nameEdit << m_optionsButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::showGame()
 {
+    if (m_game.board() != m_boardShown)
+        showBoard();
     const bool running = m_game.isRunning();
     for (int n = 1; n <= Cards::Count; ++n) {
         CardButton *card = m_cards[std::size_t(n - 1)];
@@ -242,6 +249,7 @@ void MainWindow::showGame()
     m_nameEdit->setEnabled(m_game.isNameEditable());
     m_playButton->setEnabled(!running);
     m_endButton->setEnabled(running);
+    m_optionsButton->setEnabled(!running);
     for (std::size_t i = 0; i < Game::Durations.size(); ++i) {
         QRadioButton *option = m_durationOptions[i];
         option->setEnabled(!running);
@@ -271,6 +279,19 @@ void MainWindow::showGame()
     }
     // What changed is on screen before a card's sound holds the thread: paints only that.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
+void MainWindow::showBoard()
+{
+    const Board &board = m_game.board();
+    for (CardButton *card : m_cards) {
+        card->placeOn(board);
+        card->setVisible(card->number() <= board.cards());
+    }
+    setAccessibleDescription(tr("Find the %1 pairs of cards by their sounds. "
+                                "Press F2 at any time for the seconds left and the pairs found.")
+                                 .arg(board.pairs));
+    m_boardShown = board;
 }
 
 void MainWindow::showBanner(QLabel *banner, const QString &picture, bool visible)

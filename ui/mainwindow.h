@@ -44,6 +44,7 @@ protected:
 private:
     void buildControls();
     void showGame();
+    void showBoard();
     void showBanner(QLabel *banner, const QString &picture, bool visible);
     void toggleRecordsWindow();
     void reportRecordNotSaved(Game::RecordFault fault, const QString &reason);
@@ -53,6 +54,7 @@ private:
     QTimer m_clock;
     QPointer<RecordsWindow> m_recordsWindow;
     int m_barPaintedFor = 0; // seconds left; only a changed bar is repainted
+    Board m_boardShown{0, 1, 1}; // the cards stand for this board
 
     Announcer *m_announcer = nullptr;
     Narrator *m_narrator = nullptr;
@@ -62,6 +64,7 @@ private:
     QLineEdit *m_nameEdit = nullptr;
     QPushButton *m_playButton = nullptr;
     QPushButton *m_endButton = nullptr;
+    QPushButton *m_optionsButton = nullptr;
     QLabel *m_winBanner = nullptr;
     QLabel *m_timeUpBanner = nullptr;
     std::array<QRadioButton *, Game::Durations.size()> m_durationOptions{};
