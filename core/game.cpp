@@ -68,6 +68,7 @@ void Game::startGame()
     m_phase = Phase::FirstPick;
     m_deal = dealCards(m_uniform, m_board.pairs);
     m_sound.holdDevice(true);
+    emit started();
     emit changed();
 }
 

@@ -82,6 +82,8 @@ public:
     void tick();
 
 signals:
+    // A game has started, with the choices above.
+    void started();
     // After any change above; also right before a card's sound plays, so the pick is seen
     // while it is heard.
     void changed();

@@ -8,11 +8,14 @@
 #include "ui/cardbutton.h"
 #include "ui/layout.h"
 #include "ui/mainwindow.h"
+#include "ui/recordswindow.h"
 #include "core/recordsfile.h"
+#include "core/settings.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +23,7 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -135,20 +139,117 @@ private slots:
 
     void cardsStandInTheirGrid_data()
     {
+        QTest::addColumn<int>("pairs");
         QTest::addColumn<int>("card");
         QTest::addColumn<QRect>("rect");
-        QTest::newRow("C1") << 1 << QRect(56, 80, 50, 66);
-        QTest::newRow("C6") << 6 << QRect(376, 80, 50, 66);
-        QTest::newRow("C19") << 19 << QRect(56, 296, 50, 66);
-        QTest::newRow("C24") << 24 << QRect(376, 296, 50, 66);
+        QTest::addColumn<QString>("name");
+        QTest::newRow("C1") << 12 << 1 << QRect(56, 80, 50, 66) << "Card 1, row 1, column 1";
+        QTest::newRow("C6") << 12 << 6 << QRect(376, 80, 50, 66) << "Card 6, row 1, column 6";
+        QTest::newRow("C19") << 12 << 19 << QRect(56, 296, 50, 66) << "Card 19, row 4, column 1";
+        QTest::newRow("C24") << 12 << 24 << QRect(376, 296, 50, 66) << "Card 24, row 4, column 6";
+        // A smaller board keeps size and pitch, centred where the whole deck lies.
+        QTest::newRow("3 pairs: C1") << 3 << 1 << QRect(152, 152, 50, 66) << "Card 1, row 1, column 1";
+        QTest::newRow("3 pairs: C4") << 3 << 4 << QRect(152, 224, 50, 66) << "Card 4, row 2, column 1";
+        QTest::newRow("3 pairs: C6") << 3 << 6 << QRect(280, 224, 50, 66) << "Card 6, row 2, column 3";
+        QTest::newRow("4 pairs: C8") << 4 << 8 << QRect(312, 224, 50, 66) << "Card 8, row 2, column 4";
+        QTest::newRow("6 pairs: C1") << 6 << 1 << QRect(120, 116, 50, 66) << "Card 1, row 1, column 1";
+        QTest::newRow("6 pairs: C12") << 6 << 12 << QRect(312, 260, 50, 66) << "Card 12, row 3, column 4";
+        QTest::newRow("8 pairs: C16") << 8 << 16 << QRect(312, 296, 50, 66) << "Card 16, row 4, column 4";
+        QTest::newRow("10 pairs: C6") << 10 << 6 << QRect(88, 152, 50, 66) << "Card 6, row 2, column 1";
+        QTest::newRow("10 pairs: C20") << 10 << 20 << QRect(344, 296, 50, 66) << "Card 20, row 4, column 5";
     }
 
     void cardsStandInTheirGrid()
     {
+        QFETCH(int, pairs);
         QFETCH(int, card);
         QFETCH(QRect, rect);
+        QFETCH(QString, name);
         Fixture f;
+        f.window.game().setPairs(pairs);
         QCOMPARE(f.card(card)->geometry(), rect);
+        QCOMPARE(f.card(card)->accessibleName(), name);
+        for (int n = 1; n <= Cards::Count; ++n)
+            QCOMPARE(f.card(n)->isVisibleTo(&f.window), n <= 2 * pairs);
+    }
+
+    void whereNoCardStandsTheBackgroundShows()
+    {
+        Fixture f;
+        f.window.game().setPairs(6);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        const QImage image = f.window.grab().toImage();
+        // The whole deck's corner cards, and the gaps the 6-pair board leaves round itself.
+        for (const QPoint p : {Layout::card(1).center(), Layout::card(24).center(), QPoint(60, 300), QPoint(420, 85)})
+            QCOMPARE(image.pixel(p), Teal);
+        QVERIFY(image.pixel(Layout::card(1, *Boards::find(6)).center()) != Teal);
+        // And back to the whole deck: every card is there again.
+        f.window.game().setPairs(12);
+        QTRY_COMPARE(f.window.grab().toImage().pixel(Layout::card(24).center()) != Teal, true);
+    }
+
+    void theBoardIsChosenInTheOptionsAndFixedDuringAGame()
+    {
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        auto *options = f.child<QPushButton>("Boptions");
+        QCOMPARE(options->text(), QStringLiteral("Options / Opciones"));
+        QVERIFY(options->isEnabled());
+        QVERIFY(options->geometry().bottom() < f.child<QLabel>("Label2")->geometry().top());
+        QVERIFY(!options->geometry().intersects(f.child<QPushButton>("BSalir")->geometry()));
+
+        // The options window, opened by the button: the keyboard picks 6 pairs and closes it.
+        bool seen = false;
+        QTimer::singleShot(0, &f.window, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            seen = true;
+            auto *six = dialog->findChild<QRadioButton *>(QStringLiteral("pairs6"));
+            QVERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("pairs12"))->isChecked());
+            QCOMPARE(six->text(), QStringLiteral("6 pairs / 6 parejas (4 × 3)"));
+            QTest::mouseClick(six, Qt::LeftButton);
+            dialog->accept();
+        });
+        QTest::mouseClick(options, Qt::LeftButton);
+        QVERIFY(seen);
+        QCOMPARE(f.window.game().board().pairs, 6);
+        QVERIFY(!f.card(13)->isVisibleTo(&f.window));
+
+        f.click("Bempezar");
+        QVERIFY(!options->isEnabled());
+        f.window.game().setPairs(3); // as a stray choice would
+        QCOMPARE(f.window.game().board().pairs, 6);
+        f.click("BRecome");
+        QVERIFY(options->isEnabled());
+    }
+
+    void aSmallerBoardIsWonAndSaidAtItsOwnPairs()
+    {
+        Fixture f;
+        f.window.game().setPairs(3);
+        f.window.show();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QVERIFY(f.window.accessibleDescription().startsWith(QStringLiteral("Find the 3 pairs of cards")));
+        const QStringList &said = *f.listen();
+        f.click("Bempezar");
+        // The ordered draws: sounds 1, 2, 3 on cards 1-3, their partners on cards 4-6.
+        QTest::mouseClick(f.card(1), Qt::LeftButton);
+        QTest::mouseClick(f.card(4), Qt::LeftButton);
+        QCOMPARE(said.last(), QStringLiteral("Card 4 picked. Pair found: 1 of 3."));
+        QTest::keyClick(&f.window, Qt::Key_F2);
+        QCOMPARE(said.last(), QStringLiteral("90 seconds left, 1 of 3 pairs found."));
+        for (int n = 2; n <= 3; ++n) {
+            QTest::mouseClick(f.card(n), Qt::LeftButton);
+            QTest::mouseClick(f.card(n + 3), Qt::LeftButton);
+        }
+        QVERIFY(f.child<QLabel>("Espec")->isVisible());
+        QVERIFY(said.last().contains(QStringLiteral("Pair found: 3 of 3. You won in 0 seconds, place 1")));
+        // In the board's own records; the whole deck's untouched.
+        QVERIFY(QFile::exists(f.dir.filePath(QStringLiteral("soni-3.dat"))));
+        QVERIFY(!QFile::exists(f.records.path()));
     }
 
     void theNameBoxTakesEightCharactersOnOneLine()
@@ -174,7 +275,8 @@ private slots:
         QStringList expected{QStringLiteral("Bempezar")};
         for (int n = 1; n <= 24; ++n)
             expected << QStringLiteral("C%1").arg(n);
-        expected << "Opt3" << "Opt2" << "Opt1" << "BSalir" << "Opt0" << "BRecome" << "Brecords" << "Text1";
+        expected << "Opt3" << "Opt2" << "Opt1" << "BSalir" << "Opt0" << "BRecome" << "Brecords" << "Text1"
+                 << "Boptions";
         QStringList chain;
         QWidget *w = f.child<QWidget>("Bempezar");
         do {
@@ -372,6 +474,151 @@ private slots:
         f.card(from)->setFocus();
         QTest::keyClick(f.card(from), Qt::Key(key));
         QCOMPARE(QApplication::focusWidget(), f.card(to));
+    }
+
+    // The window starts from the settings file's choices, whatever state the file is in.
+    void theChoicesOfTheLastGameAreShownAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // "(none)": no file
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("pairs");
+        QTest::newRow("first run") << QByteArray("(none)") << "Anonimo" << "Opt2" << 12;
+        QTest::newRow("the last game's") << QByteArray("name=Ana\nseconds=40\npairs=6\n") << "Ana" << "Opt0" << 6;
+        QTest::newRow("garbage") << QByteArray("\xff\xfe\x00[=]\n", 7) << "Anonimo" << "Opt2" << 12;
+        QTest::newRow("out of range") << QByteArray("name=Abcdefghijklm\nseconds=75\npairs=5\n") << "Anonimo" << "Opt2" << 12;
+    }
+
+    void theChoicesOfTheLastGameAreShownAtStart()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(QString, option);
+        QFETCH(int, pairs);
+        Fixture f;
+        const SettingsFile settings(f.dir.filePath(QStringLiteral("zelbo.conf")));
+        if (bytes != "(none)") {
+            QFile file(settings.path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        f.window.keepChoicesIn(settings);
+        QCOMPARE(f.child<QLineEdit>("Text1")->text(), name);
+        QVERIFY(f.child<QRadioButton>(option)->isChecked());
+        QCOMPARE(f.card(2 * pairs)->isVisibleTo(&f.window), true);
+        if (pairs < Cards::Pairs)
+            QVERIFY(!f.card(2 * pairs + 1)->isVisibleTo(&f.window));
+    }
+
+    void playKeepsTheChoices_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("written") << true;
+        QTest::newRow("a file that cannot be written: the game plays on") << false;
+    }
+
+    void playKeepsTheChoices()
+    {
+        QFETCH(bool, writable);
+        Fixture f;
+        // Unwritable: a file stands where the settings' folder should be.
+        if (!writable) {
+            QFile blocker(f.dir.filePath(QStringLiteral("config")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        const SettingsFile settings(f.dir.filePath(QStringLiteral("config/zelbo.conf")));
+        f.window.keepChoicesIn(settings);
+        auto *name = f.child<QLineEdit>("Text1");
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("Bea"));
+        f.click("Opt3");
+        f.window.game().setPairs(8);
+        f.click("Bempezar");
+        QVERIFY(f.window.game().isRunning());
+        QCOMPARE(QFileInfo(settings.path()).isFile(), writable);
+        if (!writable)
+            return;
+        // The next start shows them.
+        Fixture next;
+        next.window.keepChoicesIn(settings);
+        QCOMPARE(next.child<QLineEdit>("Text1")->text(), QStringLiteral("Bea"));
+        QVERIFY(next.child<QRadioButton>("Opt3")->isChecked());
+        QCOMPARE(next.window.game().board().pairs, 8);
+    }
+
+    void theRecordsWindowShowsTheChosenBoardsTable()
+    {
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.window.game().setPairs(6);
+        f.click("Brecords");
+        QWidget *records = f.window.recordsWindow();
+        QVERIFY(records && records->isVisible());
+        QCOMPARE(records->windowTitle(), QStringLiteral("RECORDS - 6 pairs / 6 parejas"));
+        QCOMPARE(records->findChild<QLabel *>("recordLine1")->text(), Records::defaultTable(6)[0]);
+        // Reset touches this board's table only.
+        QFile whole(f.records.path());
+        QVERIFY(whole.open(QIODevice::WriteOnly));
+        whole.write(Records::toFileBytes(Records::defaultTable()));
+        whole.close();
+        const QByteArray before = Records::toFileBytes(Records::defaultTable());
+        QTest::mouseClick(records->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        QCOMPARE(RecordsFile(f.dir.filePath(QStringLiteral("soni-6.dat")), 6).read().table, Records::defaultTable(6));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QCOMPARE(whole.readAll(), before);
+        whole.close();
+        // Another board: its own window, with the whole deck's plain title.
+        f.click("Brecords");
+        QVERIFY(!records->isVisible());
+        f.window.game().setPairs(12);
+        f.click("Brecords");
+        QTRY_VERIFY(f.window.recordsWindow() && f.window.recordsWindow()->isVisible());
+        QCOMPARE(f.window.recordsWindow()->windowTitle(), QStringLiteral("RECORDS"));
+    }
+
+    void arrowKeysWrapWithinASmallerBoard_data()
+    {
+        QTest::addColumn<int>("pairs");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("3 pairs: right wraps in a row of three") << 3 << 3 << int(Qt::Key_Right) << 1;
+        QTest::newRow("3 pairs: up wraps to the second row") << 3 << 2 << int(Qt::Key_Up) << 5;
+        QTest::newRow("3 pairs: down wraps to the first row") << 3 << 6 << int(Qt::Key_Down) << 3;
+        QTest::newRow("6 pairs: left wraps in a row of four") << 6 << 5 << int(Qt::Key_Left) << 8;
+        QTest::newRow("6 pairs: down wraps from the third row") << 6 << 10 << int(Qt::Key_Down) << 2;
+        QTest::newRow("10 pairs: right along a row of five") << 10 << 9 << int(Qt::Key_Right) << 10;
+    }
+
+    void arrowKeysWrapWithinASmallerBoard()
+    {
+        QFETCH(int, pairs);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        Fixture f;
+        f.window.game().setPairs(pairs);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.card(from)->setFocus();
+        QTest::keyClick(f.card(from), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), f.card(to));
+    }
+
+    void tabReachesOnlyTheBoardsCards()
+    {
+        Fixture f;
+        f.window.game().setPairs(4);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QStringList chain;
+        f.child<QWidget>("Bempezar")->setFocus();
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            chain << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(chain, (QStringList{"C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "Opt3"}));
     }
 
     void aWholeGameWonWithTheKeyboardAlone()

@@ -5,6 +5,7 @@
 #include "core/deal.h"
 #include "core/places.h"
 #include "core/recordsfile.h"
+#include "core/settings.h"
 #include "mainwindow.h"
 #include "sound/sdlcardsound.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
     // second copy alongside.
     fonts.join();
     MainWindow window(sound, records, timeOfDayUniform());
+    window.keepChoicesIn(SettingsFile(SettingsFile::standardPath()));
     window.show();
     return app.exec();
 }

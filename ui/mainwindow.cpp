@@ -8,6 +8,7 @@
 #include "cardbutton.h"
 #include "core/narrator.h"
 #include "core/recordsfile.h"
+#include "core/settings.h"
 #include "fonts.h"
 #include "layout.h"
 #include "optionswindow.h"
@@ -95,6 +96,13 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::keepChoicesIn(const SettingsFile &settings)
+{
+    settings.restore(m_game);
+    // A file that cannot be written costs the next start its choices, not this game.
+    connect(&m_game, &Game::started, this, [this, settings] { settings.save(m_game); });
+}
 
 RecordsWindow *MainWindow::recordsWindow() const
 {
@@ -187,6 +195,7 @@ void MainWindow::buildControls()
     connect(m_endButton, &QPushButton::clicked, &m_game, &Game::giveUp);
     auto *exitButton = button("BSalir", Layout::Exit, QStringLiteral("Exit / Salir"));
     m_optionsButton = button("Boptions", Layout::Options, QStringLiteral("Options / Opciones"));
+    m_optionsButton->setFont(sansFont(7.5, true)); // a lower button, in the room there is
     connect(m_optionsButton, &QPushButton::clicked, this, [this] {
         OptionsWindow options(m_game, this);
         options.exec();
@@ -311,8 +320,12 @@ void MainWindow::paintEvent(QPaintEvent *event)
 
 void MainWindow::toggleRecordsWindow()
 {
+    // The window shows the chosen board's records.
+    const int pairs = m_game.board().pairs;
+    if (m_recordsWindow && m_recordsWindow->pairs() != pairs)
+        delete m_recordsWindow;
     if (!m_recordsWindow)
-        m_recordsWindow = new RecordsWindow(m_records, this);
+        m_recordsWindow = new RecordsWindow(m_records.forBoard(pairs), this);
     m_recordsWindow->setVisible(!m_recordsWindow->isVisible());
     const QRect frame = frameGeometry();
     m_recordsWindow->move(frame.x() + frame.width(), frame.y());
@@ -332,5 +345,7 @@ void MainWindow::reportRecordNotSaved(Game::RecordFault fault, const QString &re
              "No se pudieron leer los records: el tiempo no se guardó.")
         : tr("Your time could not be saved in the records.\n"
              "No se pudo guardar el record.");
-    QMessageBox::warning(this, windowTitle(), QStringLiteral("%1\n\n%2: %3").arg(what, m_records.path(), reason));
+    // The board is the one just won on: it cannot change before this box is shown.
+    const QString path = m_records.forBoard(m_game.board().pairs).path();
+    QMessageBox::warning(this, windowTitle(), QStringLiteral("%1\n\n%2: %3").arg(what, path, reason));
 }

@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class RecordsFile;
 class RecordsWindow;
+class SettingsFile;
 
 // The main window: the board, the start controls and the clock. It forwards the player's
 // input to the game and shows what the game says; it keeps no game state of its own.
@@ -36,6 +37,8 @@ public:
     Game &game() { return m_game; }
     const Game &game() const { return m_game; }
     RecordsWindow *recordsWindow() const;
+    // Starts from the choices `settings` holds, and keeps there those of each game started.
+    void keepChoicesIn(const SettingsFile &settings);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

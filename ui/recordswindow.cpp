@@ -13,14 +13,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-RecordsWindow::RecordsWindow(RecordsFile &records, QWidget *parent)
+RecordsWindow::RecordsWindow(RecordsFile records, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_records(records)
+    , m_records(std::move(records))
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("RECORDS"));
+    // Which board's times these are: the whole deck's window keeps its plain title.
+    const QString board = QStringLiteral("%1 pairs / %1 parejas").arg(pairs());
+    setWindowTitle(pairs() == Cards::Pairs ? QStringLiteral("RECORDS") : QStringLiteral("RECORDS - ") + board);
+    setAccessibleDescription(board);
     setWindowIcon(QIcon(Pictures::RecordsIcon));
     setFixedSize(Layout::RecordsWindow::Client);
     QPalette grey = palette();
@@ -28,11 +31,11 @@ RecordsWindow::RecordsWindow(RecordsFile &records, QWidget *parent)
     setPalette(grey);
     setAutoFillBackground(true);
 
-    const RecordsFile::Reading reading = records.read();
+    const RecordsFile::Reading reading = m_records.read();
     // A first look creates the file with the default table. Should that fail, the next win
     // says so, when a time is at stake.
     if (reading.status == RecordsFile::Status::Missing)
-        records.write(reading.table);
+        m_records.write(reading.table);
     const RecordTable &table = reading.table;
     for (std::size_t i = 0; i < table.size(); ++i) {
         auto *line = new QLabel(table[i], this);
@@ -60,7 +63,7 @@ RecordsWindow::RecordsWindow(RecordsFile &records, QWidget *parent)
         unreadable->setGeometry(Layout::RecordsWindow::Unreadable);
         unreadable->setAlignment(Qt::AlignCenter);
         unreadable->setFont(sansFont(7, true));
-        unreadable->setToolTip(QStringLiteral("%1: %2").arg(records.path(), reading.error));
+        unreadable->setToolTip(QStringLiteral("%1: %2").arg(m_records.path(), reading.error));
         unreadable->setAccessibleDescription(unreadable->toolTip());
     }
 
@@ -82,7 +85,7 @@ RecordsWindow::RecordsWindow(RecordsFile &records, QWidget *parent)
 void RecordsWindow::resetRecords()
 {
     QString error;
-    if (!m_records.write(Records::defaultTable(), &error))
+    if (!m_records.write(Records::defaultTable(pairs()), &error))
         QMessageBox::warning(this, windowTitle(),
                              tr("The records could not be reset.\n"
                                 "No se pudieron borrar los records.\n\n%1: %2")

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-class RecordsFile;
+#include "core/recordsfile.h"
 
 // The ten best times as they stood when the window was created, and a button that resets
 // the file to the default table.
@@ -16,10 +16,13 @@ class RecordsWindow : public QWidget
 
 public:
     // Reads the records file once, now.
-    explicit RecordsWindow(RecordsFile &records, QWidget *parent = nullptr);
+    explicit RecordsWindow(RecordsFile records, QWidget *parent = nullptr);
+
+    // The board whose records it shows.
+    int pairs() const { return m_records.pairs(); }
 
 private:
     void resetRecords();
 
-    RecordsFile &m_records;
+    RecordsFile m_records;
 };

@@ -147,6 +147,7 @@ bool Game::start(int timeoutMs)
         args = {"--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
         program = QStringLiteral("setpriv");
     }
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
     for (const QString &pair : m_options.env) {
         const qsizetype eq = pair.indexOf(u'=');
         env.insert(pair.left(eq), pair.mid(eq + 1));

@@ -85,6 +85,8 @@ public:
 
 private:
     Options m_options;
+    // The game's settings, unless the test gives its own: no game sees another's choices.
+    QTemporaryDir m_config;
     QProcess m_process;
     qulonglong m_window = 0;
     QPoint m_origin;
