@@ -68,7 +68,7 @@ RecordsFile::Reading RecordsFile::read() const
         return unreadable(file.errorString());
     }
     // Ten short lines; whatever is past this is never read anyway.
-    const QByteArray bytes = file.read(64 * 1024);
+    const QByteArray bytes = file.read(qint64{64} * 1024);
     if (file.error() != QFileDevice::NoError)
         return unreadable(file.errorString());
     reading.status = Status::Read;
