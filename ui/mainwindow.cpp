@@ -198,7 +198,7 @@ void MainWindow::buildControls()
         connect(card, &CardButton::stepRequested, this, [this, n](int columns, int rows) {
             const int column = ((n - 1) % Layout::Columns + columns + Layout::Columns) % Layout::Columns;
             const int row = ((n - 1) / Layout::Columns + rows + Layout::Rows) % Layout::Rows;
-            m_cards[std::size_t(row * Layout::Columns + column)]->setFocus(Qt::TabFocusReason);
+            m_cards[std::size_t(row) * Layout::Columns + std::size_t(column)]->setFocus(Qt::TabFocusReason);
         });
         m_cards[std::size_t(n - 1)] = card;
     }
