@@ -30,6 +30,8 @@ RecordsFile::RecordsFile(QString path, int pairs)
 
 RecordsFile RecordsFile::forBoard(int pairs) const
 {
+    if (pairs == m_pairs)
+        return *this;
     return RecordsFile(QFileInfo(m_path).dir().filePath(fileNameFor(pairs)), pairs);
 }
 

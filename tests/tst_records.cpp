@@ -175,6 +175,14 @@ private slots:
         QCOMPARE(read[3], defaultTable(pairs)[3]);
     }
 
+    // Whatever the whole deck's file is called, its own board keeps it.
+    void theWholeDeckKeepsTheFileItWasGiven()
+    {
+        const RecordsFile whole(QStringLiteral("/somewhere/records.dat"));
+        QCOMPARE(whole.forBoard(12).path(), whole.path());
+        QCOMPARE(whole.forBoard(4).path(), QStringLiteral("/somewhere/soni-4.dat"));
+    }
+
     void timeField_data()
     {
         QTest::addColumn<int>("seconds");
