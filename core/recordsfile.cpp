@@ -30,6 +30,8 @@ RecordsFile::RecordsFile(QString path, int pairs)
 
 RecordsFile RecordsFile::forBoard(int pairs) const
 {
+    if (pairs == m_pairs)
+        return *this;
     return RecordsFile(QFileInfo(m_path).dir().filePath(fileNameFor(pairs)), pairs);
 }
 
@@ -68,7 +70,7 @@ RecordsFile::Reading RecordsFile::read() const
         return unreadable(file.errorString());
     }
     // Ten short lines; whatever is past this is never read anyway.
-    const QByteArray bytes = file.read(64 * 1024);
+    const QByteArray bytes = file.read(qint64{64} * 1024);
     if (file.error() != QFileDevice::NoError)
         return unreadable(file.errorString());
     reading.status = Status::Read;

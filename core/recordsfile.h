@@ -36,7 +36,8 @@ public:
 
     const QString &path() const { return m_path; }
     int pairs() const { return m_pairs; }
-    // The file beside this one that holds the records of a board of `pairs` pairs.
+    // The file that holds the records of a board of `pairs` pairs: this one for its own
+    // board, else the one of that board's name beside it.
     RecordsFile forBoard(int pairs) const;
 
     // Reads without changing anything on disk. Anything but a regular file (a folder, a

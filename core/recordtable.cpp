@@ -12,7 +12,7 @@ namespace Records {
 
 RecordTable defaultTable(int pairs)
 {
-    const RecordTable classic = {
+    RecordTable classic = {
         QStringLiteral("39 Segundos - Tobel"),  QStringLiteral("45 Segundos - Runo"),
         QStringLiteral("50 Segundos - Quisba"), QStringLiteral("60 Segundos - Fermo"),
         QStringLiteral("65 Segundos - Ibaro"),  QStringLiteral("70 Segundos - LaBuma"),

@@ -15,9 +15,9 @@
 
 namespace {
 
-const QString NameKey = QStringLiteral("name");
-const QString SecondsKey = QStringLiteral("seconds");
-const QString PairsKey = QStringLiteral("pairs");
+constexpr QLatin1String NameKey("name");
+constexpr QLatin1String SecondsKey("seconds");
+constexpr QLatin1String PairsKey("pairs");
 
 } // namespace
 

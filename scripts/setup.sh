@@ -5,7 +5,7 @@
 # SPDX-License-Identifier: MIT
 
 # Installs what Zelbo needs on Debian or Ubuntu (only what is missing), then configures
-# and builds the given CMake presets: scripts/setup.sh release | scripts/setup.sh dev asan
+# and builds the given CMake presets: scripts/setup.sh release | scripts/setup.sh dev asan lint
 set -euo pipefail
 cd "$(dirname "$0")/.."
 presets=("${@:-release}")
@@ -23,6 +23,10 @@ if [ "${presets[*]}" != release ]; then
     packages+=(pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils dbus-daemon)
     # A game played with a real screen reader listening, in a D-Bus session of its own.
     packages+=(orca at-spi2-core python3-pyatspi python3-gi bsdutils)
+fi
+if [[ " ${presets[*]} " == *" lint "* ]]; then
+    # The lint preset compiles with clazy and runs clang-tidy on every file.
+    packages+=(clazy clang-tidy)
 fi
 
 missing=()

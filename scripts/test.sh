@@ -5,10 +5,11 @@
 # SPDX-License-Identifier: MIT
 
 # Installs what is missing, builds Zelbo with its tests and runs them all: once as a
-# plain debug build, once under the address and undefined-behaviour sanitizers.
+# plain debug build, once under the address and undefined-behaviour sanitizers. The lint
+# build (clazy and clang-tidy) is a check of its own: any finding fails it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh dev asan
+scripts/setup.sh dev asan lint
 
 # With CI set, the package test installs the game and purges it again. Should the test
 # die before it can, the machine is still left as it was found.

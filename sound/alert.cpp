@@ -5,6 +5,7 @@
 #include "alert.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -21,7 +22,7 @@ DeviceFormat::Samples makeAlert()
         double start;
         double length;
     };
-    constexpr Tone tones[] = {{880.0, 0.0, 0.11}, {660.0, 0.14, 0.11}};
+    constexpr std::array<Tone, 2> tones = {{{880.0, 0.0, 0.11}, {660.0, 0.14, 0.11}}};
     constexpr double total = 0.25;
     constexpr double fade = 0.012; // no click at either end
     constexpr double pi = std::numbers::pi;

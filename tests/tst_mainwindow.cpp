@@ -278,7 +278,7 @@ private slots:
         expected << "Opt3" << "Opt2" << "Opt1" << "BSalir" << "Opt0" << "BRecome" << "Brecords" << "Text1"
                  << "Boptions";
         QStringList chain;
-        QWidget *w = f.child<QWidget>("Bempezar");
+        auto *w = f.child<QWidget>("Bempezar");
         do {
             if (w->focusPolicy() & Qt::TabFocus)
                 chain << w->objectName();
@@ -427,7 +427,7 @@ private slots:
         // The message waits for the player: read it and say OK.
         QStringList messages;
         QTimer reader;
-        connect(&reader, &QTimer::timeout, [&] {
+        connect(&reader, &QTimer::timeout, &reader, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
                     messages << box->text();

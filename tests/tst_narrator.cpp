@@ -132,7 +132,7 @@ private:
             // A folder where the file should be: it cannot be read, so it is never written.
             if (recordsUnreadable)
                 QDir(dir.path()).mkdir(QStringLiteral("soni.dat"));
-            QObject::connect(&narrator, &Narrator::announce, [this](const QString &w) { said << w; });
+            QObject::connect(&narrator, &Narrator::announce, &narrator, [this](const QString &w) { said << w; });
         }
 
         void play(const QStringList &script)

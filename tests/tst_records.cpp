@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include <sys/stat.h>
@@ -44,10 +45,13 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-const QByteArray DefaultBytes = "39 Segundos - Tobel\r\n45 Segundos - Runo\r\n50 Segundos - Quisba\r\n"
-                                "60 Segundos - Fermo\r\n65 Segundos - Ibaro\r\n70 Segundos - LaBuma\r\n"
-                                "75 Segundos - Kimpo\r\n80 Segundos - Sulfo\r\n90 Segundos - Odrano\r\n"
-                                "95 Segundos - Nuval\r\n";
+QByteArray defaultBytes()
+{
+    return "39 Segundos - Tobel\r\n45 Segundos - Runo\r\n50 Segundos - Quisba\r\n"
+           "60 Segundos - Fermo\r\n65 Segundos - Ibaro\r\n70 Segundos - LaBuma\r\n"
+           "75 Segundos - Kimpo\r\n80 Segundos - Sulfo\r\n90 Segundos - Odrano\r\n"
+           "95 Segundos - Nuval\r\n";
+}
 
 // Runs `job` as an ordinary player would: root ignores file modes, so under root it runs in
 // a child process that has given its rights up. What the job returns comes back through a
@@ -56,8 +60,8 @@ QByteArray asPlayer(const std::function<QByteArray()> &job)
 {
     if (geteuid() != 0)
         return job();
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    std::array<int, 2> pipeEnds{};
+    if (pipe(pipeEnds.data()) != 0)
         return {};
     const pid_t child = fork();
     if (child == 0) {
@@ -69,9 +73,9 @@ QByteArray asPlayer(const std::function<QByteArray()> &job)
     }
     close(pipeEnds[1]);
     QByteArray answer;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, n);
+    std::array<char, 512> buffer{};
+    for (ssize_t n; (n = read(pipeEnds[0], buffer.data(), buffer.size())) > 0;)
+        answer.append(buffer.data(), n);
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -86,7 +90,7 @@ bool writeAsPlayer(const std::function<bool()> &write)
 // A reading as text, so that it can come back from a player's process.
 QByteArray describe(const RecordsFile::Reading &reading)
 {
-    static const char *const names[] = {"missing", "read", "unreadable"};
+    constexpr std::array<const char *, 3> names = {"missing", "read", "unreadable"};
     return QByteArray(names[int(reading.status)]) + ": " + reading.error.toUtf8() + " | "
         + reading.table[0].toUtf8();
 }
@@ -171,6 +175,14 @@ private slots:
         QCOMPARE(read[3], defaultTable(pairs)[3]);
     }
 
+    // Whatever the whole deck's file is called, its own board keeps it.
+    void theWholeDeckKeepsTheFileItWasGiven()
+    {
+        const RecordsFile whole(QStringLiteral("/somewhere/records.dat"));
+        QCOMPARE(whole.forBoard(12).path(), whole.path());
+        QCOMPARE(whole.forBoard(4).path(), QStringLiteral("/somewhere/soni-4.dat"));
+    }
+
     void timeField_data()
     {
         QTest::addColumn<int>("seconds");
@@ -241,7 +253,7 @@ private slots:
         QTemporaryDir dir;
         RecordsFile file(dir.filePath("soni.dat"));
         QVERIFY(file.write(defaultTable()));
-        QCOMPARE(readBytes(file.path()), DefaultBytes);
+        QCOMPARE(readBytes(file.path()), defaultBytes());
 
         RecordTable table = defaultTable();
         placeLine(table, recordLine(105, QStringLiteral("Zoë")));
@@ -267,15 +279,15 @@ private slots:
         QTest::newRow("seven lines keep theirs, the rest from the default")
             << sevenBytes << (seven + defaults.mid(7));
         QTest::newRow("twelve lines read ten")
-            << (DefaultBytes + "10 Segundos - Extra\r\n11 Segundos - Extra\r\n") << defaults;
-        QTest::newRow("LF only") << QByteArray(DefaultBytes).replace("\r\n", "\n") << defaults;
+            << (defaultBytes() + "10 Segundos - Extra\r\n11 Segundos - Extra\r\n") << defaults;
+        QTest::newRow("LF only") << defaultBytes().replace("\r\n", "\n") << defaults;
         QTest::newRow("no end of line after the last")
-            << DefaultBytes.chopped(2) << defaults;
+            << defaultBytes().chopped(2) << defaults;
         QTest::newRow("Windows-1252 names")
-            << QByteArray("12 Segundos - Mu\xf1oz\r\n") + DefaultBytes
+            << QByteArray("12 Segundos - Mu\xf1oz\r\n") + defaultBytes()
             << (QStringList{QStringLiteral("12 Segundos - Muñoz")} + defaults.mid(0, 9));
         QTest::newRow("Windows-1252 past Latin-1")
-            << QByteArray("12 Segundos - \x80uro\r\n") + DefaultBytes
+            << QByteArray("12 Segundos - \x80uro\r\n") + defaultBytes()
             << (QStringList{QStringLiteral("12 Segundos - €uro")} + defaults.mid(0, 9));
     }
 
@@ -332,7 +344,7 @@ private slots:
         QFETCH(QByteArray, outcome);
         QTemporaryDir dir;
         QString path = dir.filePath("soni.dat");
-        const QByteArray mine = "10 Segundos - Mine\r\n" + DefaultBytes.chopped(21);
+        const QByteArray mine = "10 Segundos - Mine\r\n" + defaultBytes().chopped(21);
         if (setup.startsWith(u'/')) {
             path = setup;
         } else if (setup == "file" || setup == "write-only") {
@@ -378,7 +390,7 @@ private slots:
         QFETCH(QString, fault);
         QTemporaryDir dir;
         QString path = dir.filePath("soni.dat");
-        const QByteArray old = "11 Segundos - Old\r\n" + DefaultBytes.chopped(21);
+        const QByteArray old = "11 Segundos - Old\r\n" + defaultBytes().chopped(21);
         QFile::Permissions folderMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
             | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         if (fault == "directory") {

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+
 #include <sys/stat.h>
 
 namespace {
@@ -58,7 +60,7 @@ struct Fixture
 
 QStringList linesOf(const RecordTable &table)
 {
-    return QStringList(table.begin(), table.end());
+    return {table.begin(), table.end()};
 }
 
 } // namespace
@@ -84,7 +86,7 @@ private slots:
         QCOMPARE(form2->size(), QSize(199, 314));
         QCOMPARE(form2->frameGeometry().topLeft(), f.rightEdge());
         QCOMPARE(f.shownLines(), linesOf(table));
-        const int tops[10] = {48, 64, 88, 104, 136, 152, 184, 200, 224, 240};
+        const std::array<int, 10> tops = {48, 64, 88, 104, 136, 152, 184, 200, 224, 240};
         for (int i = 0; i < 10; ++i)
             QCOMPARE(form2->findChild<QLabel *>(lineLabel(i + 1))->pos(), QPoint(0, tops[i]));
         QVERIFY(form2->windowFlags() & Qt::Tool); // no task-bar entry of its own
@@ -181,7 +183,7 @@ private slots:
         QTRY_VERIFY(!old); // its close box destroys it
         f.clickRecords();
         QVERIFY(f.window.recordsWindow()->isVisible());
-        QCOMPARE(f.shownLines().first(), QStringLiteral(" 0 Segundos - Anonimo"));
+        QCOMPARE(f.shownLines().constFirst(), QStringLiteral(" 0 Segundos - Anonimo"));
     }
 
     void closingTheMainWindowClosesIt()

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -308,7 +309,7 @@ private:
     // Twelve device-format files whose content names the file.
     QString markedFolder()
     {
-        const QString dir = folder(QStringLiteral("marked"));
+        QString dir = folder(QStringLiteral("marked"));
         for (int n = 1; n <= 12; ++n)
             writeFile(dir + QStringLiteral("/%1.dat").arg(n, 2, 10, QLatin1Char('0')), wavOf(markedSamples(n, 3000 + n)));
         return dir;
@@ -351,7 +352,7 @@ private slots:
 
         const qsizetype start = firstSoundFrame(out);
         QVERIFY2(start >= 0, "nothing was played");
-        const qsizetype expected = qsizetype(std::llround(double(framesOf(fixture)) * Rate / rate));
+        const auto expected = qsizetype(std::llround(double(framesOf(fixture)) * Rate / rate));
         const qsizetype played = lastSoundFrame(out) - start + 1;
         // A rate change must not lose the file's last frames.
         const bool deviceFormat = rate == Rate && channels == Channels && bits == 16;
@@ -554,7 +555,7 @@ private slots:
         const QString dir = folder("cut");
         const Samples whole = markedSamples(4, 3000);
         const int headerBytes = 44;
-        const int keptFrames = 2000;
+        const qsizetype keptFrames = 2000;
         QVERIFY(writeFile(dir + "/04.dat", wavOf(whole).left(headerBytes + keptFrames * Channels * 2 + 1)));
 
         const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.play(16); });
@@ -655,10 +656,10 @@ private slots:
             QElapsedTimer timer;
             timer.start();
             while (!unread.isEmpty() && timer.elapsed() < 10000) {
-                alignas(inotify_event) char buffer[4096];
-                const ssize_t got = read(watch, buffer, sizeof buffer);
+                alignas(inotify_event) std::array<char, 4096> buffer;
+                const ssize_t got = read(watch, buffer.data(), buffer.size());
                 for (ssize_t at = 0; at < got;) {
-                    const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                    const auto *event = reinterpret_cast<const inotify_event *>(buffer.data() + at);
                     if (event->len > 0)
                         unread.removeAll(QString::fromLocal8Bit(event->name));
                     at += ssize_t(sizeof(inotify_event) + event->len);

@@ -175,14 +175,14 @@ double binHz(std::size_t k)
 // matter because sounds are compared by the angle between their vectors.
 constexpr int Slots = 20;  // 1 s
 constexpr int Bands = 18;  // 100 Hz .. 6.4 kHz
-using Fingerprint = std::array<double, Slots * Bands>;
+using Fingerprint = std::array<double, std::size_t{Slots} * Bands>;
 
 Fingerprint fingerprint(const std::vector<qint16> &samples)
 {
     Fingerprint f{};
     const auto frames = powerFrames(samples);
     for (std::size_t n = 0; n < frames.size(); ++n) {
-        const double centre = static_cast<double>(n * Hop + Frame / 2) / Rate;
+        const double centre = (static_cast<double>(n * Hop) + static_cast<double>(Frame) / 2) / Rate;
         const int slot = std::min(Slots - 1, static_cast<int>(centre / 0.05));
         for (std::size_t k = 1; k < frames[n].size(); ++k) {
             const int band = static_cast<int>(std::floor(3.0 * std::log2(binHz(k) / 100.0)));

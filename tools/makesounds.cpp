@@ -31,7 +31,8 @@ using Wave = std::vector<double>;
 
 Wave silence(double seconds)
 {
-    return Wave(static_cast<std::size_t>(std::lround(seconds * Rate)), 0.0);
+    Wave w(static_cast<std::size_t>(std::lround(seconds * Rate)), 0.0);
+    return w;
 }
 
 double timeOf(std::size_t i)
@@ -139,11 +140,11 @@ Wave bell()
 {
     Wave w = silence(0.9);
     struct Partial { double ratio, amp, decay; };
-    const Partial partials[] = {
+    const std::array<Partial, 10> partials = {{
         {0.500, 0.55, 0.90}, {1.000, 1.00, 0.70}, {1.006, 0.60, 0.70}, {1.183, 0.70, 0.45},
         {1.506, 0.45, 0.35}, {2.000, 0.50, 0.28}, {2.514, 0.30, 0.20}, {2.662, 0.28, 0.16},
         {3.011, 0.20, 0.12}, {4.166, 0.12, 0.08},
-    };
+    }};
     const double f0 = 440.0;
     for (std::size_t i = 0; i < w.size(); ++i) {
         const double t = timeOf(i);
@@ -275,7 +276,7 @@ Wave siren()
 Wave trill()
 {
     Wave w = silence(0.6);
-    const double notes[] = {329.63, 392.0};
+    const std::array notes{329.63, 392.0};
     const double noteLength = 0.0625;
     Noise noise(0xf1a7eu);
     BandPass breathBand(1500.0, 0.7);
@@ -382,18 +383,18 @@ Wave woodblockClock()
 Wave organChord()
 {
     Wave w = silence(0.8);
-    struct Chord { double start, length; double notes[3]; };
-    const Chord chords[] = {{0.0, 0.28, {349.23, 440.0, 523.25}}, {0.36, 0.44, {329.63, 392.0, 523.25}}};
+    struct Chord { double start, length; std::array<double, 3> notes; };
+    const std::array<Chord, 2> chords = {{{0.0, 0.28, {349.23, 440.0, 523.25}}, {0.36, 0.44, {329.63, 392.0, 523.25}}}};
     const std::vector<double> drawbars = {1.0, 0.6, 0.35, 0.25, 0.0, 0.12};
     for (const Chord &chord : chords) {
-        double phases[3] = {0.0, 0.0, 0.0};
+        std::array<double, 3> phases{};
         mixIn(w, chord.start, [&](double t) {
             if (t >= chord.length)
                 return 0.0;
             const double vibrato = 1.0 + 0.008 * std::sin(TwoPi * 6.0 * t);
             const double tremolo = 1.0 - 0.25 * (0.5 - 0.5 * std::cos(TwoPi * 5.0 * t));
             double s = 0.0;
-            for (int k = 0; k < 3; ++k) {
+            for (std::size_t k = 0; k < phases.size(); ++k) {
                 const double f = chord.notes[k] * vibrato;
                 phases[k] += TwoPi * f / Rate;
                 s += harmonics(phases[k], f, drawbars);
@@ -413,7 +414,7 @@ Wave fanfare()
     for (std::size_t k = 1; k <= squareish.size(); k += 2)
         squareish[k - 1] = 1.0 / static_cast<double>(k);
     struct Note { double start, length, freq; };
-    const Note notes[] = {{0.0, 0.13, 440.0}, {0.14, 0.13, 587.33}, {0.28, 0.57, 739.99}};
+    const std::array<Note, 3> notes = {{{0.0, 0.13, 440.0}, {0.14, 0.13, 587.33}, {0.28, 0.57, 739.99}}};
     for (const Note &note : notes) {
         double phase = 0.0;
         mixIn(w, note.start, [&](double t) {

@@ -140,7 +140,7 @@ QString shareableAuthority(const QString &folder)
     const QString from = qEnvironmentVariable("XAUTHORITY");
     if (from.isEmpty())
         return {};
-    const QString to = QDir(folder).filePath(QStringLiteral("Xauthority"));
+    QString to = QDir(folder).filePath(QStringLiteral("Xauthority"));
     QFile::remove(to);
     if (!QFile::copy(from, to))
         return {};

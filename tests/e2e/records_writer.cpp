@@ -7,6 +7,7 @@
 #include "killtables.h"
 #include "core/recordsfile.h"
 
+#include <array>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -14,7 +15,7 @@ int main(int argc, char *argv[])
     if (argc != 2)
         return 2;
     const RecordsFile file(QString::fromLocal8Bit(argv[1]));
-    RecordTable tables[2];
+    std::array<RecordTable, 2> tables;
     for (int i = 0; i < 10; ++i) {
         tables[0][i] = KillTables::First[i];
         tables[1][i] = KillTables::Second[i];

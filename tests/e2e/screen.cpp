@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace e2e {
@@ -94,8 +95,8 @@ Look cardLook(const QImage &client, int n)
     static const QImage mark = picture(QStringLiteral("mark.svg"), {50, 66}).copy(inner);
     static const QImage locked = picture(QStringLiteral("cardback.svg"), {50, 66}, 1, qRgb(224, 224, 224), 0.35).copy(inner);
     const QImage shown = client.copy(inner.translated(Layout::card(n).topLeft()));
-    const double d[3] = {difference(shown, back), difference(shown, mark), difference(shown, locked)};
-    const int best = int(std::min_element(d, d + 3) - d);
+    const std::array<double, 3> d = {difference(shown, back), difference(shown, mark), difference(shown, locked)};
+    const int best = int(std::min_element(d.begin(), d.end()) - d.begin());
     if (d[best] > 6)
         return Look::Unknown;
     return Look(best);

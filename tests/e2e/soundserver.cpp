@@ -25,7 +25,7 @@ namespace e2e {
 
 namespace {
 
-constexpr qint64 BytesPerSecond = 44100 * 4;
+constexpr qint64 BytesPerSecond = qint64{44100} * 4;
 
 // A server must not outlive a test that crashed.
 void dieWithParent()

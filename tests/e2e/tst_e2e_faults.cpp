@@ -25,10 +25,13 @@ using namespace e2e;
 namespace {
 
 
-const QStringList Seeded = {
-    " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
-    "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo",
-};
+QStringList seededLines()
+{
+    return {
+        " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
+        "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo",
+    };
+}
 
 // Without hearing anything: picks `first` with each other card still in play until the two
 // lock as a pair. Every pick must return at once; each turn must be over within limitMs.
@@ -216,7 +219,7 @@ private slots:
             }
             return stall.elapsed() > 500;
         }(), 20000);
-        QVERIFY2(size > Limit - 64 * 1024, qPrintable(QStringLiteral("stalled at %1 bytes").arg(size)));
+        QVERIFY2(size > Limit - qint64{64} * 1024, qPrintable(QStringLiteral("stalled at %1 bytes").arg(size)));
         // Opened again, the output starts over from a shorter file: that is how the ear sees it.
         ear.skipToEnd();
 
@@ -263,7 +266,7 @@ private slots:
         QRandomGenerator bytes(20240611);
         for (int i = 0; i < 3000; ++i)
             garbage.append(char(bytes.bounded(256)));
-        const QByteArray seeded = tableBytes(Seeded);
+        const QByteArray seeded = tableBytes(seededLines());
         QTest::newRow("missing: created on the first win") << QByteArray() << "none" << true << true << true;
         // A line that begins with no number stands for 0 s, as the file format has it: no time
         // ranks above it, and the table is written back whole, in ten lines.

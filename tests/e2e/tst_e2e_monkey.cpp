@@ -140,7 +140,7 @@ private slots:
                         args << "--delay" << "0"; // xdotool waits 100 ms after a click otherwise
                     args << QString::number(button);
                 } else {
-                    const QString key = Keys[int(random.bounded(Keys.size()))];
+                    const QString &key = Keys[int(random.bounded(Keys.size()))];
                     soundEvents += key == "Return" || key == "KP_Enter";
                     args << "key" << key;
                 }

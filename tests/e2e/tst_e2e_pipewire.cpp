@@ -42,7 +42,7 @@ std::vector<SteadyTime> keyLookups(const QString &probeLog)
     for (const QByteArray &line : readFile(probeLog).split('\n')) {
         const QList<QByteArray> f = line.split(' ');
         if (f.size() >= 2 && f[0] == "xkb")
-            out.push_back(SteadyTime(nanoseconds(f[1].toLongLong())));
+            out.emplace_back(nanoseconds(f[1].toLongLong()));
     }
     return out;
 }
@@ -145,7 +145,7 @@ void addDriverRows()
 #define HEARD_WHOLE(ok, server, why)                                                                \
     do {                                                                                            \
         if (!(ok)) {                                                                                \
-            const QString heardWhy = (why);                                                         \
+            const QString &heardWhy = (why);                                                        \
             if (!(server).controlIsWhole())                                                         \
                 QSKIP(qPrintable("skipped: the server dropped buffers of its own in this run, not judged (" \
                                  + heardWhy + "; control: " + (server).lastError() + ")"));        \

@@ -16,10 +16,13 @@ using namespace e2e;
 namespace {
 
 // A table the test knows, with room in the middle for any plausible time.
-const QStringList Seeded = {
-    " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
-    "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo",
-};
+QStringList seededLines()
+{
+    return {
+        " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
+        "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo",
+    };
+}
 
 struct Run
 {
@@ -71,7 +74,7 @@ private slots:
         {
             Run r;
             QVERIFY(r.folder.isValid());
-            QVERIFY(writeFile(r.folder.records(), tableBytes(Seeded)));
+            QVERIFY(writeFile(r.folder.records(), tableBytes(seededLines())));
             QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
             const QPoint at = r.game.origin() + QPoint(Layout::Client.width(), 0);
             r.game.clickAt(Layout::Records);
@@ -82,7 +85,7 @@ private slots:
 
         Run r;
         QVERIFY(r.folder.isValid());
-        QVERIFY(writeFile(r.folder.records(), tableBytes(Seeded)));
+        QVERIFY(writeFile(r.folder.records(), tableBytes(seededLines())));
         QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
         QCOMPARE(r.game.origin(), Layout::ScreenPlace);
         QCOMPARE(X::geometry(r.game.window()).size(), Layout::Client);
@@ -127,7 +130,7 @@ private slots:
         QStringList lines;
         QString why;
         QVERIFY2(recordLines(readFile(r.folder.records()), &lines, &why), qPrintable(why));
-        const QRegularExpression mine(QStringLiteral("^ ?(\\d+) Segundos - Zoë$"));
+        static const QRegularExpression mine(QStringLiteral("^ ?(\\d+) Segundos - Zoë$"));
         const QStringList matching = lines.filter(mine);
         QCOMPARE(matching.size(), 1);
         const int place = int(lines.indexOf(matching.first()));
@@ -143,7 +146,7 @@ private slots:
         // The other lines kept their order around it.
         QStringList others = lines;
         others.removeAt(place);
-        QCOMPARE(others, Seeded.mid(0, 9));
+        QCOMPARE(others, seededLines().mid(0, 9));
         QCOMPARE(place, 5);
 
         // Records opens its window against the main window's right edge, showing the win.
@@ -218,7 +221,7 @@ private slots:
     {
         Run r;
         QVERIFY(r.folder.isValid());
-        QVERIFY(writeFile(r.folder.records(), tableBytes(Seeded)));
+        QVERIFY(writeFile(r.folder.records(), tableBytes(seededLines())));
         const QDateTime written = QFileInfo(r.folder.records()).lastModified();
         QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
 
@@ -261,7 +264,7 @@ private slots:
         QVERIFY2(barGone(client), "green left on the bar's row");
         QCOMPARE(looks(client).count(u'B'), 24 - 6); // the banner hides the second row
         // No record for a lost game.
-        QCOMPARE(readFile(r.folder.records()), tableBytes(Seeded));
+        QCOMPARE(readFile(r.folder.records()), tableBytes(seededLines()));
         QCOMPARE(QFileInfo(r.folder.records()).lastModified(), written);
     }
 
@@ -269,7 +272,7 @@ private slots:
     {
         Run r;
         QVERIFY(r.folder.isValid());
-        QVERIFY(writeFile(r.folder.records(), tableBytes(Seeded)));
+        QVERIFY(writeFile(r.folder.records(), tableBytes(seededLines())));
         QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
         r.game.clickAt(Layout::Play);
         QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 90; }, 3000));
@@ -296,7 +299,7 @@ private slots:
         r.game.clickAt(Layout::NameBox);
         X::type(QStringLiteral("Q"));
         QVERIFY(r.game.waitFor([&](const QImage &c) { return difference(c.copy(Layout::NameBox), boxAfterEnd) > 1; }, 3000));
-        QCOMPARE(readFile(r.folder.records()), tableBytes(Seeded));
+        QCOMPARE(readFile(r.folder.records()), tableBytes(seededLines()));
 
         // And Play starts the next game.
         r.game.clickAt(Layout::Play);

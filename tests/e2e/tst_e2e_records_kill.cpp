@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <array>
 #include <csignal>
 
 using namespace e2e;
@@ -33,7 +34,7 @@ private slots:
         QRandomGenerator random(seed);
         qInfo("seed %u", seed);
 
-        int seen[2] = {0, 0};
+        std::array<int, 2> seen = {0, 0};
         constexpr int Kills = 200;
         for (int kill = 1; kill <= Kills; ++kill) {
             QProcess writer;

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <array>
 #include <csignal>
 
 using namespace e2e;
@@ -336,7 +337,7 @@ private slots:
         startReader();
         const std::array<QImage, 3> with = threeScreens(true);
         const QDir keep(m_keep);
-        const char *moments[] = {"before-play", "mid-game", "end"};
+        constexpr std::array<const char *, 3> moments = {"before-play", "mid-game", "end"};
         for (std::size_t i = 0; i < 3; ++i) {
             QVERIFY2(!without[i].isNull() && !with[i].isNull(), moments[i]);
             without[i].save(keep.filePath(QStringLiteral("%1-without.png").arg(moments[i])));

@@ -19,7 +19,10 @@ using namespace e2e;
 
 namespace {
 
-const QString AppId = QStringLiteral("org.example.zelbo.Zelbo");
+QString appId()
+{
+    return QStringLiteral("org.example.zelbo.Zelbo");
+}
 
 // A home folder the player (the user "nobody" when the test runs as root) may write in.
 bool makePlayerHome(const QTemporaryDir &home)
@@ -68,7 +71,7 @@ QString menuProgram(const QString &desktopFile, QString *why)
     const QString command = exec.first().mid(5).section(u' ', 0, 0);
     // Debian's PATH for an ordinary user, as /etc/profile sets it.
     const QStringList path{"/usr/local/bin", "/usr/bin", "/bin", "/usr/local/games", "/usr/games"};
-    const QString found = QStandardPaths::findExecutable(command, path);
+    QString found = QStandardPaths::findExecutable(command, path);
     if (found.isEmpty())
         *why = QStringLiteral("%1 names no program in the player's PATH").arg(exec.first());
     return found;
@@ -165,9 +168,9 @@ private slots:
         QVERIFY2(run(QStringLiteral("dpkg-deb"), {"-x", m_deb, root.path()}, nullptr, &error), qPrintable(error));
         const QString program = root.filePath(QStringLiteral("usr/games/zelbo"));
         QVERIFY(QFileInfo(program).isExecutable());
-        QStringList expected{"usr/share/applications/" + AppId + ".desktop",
-                             "usr/share/metainfo/" + AppId + ".metainfo.xml",
-                             "usr/share/icons/hicolor/scalable/apps/" + AppId + ".svg",
+        QStringList expected{"usr/share/applications/" + appId() + ".desktop",
+                             "usr/share/metainfo/" + appId() + ".metainfo.xml",
+                             "usr/share/icons/hicolor/scalable/apps/" + appId() + ".svg",
                              QStringLiteral("usr/share/doc/zelbo/copyright"),
                              QStringLiteral("usr/share/man/man6/zelbo.6.gz")};
         for (int n = 1; n <= 12; ++n)
@@ -206,7 +209,7 @@ private slots:
         QVERIFY(owned.contains(QStringLiteral("/usr/share/games/zelbo/12.dat")));
 
         // Started the way the desktop's menu starts it.
-        const QString program = menuProgram("/usr/share/applications/" + AppId + ".desktop", &error);
+        const QString program = menuProgram("/usr/share/applications/" + appId() + ".desktop", &error);
         QVERIFY2(!program.isEmpty(), qPrintable(error));
         QCOMPARE(program, QStringLiteral("/usr/games/zelbo"));
         QTemporaryDir home;
