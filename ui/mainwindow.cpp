@@ -212,7 +212,8 @@ void MainWindow::buildControls()
             const Board &board = m_game.board();
             const int column = ((n - 1) % board.columns + columns + board.columns) % board.columns;
             const int row = ((n - 1) / board.columns + rows + board.rows) % board.rows;
-            m_cards[std::size_t(row * board.columns + column)]->setFocus(Qt::TabFocusReason);
+            const int next = row * board.columns + column;
+            m_cards[std::size_t(next)]->setFocus(Qt::TabFocusReason);
         });
         m_cards[std::size_t(n - 1)] = card;
     }
