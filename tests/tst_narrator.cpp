@@ -13,6 +13,7 @@
 
 // A script of what happens to a game, one step per entry:
 //   "seconds N"  the player chooses a duration
+//   "board N"    the player chooses the board of N pairs
 //   "start"      Play
 //   "pick N"     card N is picked (the ordered deal: cards n and n + 12 are a pair)
 //   "pairs N"    the first N pairs are found, card n then card n + 12
@@ -56,6 +57,12 @@ private slots:
         QTest::newRow("given up")
             << QStringList{"start", "pick 5", "end"}
             << QStringList{"Game started: 90 seconds.", "Card 5 picked.", "Game ended: 0 of 12 pairs found."}
+            << false;
+        // On 3 pairs the ordered draws put sounds 1..3 on cards 1..3, their partners on 4..6.
+        QTest::newRow("a smaller board counts its own pairs")
+            << QStringList{"board 3", "start", "pick 2", "pick 5", "f2", "end"}
+            << QStringList{"Game started: 90 seconds.", "Card 2 picked.", "Card 5 picked. Pair found: 1 of 3.",
+                           "90 seconds left, 1 of 3 pairs found.", "Game ended: 1 of 3 pairs found."}
             << false;
         QTest::newRow("F2 with no game") << QStringList{"f2"} << QStringList{"No game running."} << false;
         QTest::newRow("F2 mid-game")
@@ -142,11 +149,13 @@ private:
                 const int n = parts.size() > 1 ? parts[1].toInt() : 0;
                 if (parts[0] == u"seconds")
                     game.setDuration(n);
+                else if (parts[0] == u"board")
+                    game.setPairs(n);
                 else if (parts[0] == u"start")
                     game.startGame();
                 else if (parts[0] == u"pick")
                     game.pickCard(n);
-                else if (parts[0] == u"pairs")
+                else if (parts[0] == u"pairs") // on the whole deck
                     for (int card = 1; card <= n; ++card) {
                         game.pickCard(card);
                         game.pickCard(card + Cards::Pairs);
