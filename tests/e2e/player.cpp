@@ -231,13 +231,13 @@ int PerfectEar::pickAndHear(int card, bool first)
 bool PerfectEar::playToWin(int maxPicks)
 {
     auto unheard = [this](int except) {
-        for (int n = 1; n <= 24; ++n)
+        for (int n = 1; n <= m_board.cards(); ++n)
             if (n != except && !m_found[n - 1] && m_heard[n - 1] == -1)
                 return n;
         return 0;
     };
     auto heardWith = [this](int key, int except) {
-        for (int n = 1; n <= 24; ++n)
+        for (int n = 1; n <= m_board.cards(); ++n)
             if (n != except && !m_found[n - 1] && m_heard[n - 1] == key)
                 return n;
         return 0;
@@ -245,14 +245,14 @@ bool PerfectEar::playToWin(int maxPicks)
     if (m_picks == 0)
         m_heard.fill(-1);
 
-    while (m_pairs < 12) {
+    while (m_pairs < m_board.pairs) {
         if (m_picks >= maxPicks) {
             m_error = QStringLiteral("no win after %1 picks").arg(m_picks);
             return false;
         }
         int first = 0, second = 0;
         // A pair already heard, both cards still in play.
-        for (int n = 1; n <= 24 && !first; ++n)
+        for (int n = 1; n <= m_board.cards() && !first; ++n)
             if (!m_found[n - 1] && m_heard[n - 1] != -1 && heardWith(m_heard[n - 1], n))
                 first = n;
         if (first) {
@@ -280,7 +280,7 @@ bool PerfectEar::playToWin(int maxPicks)
             m_error = QStringLiteral("the screen disagrees after pick %1, card %2").arg(m_picks).arg(first);
             return false;
         }
-        if (m_pairs == 11 && m_beforeLast)
+        if (m_pairs == m_board.pairs - 1 && m_beforeLast)
             m_beforeLast();
         if (pickAndHear(second) < 0)
             return false;
@@ -288,7 +288,7 @@ bool PerfectEar::playToWin(int maxPicks)
             m_found[first - 1] = m_found[second - 1] = true;
             ++m_pairs;
         }
-        if (m_pairs < 12 && m_check && !m_check(m_found)) {
+        if (m_pairs < m_board.pairs && m_check && !m_check(m_found)) {
             m_error = QStringLiteral("the screen disagrees after pick %1").arg(m_picks);
             return false;
         }

@@ -73,7 +73,7 @@ public:
 
     void click(QPoint client, int button = 1);
     void clickAt(const QRect &rect) { click(rect.center()); }
-    void clickCard(int n) { clickAt(Layout::card(n)); }
+    void clickCard(int n, const Board &board = Boards::Full) { clickAt(Layout::card(n, board)); }
     // Keyboard input goes where the pointer is (no window manager): rest it on the window.
     void pointAtWindow();
 
@@ -99,8 +99,8 @@ bool startPlay(Game &game, int option = 2);
 
 // --- playing by ear --------------------------------------------------------------------
 
-// Plays a game to its last pair with a perfect memory for what it has heard: a known pair
-// first; else an unheard card, then its partner if heard, else another unheard card.
+// Plays a game on `board` to its last pair with a perfect memory for what it has heard: a
+// known pair first; else an unheard card, then its partner if heard, else another unheard card.
 class PerfectEar
 {
 public:
@@ -108,7 +108,8 @@ public:
     // After each pair of picks: the cards it thinks are found; false stops the game.
     using Check = std::function<bool(const std::array<bool, 24> &found)>;
 
-    PerfectEar(Ear &ear, Pick pick) : m_ear(ear), m_pick(std::move(pick)) {}
+    PerfectEar(Ear &ear, Pick pick, const Board &board = Boards::Full)
+        : m_ear(ear), m_pick(std::move(pick)), m_board(board) {}
     void setCheck(Check check) { m_check = std::move(check); }
     // Right after the first pick of each pair is made: the output size once the screen
     // showed what it should, or -1. The sound must still have been playing then.
@@ -118,7 +119,7 @@ public:
     // Before the last pick of the game (for reading the clock just before it ends).
     void setBeforeLastPick(std::function<void()> f) { m_beforeLast = std::move(f); }
 
-    // Plays until twelve pairs are found; false with lastError() on anything unexpected.
+    // Plays until the board's pairs are all found; false with lastError() on anything unexpected.
     bool playToWin(int maxPicks = 200);
 
     int picks() const { return m_picks; }
@@ -132,11 +133,12 @@ private:
 
     Ear &m_ear;
     Pick m_pick;
+    Board m_board;
     Check m_check;
     std::function<void()> m_beforeLast;
     std::function<bool(int, const std::array<bool, 24> &)> m_afterFirst;
     std::function<qint64(int)> m_whilePlaying;
-    std::array<int, 24> m_heard{}; // 0: not heard yet; else the sound's key + 100
+    std::array<int, 24> m_heard{}; // -1: not heard yet; else the sound's key
     std::array<bool, 24> m_found{};
     int m_pairs = 0;
     int m_picks = 0;

@@ -5,6 +5,7 @@
 #include "screen.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -87,14 +88,14 @@ const char *lookName(Look look)
     return "?";
 }
 
-Look cardLook(const QImage &client, int n)
+Look cardLook(const QImage &client, int n, const Board &board)
 {
     // Inside the focus frame a keyboard player sees.
     const QRect inner(4, 4, 42, 58);
     static const QImage back = picture(QStringLiteral("cardback.svg"), {50, 66}).copy(inner);
     static const QImage mark = picture(QStringLiteral("mark.svg"), {50, 66}).copy(inner);
     static const QImage locked = picture(QStringLiteral("cardback.svg"), {50, 66}, 1, qRgb(224, 224, 224), 0.35).copy(inner);
-    const QImage shown = client.copy(inner.translated(Layout::card(n).topLeft()));
+    const QImage shown = client.copy(inner.translated(Layout::card(n, board).topLeft()));
     const std::array<double, 3> d = {difference(shown, back), difference(shown, mark), difference(shown, locked)};
     const int best = int(std::min_element(d.begin(), d.end()) - d.begin());
     if (d[best] > 6)
@@ -102,12 +103,35 @@ Look cardLook(const QImage &client, int n)
     return Look(best);
 }
 
-QString looks(const QImage &client)
+QString looks(const QImage &client, const Board &board)
 {
     QString s;
-    for (int n = 1; n <= 24; ++n)
-        s += QLatin1String(lookName(cardLook(client, n)));
+    for (int n = 1; n <= board.cards(); ++n)
+        s += QLatin1String(lookName(cardLook(client, n, board)));
     return s;
+}
+
+int boardShown(const QImage &client)
+{
+    const QRect deck = Layout::card(1).united(Layout::card(Boards::Full.cards()));
+    for (const Board &board : Boards::All) {
+        QRegion cards;
+        bool pictured = true;
+        for (int n = 1; n <= board.cards() && pictured; ++n) {
+            pictured = cardLook(client, n, board) != Look::Unknown;
+            cards += Layout::card(n, board);
+        }
+        if (!pictured)
+            continue;
+        // Nothing of a hidden card: the window's own colour all around the board's.
+        bool bare = true;
+        for (int y = deck.top(); y <= deck.bottom() && bare; ++y)
+            for (int x = deck.left(); x <= deck.right() && bare; ++x)
+                bare = cards.contains(QPoint(x, y)) || (client.pixel(x, y) & 0xffffff) == (Colours::Window & 0xffffff);
+        if (bare)
+            return board.pairs;
+    }
+    return 0;
 }
 
 const char *bannerName(Banner banner)
@@ -121,7 +145,7 @@ const char *bannerName(Banner banner)
     return "unknown";
 }
 
-Banner bannerShown(const QImage &client)
+Banner bannerShown(const QImage &client, const Board &board)
 {
     static const QImage win = picture(QStringLiteral("win.svg"), {400, 54});
     static const QImage timeUp = picture(QStringLiteral("timeup.svg"), {400, 54});
@@ -135,12 +159,10 @@ Banner bannerShown(const QImage &client)
         return Banner::Win;
     if (t < 4 && w > 3 * t && framed)
         return Banner::TimeUp;
-    // The second row of cards shows where no banner is.
-    for (int n = 7; n <= 12; ++n) {
-        const Look look = cardLook(client, n);
-        if (look == Look::Unknown)
+    // The cards the banner would cover show where no banner is.
+    for (int n = 1; n <= board.cards(); ++n)
+        if (Layout::card(n, board).intersects(Layout::Banner) && cardLook(client, n, board) == Look::Unknown)
             return Banner::Unknown;
-    }
     return Banner::None;
 }
 

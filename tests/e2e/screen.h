@@ -34,13 +34,16 @@ int barEnd(const QImage &client, int y = BarRow);
 
 enum class Look { Back, Mark, Locked, Unknown };
 const char *lookName(Look look);
-// Which picture card n shows in a client-area screenshot (focus frames ignored).
-Look cardLook(const QImage &client, int n);
-QString looks(const QImage &client); // e.g. "BBMLL..." for diagnostics
+// Which picture card n of `board` shows in a client-area screenshot (focus frames ignored).
+Look cardLook(const QImage &client, int n, const Board &board = Boards::Full);
+QString looks(const QImage &client, const Board &board = Boards::Full); // e.g. "BBMLL..." for diagnostics
+// The pairs of the board whose cards, and only they, show where the whole deck lies; 0 if
+// none does. With no banner up.
+int boardShown(const QImage &client);
 
 enum class Banner { None, Win, TimeUp, Unknown };
 const char *bannerName(Banner banner);
-Banner bannerShown(const QImage &client);
+Banner bannerShown(const QImage &client, const Board &board = Boards::Full);
 
 // The records window as the screen shows it with its top left at `at`: there at all, and
 // each of its ten record lines as pixels.
