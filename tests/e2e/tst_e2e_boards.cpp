@@ -25,12 +25,16 @@ using namespace e2e;
 namespace {
 
 // A table the test knows, with room in the middle for any plausible time.
-const QStringList Seeded = {
-    " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
-    "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo",
-};
+QStringList seeded()
+{
+    return {" 5 Segundos - Ana",  " 8 Segundos - Bea",  "11 Segundos - Cai",  "14 Segundos - Dot",  "17 Segundos - Eli",
+            "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo"};
+}
 
-const QString OptionsTitle = QStringLiteral("^Options / Opciones$");
+QString optionsTitle()
+{
+    return QStringLiteral("^Options / Opciones$");
+}
 
 struct Run
 {
@@ -60,7 +64,7 @@ QImage settled(const QRect &rect)
     QImage last = X::grab().copy(rect);
     for (int i = 0; i < 30; ++i) {
         QThread::msleep(150);
-        const QImage now = X::grab().copy(rect);
+        QImage now = X::grab().copy(rect);
         if (!now.isNull() && now == last)
             return now;
         last = now;
@@ -74,7 +78,7 @@ bool openOptions(e2e::Game &game, QImage *shown)
     game.clickAt(Layout::Options);
     QList<qulonglong> found;
     for (int i = 0; i < 100 && found.isEmpty(); ++i) {
-        found = X::windows(OptionsTitle, game.pid());
+        found = X::windows(optionsTitle(), game.pid());
         if (found.isEmpty())
             QThread::msleep(50);
     }
@@ -91,7 +95,7 @@ bool closeOptions(const e2e::Game &game)
 {
     X::keys({"Return"});
     for (int i = 0; i < 100; ++i) {
-        if (X::windows(OptionsTitle, game.pid()).isEmpty())
+        if (X::windows(optionsTitle(), game.pid()).isEmpty())
             return true;
         QThread::msleep(50);
     }
@@ -197,8 +201,8 @@ private slots:
         Run r(config.path());
         QVERIFY(r.folder.isValid());
         if (throughOptionsWindow) {
-            QVERIFY(writeFile(r.folder.records(), tableBytes(Seeded)));
-            QVERIFY(writeFile(r.folder.file(boardRecords), tableBytes(Seeded)));
+            QVERIFY(writeFile(r.folder.records(), tableBytes(seeded())));
+            QVERIFY(writeFile(r.folder.file(boardRecords), tableBytes(seeded())));
         } else {
             QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("zelbo"))));
             QVERIFY(writeFile(settingsPath(config.path()),
@@ -243,18 +247,21 @@ private slots:
         QStringList lines;
         QString why;
         QVERIFY2(recordLines(readFile(r.folder.file(boardRecords)), &lines, &why), qPrintable(why));
-        const QRegularExpression mine(QStringLiteral("^ ?(\\d+) Segundos - %1$").arg(name));
-        const QStringList matching = lines.filter(mine);
+        static const QRegularExpression record(QStringLiteral("^ ?(\\d+) Segundos - (.*)$"));
+        QStringList matching;
+        for (const QString &line : std::as_const(lines))
+            if (record.match(line).captured(2) == name)
+                matching << line;
         QCOMPARE(matching.size(), 1);
-        const int recorded = mine.match(matching.first()).captured(1).toInt();
+        const int recorded = record.match(matching.first()).captured(1).toInt();
         qInfo("%d pairs in %d picks; recorded %d s, %.1f s really passed", pairs, ear.picks(), recorded, realSeconds);
         QVERIFY2(recorded >= int(realSeconds) - 1 && recorded <= int(realSeconds) + 1,
                  qPrintable(QStringLiteral("recorded %1 s for %2 s of play").arg(recorded).arg(realSeconds)));
         if (throughOptionsWindow) {
             QStringList others = lines;
             others.removeOne(matching.first());
-            QCOMPARE(others, Seeded.mid(0, 9));
-            QCOMPARE(readFile(r.folder.records()), tableBytes(Seeded));
+            QCOMPARE(others, seeded().mid(0, 9));
+            QCOMPARE(readFile(r.folder.records()), tableBytes(seeded()));
             QCOMPARE(recordsFilesIn(r.folder.path()), QStringList({boardRecords, QStringLiteral("soni.dat")}));
         } else {
             int previous = 0;
