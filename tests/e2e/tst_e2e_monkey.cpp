@@ -101,6 +101,9 @@ private slots:
         const QRect exitZone = Layout::Exit.adjusted(-3, -3, 3, 3);
         // Records is left to the checks, so that a flip of its window is their own doing.
         const QRect recordsZone = Layout::Records.adjusted(-3, -3, 3, 3);
+        // Options opens a modal window: the main window rightly takes no click while it is up,
+        // so the checks could not tell a game that stopped answering from one that waits.
+        const QRect optionsZone = Layout::Options.adjusted(-3, -3, 3, 3);
 
         QElapsedTimer clock;
         clock.start();
@@ -129,7 +132,7 @@ private slots:
                     } else {
                         do
                             p = inside(random, client);
-                        while (exitZone.contains(p) || recordsZone.contains(p));
+                        while (exitZone.contains(p) || recordsZone.contains(p) || optionsZone.contains(p));
                     }
                     const QPoint s = game.toScreen(p);
                     const int button = random.bounded(100) < 88 ? 1 : random.bounded(2) ? 2 : 3;
