@@ -21,11 +21,16 @@ AudioDevice::~AudioDevice()
         m_sdl->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+const Sdl *AudioDevice::defaultLibrary()
+{
+    return Sdl::get();
+}
+
 const Sdl *AudioDevice::start()
 {
     if (m_sdl || m_startFailed)
         return m_sdl;
-    const Sdl *library = Sdl::get();
+    const Sdl *library = m_library();
     if (!library) {
         m_startFailed = true;
         return nullptr;
@@ -78,6 +83,7 @@ bool AudioDevice::open()
     want.samples = Uint16(m_bufferFrames);
     want.callback = &AudioDevice::fill;
     want.userdata = this;
+    m_playedUntil = {}; // a new device starts with nothing queued
     // No changes allowed: SDL converts to the hardware itself, our sounds stay as made.
     m_device = m_sdl->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (m_device == 0)
@@ -123,19 +129,18 @@ AudioDevice::Clock::duration AudioDevice::durationOf(std::size_t frames)
 void AudioDevice::fill(void *userdata, std::uint8_t *stream, int length)
 {
     auto *self = static_cast<AudioDevice *>(userdata);
-    self->m_lastFillAt = Clock::now().time_since_epoch().count();
+    const auto now = Clock::now();
+    self->m_lastFillAt = now.time_since_epoch().count();
     const std::size_t room = std::size_t(length) / sizeof(std::int16_t);
+    const auto bufferFrom = std::max(self->m_playedUntil, now);
+    self->m_playedUntil = bufferFrom + durationOf(room / Channels);
     std::size_t n = 0;
     if (const DeviceFormat::Samples *sound = self->m_playing) {
-        const auto now = Clock::now();
-        if (self->m_position == 0)
-            self->m_firstAt = now;
         n = std::min(room, sound->size() - self->m_position);
         std::memcpy(stream, sound->data() + self->m_position, n * sizeof(std::int16_t));
         self->m_position += n;
         if (self->m_position == sound->size()) {
-            self->m_lastAt = now;
-            self->m_lastFrames = n / Channels;
+            self->m_soundEndsAt = bufferFrom + durationOf(n / Channels);
             self->m_playing = nullptr;
             self->m_ended.release();
         }
@@ -180,8 +185,6 @@ void AudioDevice::play(const DeviceFormat::Samples &sound)
             closeLater();
         return;
     }
-    // The later of: the whole length since the first buffer, the end of the last buffer's
-    // share; either way plus what sits in the device ahead of it.
-    const auto handedOver = std::max(m_firstAt + length, m_lastAt + durationOf(m_lastFrames));
-    std::this_thread::sleep_until(handedOver + latency);
+    // Plus what sits in the device ahead of SDL's buffers.
+    std::this_thread::sleep_until(m_soundEndsAt + latency);
 }

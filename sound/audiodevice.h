@@ -26,7 +26,11 @@ struct Sdl;
 class AudioDevice
 {
 public:
-    AudioDevice() = default;
+    // `library` gives SDL's functions: SDL itself by default, loaded at the first start().
+    explicit AudioDevice(const Sdl *(*library)() = &defaultLibrary)
+        : m_library(library)
+    {
+    }
     // Closes the device and stops SDL's audio subsystem.
     ~AudioDevice();
 
@@ -53,12 +57,14 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    static const Sdl *defaultLibrary();
     static void fill(void *userdata, std::uint8_t *stream, int length);
     bool isLost() const;
     void joinCloser();
     void closeNow();
     static Clock::duration durationOf(std::size_t frames);
 
+    const Sdl *(*m_library)();
     const Sdl *m_sdl = nullptr; // set once SDL's audio subsystem is up
     bool m_startFailed = false;
     int m_bufferFrames = DeviceFormat::BufferFrames; // by the driver SDL chose
@@ -70,9 +76,13 @@ private:
     // before it releases m_ended.
     const DeviceFormat::Samples *m_playing = nullptr;
     std::size_t m_position = 0;
-    Clock::time_point m_firstAt;
-    Clock::time_point m_lastAt;
-    std::size_t m_lastFrames = 0;
+    // When all that SDL has asked for so far will have played, as if each buffer went
+    // to the back of a queue played in real time. A server that pulls several buffers
+    // at once (its quantum grew, or it had stopped for a moment) runs it ahead of the
+    // clock; one that has run dry starts it again at the clock.
+    Clock::time_point m_playedUntil;
+    // Where the playing sound's last frame lands on that queue.
+    Clock::time_point m_soundEndsAt;
     std::binary_semaphore m_ended{0};
     // When SDL last asked for sound: a server that went away without SDL noticing (its
     // pipewire driver) simply stops asking.

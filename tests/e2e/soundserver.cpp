@@ -103,7 +103,7 @@ SoundServer::~SoundServer()
 
 QString SoundServer::unavailable()
 {
-    for (const char *tool : {"dbus-run-session", "pipewire", "wireplumber", "pipewire-pulse", "pactl", "parec", "paplay"})
+    for (const char *tool : {"dbus-run-session", "pipewire", "wireplumber", "pipewire-pulse", "pactl", "parec", "paplay", "pw-record"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             return QStringLiteral("%1 is not installed (scripts/test.sh installs it)").arg(QLatin1String(tool));
     return {};
@@ -297,6 +297,7 @@ bool SoundServer::startServers()
 
 bool SoundServer::stopServers()
 {
+    end(m_holder);
     end(m_recorder);
     end(m_pulse);
     end(m_wireplumber);
@@ -378,6 +379,32 @@ bool SoundServer::recordFrom(const QString &sink)
             return false;
         }
         QThread::msleep(10);
+    }
+    return true;
+}
+
+bool SoundServer::holdQuantum(int frames)
+{
+    end(m_holder);
+    // What it records is of no use; only its latency matters.
+    m_holder.setStandardOutputFile(QProcess::nullDevice());
+    if (!launch(m_holder, QStringLiteral("pw-record"),
+                {"--target", m_recordedSink, "-P", "stream.capture.sink=true", "--rate=44100", "--channels=2",
+                 "--format=s16", "--latency", QString::number(frames), "-"},
+                {}))
+        return false;
+    // Linked once the server lists its node at that latency.
+    const QByteArray wanted = QStringLiteral("%1/44100").arg(frames).toLatin1();
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray clients;
+    while (!pactl({"list", "source-outputs"}, &clients) || !clients.contains(wanted)) {
+        if (timer.elapsed() > 5000 || m_holder.state() != QProcess::Running) {
+            m_error = "pw-record never held the quantum: "
+                      + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("errors.log"))));
+            return false;
+        }
+        QThread::msleep(20);
     }
     return true;
 }

@@ -77,6 +77,9 @@ public:
     bool removeSink(const QString &name);
     // Records `sink`'s monitor into recording() from now on (the file is appended to).
     bool recordFrom(const QString &sink);
+    // A second client on the sink's monitor that asks for `frames` of latency, as a call or
+    // a music program does on a desktop: the whole graph then runs at that small quantum.
+    bool holdQuantum(int frames);
 
     // Plays the control tone with paplay and hears it whole in the recording.
     bool controlIsWhole();
@@ -108,6 +111,7 @@ private:
     QProcess m_wireplumber;
     QProcess m_pulse;
     QProcess m_recorder;
+    QProcess m_holder;
     QString m_recordedSink;
     QString m_error;
 };

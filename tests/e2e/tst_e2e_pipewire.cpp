@@ -167,13 +167,25 @@ private slots:
             QSKIP(qPrintable("skipped: " + why));
     }
 
-    void wholeGameByEar_data() { addDriverRows(); }
+    void wholeGameByEar_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<int>("heldQuantum"); // frames another client holds the graph at; 0: none
+        QTest::newRow("SDL's choice") << QString() << 0;
+        QTest::newRow("pulseaudio") << QStringLiteral("pulseaudio") << 0;
+        QTest::newRow("pipewire") << QStringLiteral("pipewire") << 0;
+        // A call or a music program keeps the graph at a small quantum while the game plays.
+        QTest::newRow("SDL's choice, the quantum held at 256") << QString() << 256;
+    }
     void wholeGameByEar()
     {
         QFETCH(QString, driver);
+        QFETCH(int, heldQuantum);
         Session s(driver, GameFolder::Sounds::Built);
         QVERIFY(s.folder.isValid());
         START_SERVER(s.server);
+        if (heldQuantum > 0)
+            QVERIFY2(s.server.holdQuantum(heldQuantum), qPrintable(s.server.lastError()));
         RecordingClock clock(s.server.recording());
         const auto sounds = soundsIn(s.folder.path());
         Ear ear(s.server.recording(), sounds);

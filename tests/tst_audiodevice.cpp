@@ -1,0 +1,325 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
+// The output device's blocking playback against a stand-in for SDL whose "server" pulls
+// buffers the way a desktop's sound server may: one at a time, several at once, or not at
+// all for a while (re-linking after its quantum changed), then in bursts. What the stand-in
+// plays is timed frame by frame, so a pick that returns before its sound has been heard to
+// the end, or a sound cut or overlapped, shows.
+#include "sound/audiodevice.h"
+#include "sound/sdllibrary.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono;
+using Clock = steady_clock;
+using DeviceFormat::Channels;
+using DeviceFormat::Rate;
+
+namespace {
+
+// How the stand-in server pulls: `burst` buffers each time it wakes, once every `burst`
+// buffers' time; after `pauseAfter` buffers it stops for `pauseMs` (neither pulling nor
+// playing), then goes on pulling `burstAfter` at a time.
+struct Pace
+{
+    int burst = 1;
+    int pauseAfter = -1;
+    int pauseMs = 0;
+    int burstAfter = 1;
+};
+
+// One stretch of what the speaker played: its samples and when the first was heard.
+struct Heard
+{
+    Clock::time_point at;
+    std::vector<std::int16_t> samples;
+};
+
+class FakeServer
+{
+public:
+    FakeServer(const SDL_AudioSpec &spec, Pace pace)
+        : m_spec(spec), m_pace(pace)
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    ~FakeServer()
+    {
+        {
+            const std::lock_guard guard(m_stateMutex);
+            m_closing = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    FakeServer(const FakeServer &) = delete;
+    FakeServer &operator=(const FakeServer &) = delete;
+
+    std::mutex audioLock; // SDL's device lock: held around each callback
+    std::atomic<bool> paused{true};
+
+    std::vector<Heard> heard() const
+    {
+        const std::lock_guard guard(m_stateMutex);
+        return m_heard;
+    }
+
+private:
+    duration<double> buffers(int n) const { return duration<double>(double(n) * m_spec.samples / Rate); }
+
+    void run()
+    {
+        // When the last frame queued at the speaker will have been heard: a FIFO played in
+        // real time, which plays silence of its own, without taking any, while it is empty.
+        Clock::time_point speakerFreeAt = Clock::now();
+        int pulled = 0;
+        int burst = m_pace.burst;
+        std::unique_lock state(m_stateMutex);
+        while (!m_closing) {
+            if (pulled == m_pace.pauseAfter) {
+                ++pulled;
+                m_wake.wait_for(state, milliseconds(m_pace.pauseMs), [this] { return m_closing; });
+                burst = m_pace.burstAfter;
+                speakerFreeAt = std::max(speakerFreeAt, Clock::now());
+                continue;
+            }
+            const auto wakeAt = Clock::now();
+            // Tops its queue up to `burst` buffers: several in a row once it has run down.
+            while (speakerFreeAt - Clock::now() < buffers(burst) - buffers(1) / 2) {
+                std::vector<std::int16_t> buffer(std::size_t(m_spec.samples) * Channels, 0);
+                if (!paused) {
+                    const std::lock_guard audio(audioLock);
+                    m_spec.callback(m_spec.userdata, reinterpret_cast<Uint8 *>(buffer.data()), int(buffer.size() * sizeof(std::int16_t)));
+                }
+                const auto at = std::max(speakerFreeAt, Clock::now());
+                speakerFreeAt = at + duration_cast<Clock::duration>(buffers(1));
+                m_heard.push_back({at, std::move(buffer)});
+                ++pulled;
+                if (pulled == m_pace.pauseAfter)
+                    break;
+            }
+            m_wake.wait_until(state, wakeAt + duration_cast<Clock::duration>(buffers(burst)), [this] { return m_closing; });
+        }
+    }
+
+    SDL_AudioSpec m_spec;
+    Pace m_pace;
+    mutable std::mutex m_stateMutex;
+    std::condition_variable m_wake;
+    bool m_closing = false;
+    std::vector<Heard> m_heard;
+    std::thread m_thread;
+};
+
+// The stand-in for SDL: its functions are plain functions, so the row's pace and the open
+// devices live here.
+namespace Fake {
+struct Devices
+{
+    Pace pace;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<FakeServer>> servers; // by id - 1; closed ones stay for their record
+    std::vector<bool> closed;
+};
+Devices &devices()
+{
+    static Devices all;
+    return all;
+}
+
+FakeServer &device(SDL_AudioDeviceID id)
+{
+    const std::lock_guard guard(devices().mutex);
+    return *devices().servers.at(id - 1);
+}
+
+SDL_bool setHint(const char *, const char *, SDL_HintPriority) { return SDL_TRUE; }
+int init(Uint32) { return 0; }
+void quit(Uint32) {}
+SDL_AudioDeviceID open(const char *, int, const SDL_AudioSpec *want, SDL_AudioSpec *, int)
+{
+    Devices &all = devices();
+    const std::lock_guard guard(all.mutex);
+    all.servers.push_back(std::make_unique<FakeServer>(*want, all.pace));
+    all.closed.push_back(false);
+    return SDL_AudioDeviceID(all.servers.size());
+}
+void close(SDL_AudioDeviceID id)
+{
+    // Stops its server for good; what it played is kept.
+    Devices &all = devices();
+    const std::lock_guard guard(all.mutex);
+    all.closed.at(id - 1) = true;
+    all.servers.at(id - 1)->paused = true;
+}
+void pause(SDL_AudioDeviceID id, int on) { device(id).paused = on != 0; }
+void lock(SDL_AudioDeviceID id) { device(id).audioLock.lock(); }
+void unlock(SDL_AudioDeviceID id) { device(id).audioLock.unlock(); }
+SDL_AudioStatus status(SDL_AudioDeviceID id)
+{
+    Devices &all = devices();
+    const std::lock_guard guard(all.mutex);
+    if (all.closed.at(id - 1))
+        return SDL_AUDIO_STOPPED;
+    return all.servers.at(id - 1)->paused ? SDL_AUDIO_PAUSED : SDL_AUDIO_PLAYING;
+}
+const char *driver() { return "fake"; }
+
+const Sdl *library()
+{
+    static const Sdl sdl = [] {
+        Sdl s{};
+        s.SetHintWithPriority = &setHint;
+        s.InitSubSystem = &init;
+        s.QuitSubSystem = &quit;
+        s.OpenAudioDevice = &open;
+        s.CloseAudioDevice = &close;
+        s.PauseAudioDevice = &pause;
+        s.LockAudioDevice = &lock;
+        s.UnlockAudioDevice = &unlock;
+        s.GetAudioDeviceStatus = &status;
+        s.GetCurrentAudioDriver = &driver;
+        return s;
+    }();
+    return &sdl;
+}
+} // namespace Fake
+
+// A sound whose every sample is `mark`: where it lies in what was heard is plain to see.
+DeviceFormat::Samples marked(std::int16_t mark, int ms)
+{
+    DeviceFormat::Samples samples(std::size_t(Rate) * std::size_t(ms) / 1000 * Channels, mark);
+    return samples;
+}
+
+// Runs of one mark in what the speaker played: the mark, its first frame's time, the
+// frames in it.
+struct Run
+{
+    std::int16_t mark;
+    Clock::time_point from;
+    Clock::time_point to; // when its last frame had been heard
+    std::size_t frames;
+};
+
+std::vector<Run> runsIn(const std::vector<Heard> &heard)
+{
+    std::vector<Run> runs;
+    for (const Heard &stretch : heard) {
+        for (std::size_t i = 0; i < stretch.samples.size(); i += Channels) {
+            const std::int16_t mark = stretch.samples[i];
+            const auto at = stretch.at + duration_cast<Clock::duration>(duration<double>(double(i) / Channels / Rate));
+            const auto end = at + duration_cast<Clock::duration>(duration<double>(1.0 / Rate));
+            // A gap of silence the stand-in's own late wake-ups put in does not split a run.
+            if (!runs.empty() && runs.back().mark == mark) {
+                runs.back().to = end;
+                ++runs.back().frames;
+            } else {
+                runs.push_back({mark, at, end, 1});
+            }
+        }
+    }
+    std::erase_if(runs, [](const Run &r) { return r.mark == 0; });
+    return runs;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Pace)
+
+class TestAudioDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Fake::Devices &all = Fake::devices();
+        all.pace = {};
+        all.servers.clear();
+        all.closed.clear();
+    }
+
+    // Picks made back to back, as a quick player's clicks queue up during a sound: each is
+    // heard whole, in order, on its own, and each pick returns only once its sound has been
+    // heard to its end, and soon after.
+    void eachPickHeardWholeBeforeItReturns_data()
+    {
+        QTest::addColumn<Pace>("pace");
+        QTest::newRow("one buffer at a time") << Pace{};
+        QTest::newRow("four buffers at a time") << Pace{.burst = 4, .burstAfter = 4};
+        QTest::newRow("stops mid-sound, then four at a time") << Pace{.pauseAfter = 30, .pauseMs = 60, .burstAfter = 4};
+        QTest::newRow("stops mid-sound, then eight at a time") << Pace{.pauseAfter = 30, .pauseMs = 60, .burstAfter = 8};
+        QTest::newRow("four at a time, stops, then one") << Pace{.burst = 4, .pauseAfter = 50, .pauseMs = 80};
+    }
+    void eachPickHeardWholeBeforeItReturns()
+    {
+        QFETCH(Pace, pace);
+        Fake::devices().pace = pace;
+        const std::vector<DeviceFormat::Samples> sounds = {marked(1, 300), marked(2, 170), marked(3, 260), marked(4, 120)};
+        std::vector<Clock::time_point> returned;
+        {
+            AudioDevice device(&Fake::library);
+            QVERIFY(device.start());
+            QVERIFY(device.open());
+            for (const auto &sound : sounds) {
+                device.play(sound);
+                returned.push_back(Clock::now());
+            }
+            QTest::qWait(100);
+        }
+        QCOMPARE(Fake::devices().servers.size(), std::size_t(1));
+        const std::vector<Run> runs = runsIn(Fake::devices().servers.front()->heard());
+        QCOMPARE(runs.size(), sounds.size());
+        const int buffer = DeviceFormat::bufferFramesFor("fake");
+        for (std::size_t i = 0; i < sounds.size(); ++i) {
+            const Run &run = runs[i];
+            QCOMPARE(run.mark, std::int16_t(i + 1));
+            QCOMPARE(run.frames, sounds[i].size() / Channels);
+            const double early = duration<double, std::milli>(run.to - returned[i]).count();
+            QVERIFY2(early <= 0.5, qPrintable(QStringLiteral("pick %1 returned %2 ms before its sound had been heard to the end")
+                                                  .arg(i + 1).arg(early)));
+            // Past its end: one buffer the device may still hold, and the wake-ups.
+            const double late = -early - 1000.0 * buffer / Rate;
+            QVERIFY2(late <= 40, qPrintable(QStringLiteral("pick %1 returned %2 ms after its sound and a buffer").arg(i + 1).arg(late)));
+        }
+    }
+
+    // A server that stops pulling for good (gone without SDL noticing) must not hang the
+    // game: the pick gives up, and the next one opens a device anew.
+    void silentDeviceGivenUpThenReopened()
+    {
+        Fake::devices().pace = {.pauseAfter = 10, .pauseMs = 60'000};
+        AudioDevice device(&Fake::library);
+        QVERIFY(device.start());
+        QVERIFY(device.open());
+        const auto sound = marked(5, 2000);
+        const auto started = Clock::now();
+        device.play(sound);
+        const auto took = duration<double, std::milli>(Clock::now() - started).count();
+        QVERIFY2(took < 1000, qPrintable(QStringLiteral("the pick took %1 ms").arg(took)));
+        Fake::devices().pace = {};
+        QVERIFY(device.open());
+        const auto next = marked(6, 100);
+        device.play(next);
+        QCOMPARE(Fake::devices().servers.size(), std::size_t(2));
+        const std::vector<Run> runs = runsIn(Fake::devices().servers.back()->heard());
+        QCOMPARE(runs.size(), std::size_t(1));
+        QCOMPARE(runs.front().mark, std::int16_t(6));
+        QCOMPARE(runs.front().frames, next.size() / Channels);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAudioDevice)
+#include "tst_audiodevice.moc"
