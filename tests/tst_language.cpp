@@ -187,11 +187,11 @@ private slots:
         QTest::addColumn<QStringList>("words"); // a few of each part: rules, keys, choices, files
         QTest::newRow("English") << false << "How to play"
                                  << QStringList{"same sound", "Keys", "Arrow keys", "Space", "F1", "F2",
-                                                "Escape", "3, 4, 6, 8, 10, 12 pairs", "My sounds",
+                                                "Escape", "3, 4, 6, 8, 10 or 12 pairs", "My sounds",
                                                 "Records, one file for each board", "MIT licence"};
         QTest::newRow("Spanish") << true << "Cómo jugar"
                                  << QStringList{"suenan igual", "Teclas", "Flechas", "Espacio", "F1", "F2",
-                                                "Escape", "3, 4, 6, 8, 10, 12 parejas", "Mis sonidos",
+                                                "Escape", "3, 4, 6, 8, 10 o 12 parejas", "Mis sonidos",
                                                 "Récords, un archivo por tablero", "licencia MIT"};
     }
 

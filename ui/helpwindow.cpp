@@ -29,6 +29,14 @@ QString list(const QStringList &items)
     return QStringLiteral("<ul><li>%1</li></ul>").arg(items.join(QStringLiteral("</li><li>")));
 }
 
+// "3, 4 or 6"
+QString choices(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.value(0);
+    return HelpWindow::tr("%1 or %2").arg(items.first(items.size() - 1).join(QStringLiteral(", ")), items.last());
+}
+
 QString path(const QString &path)
 {
     return QStringLiteral("<code>%1</code>").arg(path.toHtmlEscaped());
@@ -41,7 +49,7 @@ HelpWindow::HelpWindow(const Folders &folders, QWidget *parent)
 {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(tr("How to play"));
-    resize(560, 520);
+    resize(600, 600);
 
     QStringList boards;
     for (const Board &board : Boards::All)
@@ -58,7 +66,7 @@ HelpWindow::HelpWindow(const Folders &folders, QWidget *parent)
     html += paragraph(tr("Type your name, choose the time (%1 seconds) and press Play / Jugar. "
                          "Find every pair before the time runs out; a win fast enough enters "
                          "your time among the ten best. End / Fin gives up the game.")
-                          .arg(durations.join(QStringLiteral(", "))));
+                          .arg(choices(durations)));
     html += heading(tr("Keys"));
     html += list({tr("Tab and Shift+Tab: move between the controls."),
                   tr("Arrow keys: move across the cards; they wrap at the edges."),
@@ -70,7 +78,7 @@ HelpWindow::HelpWindow(const Folders &folders, QWidget *parent)
     html += paragraph(tr("Options / Opciones chooses the board, %1 pairs (%2 is the classic "
                          "board), and the sounds the cards play: the classic sounds, musical "
                          "notes, or your own sounds (My sounds). Neither can change during a game.")
-                          .arg(boards.join(QStringLiteral(", ")))
+                          .arg(choices(boards))
                           .arg(Cards::Pairs));
     html += heading(tr("Your files"));
     QStringList files{tr("Records, one file for each board: %1").arg(path(folders.records)),
