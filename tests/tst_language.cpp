@@ -33,7 +33,7 @@ namespace {
 
 // Set in the environment of a copy of this program that only reports what the game would
 // speak in that environment, and exits.
-constexpr char ReportLanguage[] = "ZELBO_TEST_REPORT_LANGUAGE";
+constexpr const char *ReportLanguage = "ZELBO_TEST_REPORT_LANGUAGE";
 
 // Gives the application the game's Spanish for as long as it lives.
 class Spanish

@@ -24,7 +24,7 @@ QString Language::choose(const QStringList &preferred, const QStringList &transl
 {
     for (const QString &tag : preferred) {
         // "es-ES", "es_ES.UTF-8" and "es" all name Spanish.
-        const QString language = tag.section(u'-', 0, 0).section(u'_', 0, 0).section(u'.', 0, 0).toLower();
+        QString language = tag.section(u'-', 0, 0).section(u'_', 0, 0).section(u'.', 0, 0).toLower();
         // English is the source: a player who puts it before another language gets it.
         if (language == QLatin1String("en"))
             return language;
@@ -46,7 +46,7 @@ QStringList Language::translated()
 
 QString Language::install(QCoreApplication &app)
 {
-    const QString language = choose(QLocale::system().uiLanguages(), translated());
+    QString language = choose(QLocale::system().uiLanguages(), translated());
     if (language == QLatin1String("en"))
         return language;
     auto *game = new QTranslator(&app);

@@ -32,7 +32,12 @@ public:
 
     bool start(const QString &folder, QString *error)
     {
-        m_log = QDir(folder).filePath(QStringLiteral("orca.log"));
+        // A log of its own for each start: script(1) would write over the last from its start,
+        // under what has been read of it.
+        m_log = QDir(folder).filePath(QStringLiteral("orca-%1.log").arg(++m_starts));
+        m_read = 0;
+        m_spoken.clear();
+        m_heard = 0;
         const QString prefs = QDir(folder).filePath(QStringLiteral("orca-prefs"));
         QDir().mkpath(prefs);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -120,6 +125,7 @@ public:
 
 private:
     QProcess m_process;
+    int m_starts = 0;
     QString m_log;
     qint64 m_read = 0;
     QStringList m_spoken;
