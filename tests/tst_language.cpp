@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -240,7 +241,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         QTest::keyClick(&f.window, Qt::Key_F1);
         QVERIFY(f.window.helpWindow() && f.window.helpWindow()->isVisible());
-        f.window.helpWindow()->close();
+        // Closing the game closes it too: it would keep the program running alone.
+        QPointer<HelpWindow> open = f.window.helpWindow();
+        f.window.close();
+        QTRY_VERIFY(!open);
     }
 };
 

@@ -346,9 +346,9 @@ void MainWindow::setOwnSoundsFolder(const QString &folder)
 void MainWindow::showHelp()
 {
     if (!m_helpWindow) {
-        const HelpWindow::Folders folders{QFileInfo(m_records.path()).absolutePath(),
-                                          m_ownSoundsFolder.isEmpty() ? QFileInfo(m_records.path()).absolutePath()
-                                                                      : m_ownSoundsFolder,
+        const QString recordsFolder = QFileInfo(m_records.path()).absolutePath();
+        const HelpWindow::Folders folders{recordsFolder,
+                                          m_ownSoundsFolder.isEmpty() ? recordsFolder : m_ownSoundsFolder,
                                           m_settingsPath};
         m_helpWindow = new HelpWindow(folders, this);
         m_helpWindow->setAttribute(Qt::WA_DeleteOnClose);
@@ -367,6 +367,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_recordsWindow)
         m_recordsWindow->close();
+    if (m_helpWindow)
+        m_helpWindow->close();
     event->accept();
 }
 
