@@ -4,6 +4,7 @@
 
 #include "recordsfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,7 +47,7 @@ RecordsFile::Reading RecordsFile::read() const
     };
     auto systemError = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
     auto notRegular = [&](mode_t mode) {
-        return unreadable(S_ISDIR(mode) ? systemError(EISDIR) : QStringLiteral("Not a regular file"));
+        return unreadable(S_ISDIR(mode) ? systemError(EISDIR) : QCoreApplication::translate("RecordsFile", "Not a regular file"));
     };
 
     const QByteArray path = QFile::encodeName(m_path);

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 presets=("${@:-release}")
 
 packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev libebur128-dev
-          fonts-liberation2)
+          fonts-liberation2 qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 if [ "${presets[*]}" != release ]; then
     # The tests drive the real program on a virtual display, and build and check the
     # Debian package.
@@ -23,6 +23,8 @@ if [ "${presets[*]}" != release ]; then
     packages+=(pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils dbus-daemon)
     # A game played with a real screen reader listening, in a D-Bus session of its own.
     packages+=(orca at-spi2-core python3-pyatspi python3-gi bsdutils)
+    # The unit tests run once more in Spanish, whose locale must be there.
+    packages+=(locales)
 fi
 if [[ " ${presets[*]} " == *" lint "* ]]; then
     # The lint preset compiles with clazy and runs clang-tidy on every file.

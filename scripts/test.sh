@@ -20,5 +20,13 @@ if ! zelboInstalled; then
     trap 'if zelboInstalled; then echo "Purging the zelbo package the tests left installed"; $sudo apt-get purge -y -qq zelbo; fi' EXIT
 fi
 
+# The unit tests once more in Spanish: nothing may depend on the language the system
+# speaks. Its locale is generated when missing.
+if ! locale -a 2>/dev/null | grep -qix 'es_ES\.utf-\?8'; then
+    echo "Generating the es_ES.UTF-8 locale"
+    $sudo localedef -i es_ES -f UTF-8 es_ES.UTF-8
+fi
+
 ctest --preset dev
+ctest --preset dev-spanish
 ctest --preset asan

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 using Phase = Game::Phase;
 using CardState = Game::CardState;
 using Ending = Game::Ending;
@@ -315,7 +318,7 @@ private slots:
         QCOMPARE(notSaved.first().at(0).value<Game::RecordFault>(), fault);
         QVERIFY(!notSaved.first().at(1).toString().isEmpty());
         if (inPlace == "folder") {
-            QCOMPARE(notSaved.first().at(1).toString(), QStringLiteral("Is a directory"));
+            QCOMPARE(notSaved.first().at(1).toString(), QString::fromLocal8Bit(std::strerror(EISDIR)));
             QVERIFY(QDir(records.path()).isEmpty());
         }
         // The game goes on.

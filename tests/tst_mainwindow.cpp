@@ -28,6 +28,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QRgb Teal = Colours::Window;
@@ -208,7 +211,7 @@ private slots:
             seen = true;
             auto *six = dialog->findChild<QRadioButton *>(QStringLiteral("pairs6"));
             QVERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("pairs12"))->isChecked());
-            QCOMPARE(six->text(), QStringLiteral("6 pairs / 6 parejas (4 × 3)"));
+            QCOMPARE(six->text(), QStringLiteral("6 pairs (4 × 3)"));
             QTest::mouseClick(six, Qt::LeftButton);
             dialog->accept();
         });
@@ -446,7 +449,7 @@ private slots:
         QVERIFY2(messages.first().startsWith(says), qPrintable(messages.first()));
         QVERIFY2(messages.first().contains(path + ": "), qPrintable(messages.first()));
         if (inPlace == "folder")
-            QVERIFY(messages.first().endsWith(QStringLiteral("Is a directory")));
+            QVERIFY(messages.first().endsWith(QString::fromLocal8Bit(std::strerror(EISDIR))));
         QVERIFY(window.findChild<QLabel *>("Espec")->isVisible());
     }
 
@@ -555,7 +558,7 @@ private slots:
         f.click("Brecords");
         QWidget *records = f.window.recordsWindow();
         QVERIFY(records && records->isVisible());
-        QCOMPARE(records->windowTitle(), QStringLiteral("RECORDS - 6 pairs / 6 parejas"));
+        QCOMPARE(records->windowTitle(), QStringLiteral("RECORDS - 6 pairs"));
         QCOMPARE(records->findChild<QLabel *>("recordLine1")->text(), Records::defaultTable(6)[0]);
         // Reset touches this board's table only.
         QFile whole(f.records.path());
@@ -787,7 +790,7 @@ private slots:
                     ->text(QAccessible::Name).endsWith(QStringLiteral(": 89")));
         f.click("BRecome");
         QCOMPARE(QAccessible::queryAccessibleInterface(f.child<QLabel>("Gover"))->text(QAccessible::Name),
-                 QStringLiteral("Your time is over / Se acabó el tiempo"));
+                 QStringLiteral("Your time is over"));
     }
 };
 

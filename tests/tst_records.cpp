@@ -16,6 +16,8 @@
 #include <array>
 #include <functional>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -327,14 +329,16 @@ private slots:
         QTest::addColumn<bool>("player");        // run as an ordinary user
         QTest::addColumn<QByteArray>("outcome"); // how it reads, the system's reason, line 1
         const QByteArray defaults = " | 39 Segundos - Tobel";
+        // The system's reasons in the language the tests run in.
+        auto unreadable = [](int error) { return QByteArray("unreadable: ") + QString::fromLocal8Bit(std::strerror(error)).toUtf8(); };
         QTest::newRow("missing") << "missing" << true << "missing: " + defaults;
         QTest::newRow("a file of records") << "file" << true << QByteArray("read:  | 10 Segundos - Mine");
-        QTest::newRow("write-only (0200)") << "write-only" << true << "unreadable: Permission denied" + defaults;
-        QTest::newRow("a folder in its place") << "folder" << true << "unreadable: Is a directory" + defaults;
+        QTest::newRow("write-only (0200)") << "write-only" << true << unreadable(EACCES) + defaults;
+        QTest::newRow("a folder in its place") << "folder" << true << unreadable(EISDIR) + defaults;
         QTest::newRow("a FIFO in its place") << "fifo" << true << "unreadable: Not a regular file" + defaults;
         QTest::newRow("a device in its place") << "/dev/null" << true << "unreadable: Not a regular file" + defaults;
         // A regular file whose read fails with EIO. Only its own process may open it.
-        QTest::newRow("a read that fails") << "/proc/self/mem" << false << "unreadable: Input/output error" + defaults;
+        QTest::newRow("a read that fails") << "/proc/self/mem" << false << unreadable(EIO) + defaults;
     }
 
     void readingOutcomes()

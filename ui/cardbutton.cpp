@@ -23,7 +23,7 @@ CardButton::CardButton(int number, QWidget *parent)
 void CardButton::placeOn(const Board &board)
 {
     setGeometry(Layout::card(m_number, board));
-    setAccessibleName(QStringLiteral("Card %1, row %2, column %3")
+    setAccessibleName(tr("Card %1, row %2, column %3")
                           .arg(m_number)
                           .arg((m_number - 1) / board.columns + 1)
                           .arg((m_number - 1) % board.columns + 1));
@@ -49,9 +49,7 @@ void CardButton::setLocked(bool locked)
 
 void CardButton::describe()
 {
-    setAccessibleDescription(m_locked ? QStringLiteral("found")
-                             : m_marked ? QStringLiteral("picked")
-                                        : QStringLiteral("face down"));
+    setAccessibleDescription(m_locked ? tr("found") : m_marked ? tr("picked") : tr("face down"));
 }
 
 bool CardButton::hitButton(const QPoint &pos) const

@@ -6,6 +6,7 @@
 #include "core/places.h"
 #include "core/recordsfile.h"
 #include "core/settings.h"
+#include "language.h"
 #include "mainwindow.h"
 #include "sound/sdlcardsound.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("zelbo"));
     QApplication::setDesktopFileName(QStringLiteral(ZELBO_APP_ID));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    Language::install(app);
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     // Relative file names resolve in the program's own folder.
@@ -44,6 +46,7 @@ int main(int argc, char *argv[])
     // second copy alongside.
     fonts.join();
     MainWindow window(sound, records, timeOfDayUniform());
+    window.setOwnSoundsFolder(QString::fromStdString(places.soundFolders.front()));
     window.keepChoicesIn(SettingsFile(SettingsFile::standardPath()));
     window.show();
     return app.exec();

@@ -10,6 +10,7 @@
 #include "core/recordsfile.h"
 #include "core/settings.h"
 #include "fonts.h"
+#include "helpwindow.h"
 #include "layout.h"
 #include "optionswindow.h"
 #include "pictures.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +94,8 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
     // F2 is free everywhere in the window: typing, Tab, Space, Enter and the arrows are taken.
     auto *timeKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(timeKey, &QShortcut::activated, m_narrator, &Narrator::tellTimeLeft);
+    auto *helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, &MainWindow::showHelp);
     setWindowIcon(icon.take());
 }
 
@@ -100,6 +104,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::keepChoicesIn(const SettingsFile &settings)
 {
     settings.restore(m_game);
+    m_settingsPath = settings.path();
     // A file that cannot be written costs the next start its choices, not this game.
     connect(&m_game, &Game::started, this, [this, settings] { settings.save(m_game); });
 }
@@ -138,7 +143,7 @@ void MainWindow::buildControls()
     setColour(header, QPalette::Window, Colours::ButtonFace);
 
     auto *notice = label("Label2", Layout::Notice,
-                         QStringLiteral("Free software, MIT License - zelbo.example.org"),
+                         tr("Free software, MIT License - zelbo.example.org"),
                          sansFont(8.25, false), Colours::Notice);
     notice->setAutoFillBackground(true);
     setColour(notice, QPalette::Window, Colours::Window);
@@ -173,7 +178,7 @@ void MainWindow::buildControls()
     auto *optionsFrame = new QWidget(this);
     optionsFrame->setObjectName(QStringLiteral("Frame1"));
     optionsFrame->setGeometry(Layout::OptionsFrame);
-    optionsFrame->setAccessibleName(QStringLiteral("Time to play / Tiempo de juego"));
+    optionsFrame->setAccessibleName(tr("Time to play"));
     optionsFrame->setAutoFillBackground(true);
     setColour(optionsFrame, QPalette::Window, palette().color(QPalette::Button));
     for (std::size_t i = 0; i < Game::Durations.size(); ++i) {
@@ -230,8 +235,8 @@ void MainWindow::buildControls()
         return b;
     };
     // Their pictures are drawn when they are first shown, at the end of a game.
-    m_winBanner = banner("Espec", QStringLiteral("Well done! / ¡Muy bien!"));
-    m_timeUpBanner = banner("Gover", QStringLiteral("Your time is over / Se acabó el tiempo"));
+    m_winBanner = banner("Espec", tr("Well done!"));
+    m_timeUpBanner = banner("Gover", tr("Your time is over"));
 
     QList<QWidget *> order{m_playButton};
     for (CardButton *card : m_cards)
@@ -279,7 +284,7 @@ void MainWindow::showGame()
     if (m_timeLabel->text() != timeText || m_timeLabel->accessibleName().isEmpty()) {
         m_timeLabel->setText(timeText);
         // A screen reader hears what the label shows, and what it means.
-        m_timeLabel->setAccessibleName(QStringLiteral("Seconds left / Segundos: %1").arg(timeText));
+        m_timeLabel->setAccessibleName(tr("Seconds left: %1").arg(timeText));
     }
 
     const int bar = running ? m_game.secondsLeft() : 0;
@@ -299,7 +304,8 @@ void MainWindow::showBoard()
         card->setVisible(card->number() <= board.cards());
     }
     setAccessibleDescription(tr("Find the %1 pairs of cards by their sounds. "
-                                "Press F2 at any time for the seconds left and the pairs found.")
+                                "Press F2 at any time for the seconds left and the pairs found. "
+                                "Press F1 for how to play.")
                                  .arg(board.pairs));
     m_boardShown = board;
 }
@@ -332,20 +338,45 @@ void MainWindow::toggleRecordsWindow()
     m_recordsWindow->move(frame.x() + frame.width(), frame.y());
 }
 
+void MainWindow::setOwnSoundsFolder(const QString &folder)
+{
+    m_ownSoundsFolder = folder;
+}
+
+void MainWindow::showHelp()
+{
+    if (!m_helpWindow) {
+        const QString recordsFolder = QFileInfo(m_records.path()).absolutePath();
+        const HelpWindow::Folders folders{recordsFolder,
+                                          m_ownSoundsFolder.isEmpty() ? recordsFolder : m_ownSoundsFolder,
+                                          m_settingsPath};
+        m_helpWindow = new HelpWindow(folders, this);
+        m_helpWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_helpWindow->show();
+    m_helpWindow->raise();
+    m_helpWindow->activateWindow();
+}
+
+HelpWindow *MainWindow::helpWindow() const
+{
+    return m_helpWindow;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_recordsWindow)
         m_recordsWindow->close();
+    if (m_helpWindow)
+        m_helpWindow->close();
     event->accept();
 }
 
 void MainWindow::reportRecordNotSaved(Game::RecordFault fault, const QString &reason)
 {
     const QString what = fault == Game::RecordFault::CouldNotRead
-        ? tr("The records could not be read, so your time was not saved.\n"
-             "No se pudieron leer los records: el tiempo no se guardó.")
-        : tr("Your time could not be saved in the records.\n"
-             "No se pudo guardar el record.");
+        ? tr("The records could not be read, so your time was not saved.")
+        : tr("Your time could not be saved in the records.");
     // The board is the one just won on: it cannot change before this box is shown.
     const QString path = m_records.forBoard(m_game.board().pairs).path();
     QMessageBox::warning(this, windowTitle(), QStringLiteral("%1\n\n%2: %3").arg(what, path, reason));

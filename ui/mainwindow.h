@@ -15,6 +15,7 @@
 class Announcer;
 class CardButton;
 class CardSound;
+class HelpWindow;
 class Narrator;
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,10 @@ public:
     Game &game() { return m_game; }
     const Game &game() const { return m_game; }
     RecordsWindow *recordsWindow() const;
+    HelpWindow *helpWindow() const;
+    // Where the player's own sound files go, for the help; the records' folder if unset.
+    void setOwnSoundsFolder(const QString &folder);
+    void showHelp();
     // Starts from the choices `settings` holds, and keeps there those of each game started.
     void keepChoicesIn(const SettingsFile &settings);
 
@@ -56,6 +61,9 @@ private:
     Game m_game;
     QTimer m_clock;
     QPointer<RecordsWindow> m_recordsWindow;
+    QPointer<HelpWindow> m_helpWindow;
+    QString m_ownSoundsFolder;
+    QString m_settingsPath;
     int m_barPaintedFor = 0; // seconds left; only a changed bar is repainted
     Board m_boardShown{0, 1, 1}; // the cards stand for this board
 

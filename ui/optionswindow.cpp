@@ -21,12 +21,12 @@ OptionsWindow::OptionsWindow(Game &game, QWidget *parent)
     setWindowTitle(QStringLiteral("Options / Opciones"));
     setFont(sansFont(9, true));
 
-    auto *boards = new QGroupBox(QStringLiteral("Board / Tablero"), this);
+    auto *boards = new QGroupBox(tr("Board"), this);
     boards->setObjectName(QStringLiteral("boardChoice"));
     auto *boardsLayout = new QVBoxLayout(boards);
     auto *group = new QButtonGroup(boards);
     for (const Board &board : Boards::All) {
-        auto *option = new QRadioButton(QStringLiteral("%1 pairs / %1 parejas (%2 × %3)")
+        auto *option = new QRadioButton(tr("%1 pairs (%2 × %3)")
                                             .arg(board.pairs)
                                             .arg(board.columns)
                                             .arg(board.rows),
@@ -39,7 +39,7 @@ OptionsWindow::OptionsWindow(Game &game, QWidget *parent)
     connect(group, &QButtonGroup::idClicked, &game, &Game::setPairs);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *close = buttons->addButton(QStringLiteral("Close / Cerrar"), QDialogButtonBox::AcceptRole);
+    QPushButton *close = buttons->addButton(tr("Close"), QDialogButtonBox::AcceptRole);
     close->setObjectName(QStringLiteral("closeOptions"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

@@ -21,7 +21,7 @@ RecordsWindow::RecordsWindow(RecordsFile records, QWidget *parent)
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Which board's times these are: the whole deck's window keeps its plain title.
-    const QString board = QStringLiteral("%1 pairs / %1 parejas").arg(pairs());
+    const QString board = tr("%1 pairs").arg(pairs());
     setWindowTitle(pairs() == Cards::Pairs ? QStringLiteral("RECORDS") : QStringLiteral("RECORDS - ") + board);
     setAccessibleDescription(board);
     setWindowIcon(QIcon(Pictures::RecordsIcon));
@@ -58,7 +58,7 @@ RecordsWindow::RecordsWindow(RecordsFile records, QWidget *parent)
 
     if (reading.status == RecordsFile::Status::Unreadable) {
         // The defaults stand in, but the player's own records may still be in the file.
-        auto *unreadable = new QLabel(tr("Records unreadable / Records ilegibles"), this);
+        auto *unreadable = new QLabel(tr("Records unreadable"), this);
         unreadable->setObjectName(QStringLiteral("unreadableNote"));
         unreadable->setGeometry(Layout::RecordsWindow::Unreadable);
         unreadable->setAlignment(Qt::AlignCenter);
@@ -87,7 +87,6 @@ void RecordsWindow::resetRecords()
     QString error;
     if (!m_records.write(Records::defaultTable(pairs()), &error))
         QMessageBox::warning(this, windowTitle(),
-                             tr("The records could not be reset.\n"
-                                "No se pudieron borrar los records.\n\n%1: %2")
+                             tr("The records could not be reset.\n\n%1: %2")
                                  .arg(m_records.path(), error));
 }

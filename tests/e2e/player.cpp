@@ -148,6 +148,10 @@ bool Game::start(int timeoutMs)
         program = QStringLiteral("setpriv");
     }
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+    // The words checked are English unless a test asks for another language.
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     for (const QString &pair : m_options.env) {
         const qsizetype eq = pair.indexOf(u'=');
         env.insert(pair.left(eq), pair.mid(eq + 1));

@@ -32,7 +32,12 @@ public:
 
     bool start(const QString &folder, QString *error)
     {
-        m_log = QDir(folder).filePath(QStringLiteral("orca.log"));
+        // A log of its own for each start: script(1) would write over the last from its start,
+        // under what has been read of it.
+        m_log = QDir(folder).filePath(QStringLiteral("orca-%1.log").arg(++m_starts));
+        m_read = 0;
+        m_spoken.clear();
+        m_heard = 0;
         const QString prefs = QDir(folder).filePath(QStringLiteral("orca-prefs"));
         QDir().mkpath(prefs);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -120,6 +125,7 @@ public:
 
 private:
     QProcess m_process;
+    int m_starts = 0;
     QString m_log;
     qint64 m_read = 0;
     QStringList m_spoken;
@@ -210,11 +216,61 @@ void focusWindow(qulonglong window)
         qWarning("%s", qPrintable(error));
 }
 
-// The card a focused object is, from its name ("Card 8, row 2, column 2"); 0 if none.
-int cardNumber(const QString &name)
+// What the game says, in the language it is run in. The captions are the same in both.
+struct Words
 {
-    static const QRegularExpression card(QStringLiteral("^Card (\\d+), row \\d, column \\d$"));
-    const auto m = card.match(name);
+    QStringList env;
+    QRegularExpression card; // a card's name: "Card 8, row 2, column 2"
+    QString faceDown, found;
+    QString timeKey;      // the window's description: what F2 does
+    QString started;      // a 120-second game
+    QString picked;       // %1: the card
+    QString pair;         // %1: the pairs found, of 12
+    QString timeAnswered; // in every answer to F2
+    QRegularExpression timeLeft; // the answer to F2: the seconds and the pairs
+    QString won;          // %1: the seconds, %2: the place
+};
+
+const Words &english()
+{
+    static const Words words{
+        {"LANG=C.UTF-8"},
+        QRegularExpression(QStringLiteral("^Card (\\d+), row \\d, column \\d$")),
+        QStringLiteral("face down"),
+        QStringLiteral("found"),
+        QStringLiteral("Press F2 at any time for the seconds left and the pairs found."),
+        QStringLiteral("Game started: 120 seconds."),
+        QStringLiteral("Card %1 picked."),
+        QStringLiteral("Pair found: %1 of 12."),
+        QStringLiteral(" seconds left, "),
+        QRegularExpression(QStringLiteral("(\\d+) seconds left, (\\d+) of 12 pairs found")),
+        QStringLiteral("You won in %1 seconds, place %2 in the records."),
+    };
+    return words;
+}
+
+const Words &spanish()
+{
+    static const Words words{
+        {"LANG=es_ES.UTF-8", "LANGUAGE=es"},
+        QRegularExpression(QStringLiteral("^Carta (\\d+), fila \\d, columna \\d$")),
+        QStringLiteral("boca abajo"),
+        QStringLiteral("encontrada"),
+        QStringLiteral("Pulsa F2 en cualquier momento para saber los segundos que quedan y las parejas encontradas."),
+        QStringLiteral("Empieza la partida: 120 segundos."),
+        QStringLiteral("Carta %1 elegida."),
+        QStringLiteral("Pareja encontrada: %1 de 12."),
+        QStringLiteral("Quedan "),
+        QRegularExpression(QStringLiteral("Quedan (\\d+) segundos, (\\d+) de 12 parejas encontradas")),
+        QStringLiteral("Has ganado en %1 segundos, puesto %2 en los récords."),
+    };
+    return words;
+}
+
+// The card a focused object is, from its name; 0 if none.
+int cardNumber(const Words &words, const QString &name)
+{
+    const auto m = words.card.match(name);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
@@ -267,9 +323,9 @@ bool saidInOrder(const QStringList &spoken, const QStringList &wanted, QString *
 
 struct Run
 {
-    explicit Run(bool accessible)
+    explicit Run(bool accessible, const QStringList &env = {})
         : game{{.program = folder.program(), .audioFile = audio,
-                .env = accessible ? QStringList{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"} : QStringList{}}}
+                .env = env + (accessible ? QStringList{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"} : QStringList{})}}
     {
     }
     GameFolder folder;
@@ -347,12 +403,21 @@ private slots:
         qInfo("screens kept in %s", qPrintable(keep.path()));
     }
 
+    void aBlindPlayerWinsByEar_data()
+    {
+        QTest::addColumn<bool>("inSpanish");
+        QTest::newRow("English") << false;
+        QTest::newRow("Spanish") << true;
+    }
+
     void aBlindPlayerWinsByEar()
     {
+        QFETCH(bool, inSpanish);
+        const Words &words = inSpanish ? spanish() : english();
         startReader();
         const qsizetype before = m_reader.spoken().size(); // what it said of other games
         FocusProbe probe;
-        Run r(true);
+        Run r(true, words.env);
         QVERIFY(r.folder.isValid());
         QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
         focusWindow(r.game.window());
@@ -365,8 +430,8 @@ private slots:
         X::keys({"space"});
         QVERIFY(tabTo(probe, QStringLiteral("Play / Jugar"), QStringLiteral("shift+Tab")));
         X::keys({"space"});
-        QVERIFY2(m_reader.waitToSay(QStringLiteral("Game started: 120 seconds.")), "no word of the start");
-        QVERIFY2(probe.waitFor([](const Focus &g) { return cardNumber(g.name) == 1; }, 5000, &f), qPrintable(f.name));
+        QVERIFY2(m_reader.waitToSay(words.started), "no word of the start");
+        QVERIFY2(probe.waitFor([&](const Focus &g) { return cardNumber(words, g.name) == 1; }, 5000, &f), qPrintable(f.name));
 
         // Picks by arrows and Space or Enter; the focus is checked on the bus before each.
         QList<int> picks;
@@ -374,27 +439,27 @@ private slots:
         bool enter = false;
         PerfectEar ear(r.ear, [&](int card) {
             Focus at;
-            if (!probe.waitFor([](const Focus &g) { return cardNumber(g.name) > 0; }, 10000, &at)) {
+            if (!probe.waitFor([&](const Focus &g) { return cardNumber(words, g.name) > 0; }, 10000, &at)) {
                 fault = QStringLiteral("the focus is not on a card: '%1'").arg(at.name);
                 return;
             }
-            if (const QStringList arrows = arrowsBetween(cardNumber(at.name), card); !arrows.isEmpty())
+            if (const QStringList arrows = arrowsBetween(cardNumber(words, at.name), card); !arrows.isEmpty())
                 X::keys(arrows);
-            if (!probe.waitFor([&](const Focus &g) { return cardNumber(g.name) == card; }, 10000, &at)) {
+            if (!probe.waitFor([&](const Focus &g) { return cardNumber(words, g.name) == card; }, 10000, &at)) {
                 fault = QStringLiteral("arrows led to '%1', not card %2").arg(at.name).arg(card);
                 return;
             }
             X::keys({(enter = !enter) ? "Return" : "space"});
             picks << card;
             // A blind player waits to hear the pick confirmed, which comes after its sound.
-            if (!m_reader.waitToSay(QStringLiteral("Card %1 picked.").arg(card)))
+            if (!m_reader.waitToSay(words.picked.arg(card)))
                 fault = QStringLiteral("card %1: no word of the pick").arg(card);
         });
         // After each second pick the card under the focus tells its state.
         int pairs = 0;
         auto askTheTime = [&] {
             X::keys({"F2"});
-            if (!m_reader.waitToSay(QStringLiteral(" seconds left, ")))
+            if (!m_reader.waitToSay(words.timeAnswered))
                 fault = QStringLiteral("no answer to the time key at %1 pairs").arg(pairs);
         };
         ear.setCheck([&](const std::array<bool, 24> &found) {
@@ -402,7 +467,7 @@ private slots:
             const bool pair = now > pairs;
             pairs = now;
             Focus at;
-            const QString want = pair ? QStringLiteral("found") : QStringLiteral("face down");
+            const QString want = pair ? words.found : words.faceDown;
             if (!probe.waitFor([&](const Focus &g) { return g.description == want; }, 10000, &at)) {
                 fault = QStringLiteral("%1 says '%2', not '%3'").arg(at.name, at.description, want);
                 return false;
@@ -445,23 +510,21 @@ private slots:
         QVERIFY(!spoken.isEmpty());
         QString missing;
         // The window, as it gets the focus, tells of the time key.
-        QVERIFY2(saidInOrder(spoken, {QStringLiteral("Press F2 at any time for the seconds left and the pairs found."),
-                                      QStringLiteral("Game started: 120 seconds.")}, &missing),
+        QVERIFY2(saidInOrder(spoken, {words.timeKey, words.started}, &missing),
                  qPrintable(missing));
         QStringList said;
         for (int card : picks)
-            said << QStringLiteral("Card %1 picked").arg(card);
+            said << words.picked.arg(card);
         QVERIFY2(saidInOrder(spoken, said, &missing), qPrintable(missing));
         said.clear();
         for (int n = 1; n <= 12; ++n)
-            said << QStringLiteral("Pair found: %1 of 12.").arg(n);
+            said << words.pair.arg(n);
         QVERIFY2(saidInOrder(spoken, said, &missing), qPrintable(missing));
 
         // The time key, three times: fewer seconds each time, and the pairs so far.
-        static const QRegularExpression timeLeft(QStringLiteral("(\\d+) seconds left, (\\d+) of 12 pairs found"));
         QList<int> seconds, pairsTold;
         for (const QString &line : spoken)
-            if (const auto m = timeLeft.match(line); m.hasMatch())
+            if (const auto m = words.timeLeft.match(line); m.hasMatch())
                 seconds << m.captured(1).toInt(), pairsTold << m.captured(2).toInt();
         QCOMPARE(pairsTold, (QList<int>{1, 6, 11}));
         QVERIFY2(seconds[0] > seconds[1] && seconds[1] > seconds[2] && seconds[0] <= 120,
@@ -471,7 +534,7 @@ private slots:
         static const QRegularExpression mine(QStringLiteral("^ ?(\\d+) Segundos - Anonimo$"));
         const QStringList ours = lines.filter(mine);
         QCOMPARE(ours.size(), 1);
-        const QString won120 = QStringLiteral("You won in %1 seconds, place %2 in the records.")
+        const QString won120 = words.won
                                    .arg(mine.match(ours.first()).captured(1))
                                    .arg(lines.indexOf(ours.first()) + 1);
         QVERIFY2(saidInOrder(spoken, {won120}, &missing), qPrintable(missing));

@@ -1,0 +1,233 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>CardButton</name>
+    <message>
+        <source>Card %1, row %2, column %3</source>
+        <translation>Carta %1, fila %2, columna %3</translation>
+    </message>
+    <message>
+        <source>found</source>
+        <translation>encontrada</translation>
+    </message>
+    <message>
+        <source>picked</source>
+        <translation>elegida</translation>
+    </message>
+    <message>
+        <source>face down</source>
+        <translation>boca abajo</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>How to play</source>
+        <translation>Cómo jugar</translation>
+    </message>
+    <message>
+        <source>The face-down cards hide pairs: the two cards of a pair play the same sound. Pick a card to hear it, then pick a second one. If both play the same sound, they are a pair and stay found; if not, remember where each sound lies and try again.</source>
+        <translation>Las cartas boca abajo esconden parejas: las dos cartas de una pareja suenan igual. Elige una carta para oírla y luego elige otra. Si las dos suenan igual, forman pareja y quedan encontradas; si no, recuerda dónde está cada sonido y vuelve a intentarlo.</translation>
+    </message>
+    <message>
+        <source>Type your name, choose the time (%1 seconds) and press Play / Jugar. Find every pair before the time runs out; a win fast enough enters your time among the ten best. End / Fin gives up the game.</source>
+        <translation>Escribe tu nombre, elige el tiempo (%1 segundos) y pulsa Play / Jugar. Encuentra todas las parejas antes de que se acabe el tiempo; si ganas con un tiempo lo bastante bueno, entrará entre los diez mejores. End / Fin abandona la partida.</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Teclas</translation>
+    </message>
+    <message>
+        <source>Tab and Shift+Tab: move between the controls.</source>
+        <translation>Tab y Mayús+Tab: pasan de un control a otro.</translation>
+    </message>
+    <message>
+        <source>Arrow keys: move across the cards; they wrap at the edges.</source>
+        <translation>Flechas: recorren las cartas; desde un borde pasan al lado opuesto.</translation>
+    </message>
+    <message>
+        <source>Space: press the focused button or pick the focused card; Enter picks a card too.</source>
+        <translation>Espacio: pulsa el botón que tiene el foco o elige la carta que lo tiene; Intro también elige una carta.</translation>
+    </message>
+    <message>
+        <source>F1: this help.</source>
+        <translation>F1: esta ayuda.</translation>
+    </message>
+    <message>
+        <source>F2: the seconds left and the pairs found, said by your screen reader.</source>
+        <translation>F2: los segundos que quedan y las parejas encontradas, dichos por tu lector de pantalla.</translation>
+    </message>
+    <message>
+        <source>Escape: close this window.</source>
+        <translation>Escape: cierra esta ventana.</translation>
+    </message>
+    <message>
+        <source>Boards and sounds</source>
+        <translation>Tableros y sonidos</translation>
+    </message>
+    <message>
+        <source>Options / Opciones chooses the board, %1 pairs (%2 is the classic board), and the sounds the cards play: the classic sounds, musical notes, or your own sounds (My sounds). Neither can change during a game.</source>
+        <translation>Options / Opciones elige el tablero, de %1 parejas (el de %2 es el clásico), y los sonidos de las cartas: los sonidos clásicos, notas musicales o tus propios sonidos (Mis sonidos). Ninguna de las dos cosas se puede cambiar durante una partida.</translation>
+    </message>
+    <message>
+        <source>Your files</source>
+        <translation>Tus archivos</translation>
+    </message>
+    <message>
+        <source>Records, one file for each board: %1</source>
+        <translation>Récords, un archivo por tablero: %1</translation>
+    </message>
+    <message>
+        <source>Your own sounds, the files 01.dat to %1.dat: %2</source>
+        <translation>Tus propios sonidos, los archivos 01.dat a %1.dat: %2</translation>
+    </message>
+    <message>
+        <source>Your name, time, board and sounds for the next start: %1</source>
+        <translation>Tu nombre, tiempo, tablero y sonidos para la próxima vez: %1</translation>
+    </message>
+    <message>
+        <source>Zelbo %1. Free software under the MIT licence.</source>
+        <translation>Zelbo %1. Software libre con licencia MIT.</translation>
+    </message>
+    <message>
+        <source>The rules, the keys and where your files are. Escape closes it.</source>
+        <translation>Las reglas, las teclas y dónde están tus archivos. Escape la cierra.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 o %2</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Free software, MIT License - zelbo.example.org</source>
+        <translation>Software libre, licencia MIT - zelbo.example.org</translation>
+    </message>
+    <message>
+        <source>Time to play</source>
+        <translation>Tiempo de juego</translation>
+    </message>
+    <message>
+        <source>Well done!</source>
+        <translation>¡Muy bien!</translation>
+    </message>
+    <message>
+        <source>Your time is over</source>
+        <translation>Se acabó el tiempo</translation>
+    </message>
+    <message>
+        <source>Seconds left: %1</source>
+        <translation>Segundos restantes: %1</translation>
+    </message>
+    <message>
+        <source>Find the %1 pairs of cards by their sounds. Press F2 at any time for the seconds left and the pairs found. Press F1 for how to play.</source>
+        <translation>Encuentra las %1 parejas de cartas por su sonido. Pulsa F2 en cualquier momento para saber los segundos que quedan y las parejas encontradas. Pulsa F1 para saber cómo jugar.</translation>
+    </message>
+    <message>
+        <source>The records could not be read, so your time was not saved.</source>
+        <translation>No se pudieron leer los récords, así que tu tiempo no se guardó.</translation>
+    </message>
+    <message>
+        <source>Your time could not be saved in the records.</source>
+        <translation>Tu tiempo no se pudo guardar en los récords.</translation>
+    </message>
+</context>
+<context>
+    <name>Narrator</name>
+    <message>
+        <source>Card %1 picked.</source>
+        <translation>Carta %1 elegida.</translation>
+    </message>
+    <message>
+        <source>Game started: %1 seconds.</source>
+        <translation>Empieza la partida: %1 segundos.</translation>
+    </message>
+    <message>
+        <source>Pair found: %1 of %2.</source>
+        <translation>Pareja encontrada: %1 de %2.</translation>
+    </message>
+    <message>
+        <source>%1 seconds left.</source>
+        <translation>Quedan %1 segundos.</translation>
+    </message>
+    <message>
+        <source>You won in %1 seconds</source>
+        <translation>Has ganado en %1 segundos</translation>
+    </message>
+    <message>
+        <source>%1, but your time could not be saved in the records.</source>
+        <translation>%1, pero tu tiempo no se pudo guardar en los récords.</translation>
+    </message>
+    <message>
+        <source>%1, place %2 in the records.</source>
+        <translation>%1, puesto %2 en los récords.</translation>
+    </message>
+    <message>
+        <source>%1, not fast enough for the records.</source>
+        <translation>%1, pero no basta para entrar en los récords.</translation>
+    </message>
+    <message>
+        <source>Time is up: %1 of %2 pairs found.</source>
+        <translation>Se acabó el tiempo: %1 de %2 parejas encontradas.</translation>
+    </message>
+    <message>
+        <source>Game ended: %1 of %2 pairs found.</source>
+        <translation>Partida terminada: %1 de %2 parejas encontradas.</translation>
+    </message>
+    <message>
+        <source>No game running.</source>
+        <translation>No hay ninguna partida en curso.</translation>
+    </message>
+    <message>
+        <source>%1 seconds left, %2 of %3 pairs found.</source>
+        <translation>Quedan %1 segundos, %2 de %3 parejas encontradas.</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsWindow</name>
+    <message>
+        <source>Board</source>
+        <translation>Tablero</translation>
+    </message>
+    <message>
+        <source>%1 pairs (%2 × %3)</source>
+        <translation>%1 parejas (%2 × %3)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsFile</name>
+    <message>
+        <source>Not a regular file</source>
+        <translation>No es un archivo normal</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsWindow</name>
+    <message>
+        <source>%1 pairs</source>
+        <translation>%1 parejas</translation>
+    </message>
+    <message>
+        <source>Records unreadable</source>
+        <translation>Récords ilegibles</translation>
+    </message>
+    <message>
+        <source>The records could not be reset.
+
+%1: %2</source>
+        <translation>No se pudieron borrar los récords.
+
+%1: %2</translation>
+    </message>
+</context>
+</TS>
