@@ -23,6 +23,7 @@ class QRadioButton;
 class RecordsFile;
 class RecordsWindow;
 class SettingsFile;
+class SoundSets;
 
 // The main window: the board, the start controls and the clock. It forwards the player's
 // input to the game and shows what the game says; it keeps no game state of its own.
@@ -37,6 +38,8 @@ public:
     Game &game() { return m_game; }
     const Game &game() const { return m_game; }
     RecordsWindow *recordsWindow() const;
+    // The sound sets the options offer; before keepChoicesIn, which then keeps their choice too.
+    void offerSoundSets(SoundSets &sets);
     // Starts from the choices `settings` holds, and keeps there those of each game started.
     void keepChoicesIn(const SettingsFile &settings);
 
@@ -54,6 +57,7 @@ private:
 
     RecordsFile &m_records;
     Game m_game;
+    SoundSets *m_soundSets = nullptr;
     QTimer m_clock;
     QPointer<RecordsWindow> m_recordsWindow;
     int m_barPaintedFor = 0; // seconds left; only a changed bar is repainted
