@@ -437,9 +437,14 @@ Wave fanfare()
 // A soft mallet on a tuned bar, always struck alike and always as long, so that only pitch
 // tells two cards apart. The pitches climb the major pentatonic scale from C4 to D6: no two
 // closer than a whole tone, and no semitone clash for an ear that hears them in turn.
-constexpr std::array<double, Cards::Pairs> NotePitches{
-    261.63, 293.66, 329.63, 392.00, 440.00, 523.25, 587.33, 659.26, 783.99, 880.00, 1046.50, 1174.66};
+// Semitones above C4, in equal temperament from A4 = 440 Hz.
+constexpr std::array<int, Cards::Pairs> NoteSteps{0, 2, 4, 7, 9, 12, 14, 16, 19, 21, 24, 26};
 constexpr double NoteSeconds = 0.7;
+
+double notePitch(int stepsAboveC4)
+{
+    return 440.0 * std::pow(2.0, (stepsAboveC4 - 9) / 12.0);
+}
 
 Wave note(double freq)
 {
@@ -506,8 +511,8 @@ int main(int argc, char **argv)
 
     const std::filesystem::path notes = folder / NotesFolder;
     std::filesystem::create_directories(notes, ec);
-    for (std::size_t i = 0; i < NotePitches.size(); ++i)
-        if (!write(notes / soundFileName(int(i) + 1), note(NotePitches[i]), 0.1))
+    for (std::size_t i = 0; i < NoteSteps.size(); ++i)
+        if (!write(notes / soundFileName(int(i) + 1), note(notePitch(NoteSteps[i])), 0.1))
             return 1;
     return 0;
 }
