@@ -129,7 +129,7 @@ private:
     QString useDisk()
     {
         qputenv("SDL_AUDIODRIVER", "disk");
-        const QString output = m_dir.filePath(QStringLiteral("out%1.raw").arg(++m_folders));
+        QString output = m_dir.filePath(QStringLiteral("out%1.raw").arg(++m_folders));
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
         return output;
     }
@@ -399,7 +399,6 @@ private slots:
         Game game(sound, records, orderedDeal());
         SoundSets sets(sound, {}, {});
         sets.choose({SoundSet::Kind::Notes, {}});
-        const QString gone = newFolder();
         QWidget main;
         Announcer announcer(&main, QRect(0, 0, 1, 1));
         {
