@@ -4,6 +4,9 @@
 
 #pragma once
 
+#include <string>
+#include <vector>
+
 // What the game asks of its sound system: play one card value's sound to its end.
 // The call blocks; the game relies on that (a pair is judged only after the second
 // sound has ended, and no clock tick runs meanwhile).
@@ -19,4 +22,11 @@ public:
     // Told at the start (true) and end (false) of a game, so a back end can keep its
     // output device open only while picks are possible. Playing works either way.
     virtual void holdDevice(bool /*hold*/) {}
+
+    // Plays from these folders from the next game or pick on: each sound's file from the
+    // first folder that has it.
+    virtual void useFolders(const std::vector<std::string> & /*folders*/) {}
+    // Why the file at `path` is no sound this back end can play: empty when it is one, or
+    // when the back end cannot tell.
+    virtual std::string decodeError(const std::string & /*path*/) { return {}; }
 };

@@ -16,12 +16,17 @@ Places findPlaces(const QString &programFolder, const QString &installedDataFold
     const QString firstSound = QString::fromStdString(soundFileName(1));
     const bool installed = !QFileInfo::exists(QDir(programFolder).filePath(firstSound))
                            && QFileInfo::exists(QDir(installedDataFolder).filePath(firstSound));
+    const auto notesIn = [](const QString &folder) {
+        return std::vector{QDir(folder).absoluteFilePath(QString::fromLatin1(NotesFolder)).toStdString()};
+    };
     if (!installed)
         return {{QDir(programFolder).absolutePath().toStdString()},
-                QDir(programFolder).filePath(RecordsFile::FileName)};
+                QDir(programFolder).filePath(RecordsFile::FileName),
+                notesIn(programFolder)};
 
     QDir().mkpath(playerDataFolder);
     return {{QDir(playerDataFolder).absolutePath().toStdString(),
              QDir(installedDataFolder).absolutePath().toStdString()},
-            QDir(playerDataFolder).filePath(RecordsFile::FileName)};
+            QDir(playerDataFolder).filePath(RecordsFile::FileName),
+            notesIn(installedDataFolder)};
 }

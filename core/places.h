@@ -14,10 +14,11 @@ struct Places
 {
     std::vector<std::string> soundFolders; // searched in order, per file
     QString recordsFile;
+    std::vector<std::string> notesFolders; // the Notes set, beside the Classic one it ships with
 };
 
 // A copy run from its build folder keeps everything beside the executable. An installed
 // copy reads its sounds from the installed data folder, lets the player's own files in
-// the player's data folder take precedence, and keeps the records there.
+// the player's data folder take precedence over the Classic set, and keeps the records there.
 Places findPlaces(const QString &programFolder, const QString &installedDataFolder,
                   const QString &playerDataFolder);

@@ -6,6 +6,7 @@
 
 #include "board.h"
 #include "game.h"
+#include "soundsets.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -18,6 +19,7 @@ namespace {
 constexpr QLatin1String NameKey("name");
 constexpr QLatin1String SecondsKey("seconds");
 constexpr QLatin1String PairsKey("pairs");
+constexpr QLatin1String SoundsKey("sounds");
 
 } // namespace
 
@@ -56,6 +58,24 @@ bool SettingsFile::save(const Game &game) const
     settings.setValue(NameKey, game.name());
     settings.setValue(SecondsKey, game.duration());
     settings.setValue(PairsKey, game.board().pairs);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+void SettingsFile::restore(SoundSets &sets) const
+{
+    const QFileInfo info(m_path);
+    if (!info.exists() || !info.isFile())
+        return;
+    const QSettings settings(m_path, QSettings::IniFormat);
+    if (settings.status() == QSettings::NoError && settings.contains(SoundsKey))
+        sets.restore(settings.value(SoundsKey).toString());
+}
+
+bool SettingsFile::save(const SoundSets &sets) const
+{
+    QSettings settings(m_path, QSettings::IniFormat);
+    settings.setValue(SoundsKey, sets.chosen().setting());
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

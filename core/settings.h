@@ -7,6 +7,7 @@
 #include <QString>
 
 class Game;
+class SoundSets;
 
 // What a player chose for their last game, kept for the next start of the program.
 struct Choices
@@ -16,8 +17,8 @@ struct Choices
     int pairs = 0;
 };
 
-// The settings file, an INI file under the keys `name`, `seconds` and `pairs`. Each call
-// opens, reads or writes, and closes.
+// The settings file, an INI file under the keys `name`, `seconds`, `pairs` and `sounds`.
+// Each call opens, reads or writes, and closes.
 class SettingsFile
 {
 public:
@@ -33,6 +34,9 @@ public:
     void restore(Game &game) const;
     // The choices of `game`; false when the file could not be written.
     bool save(const Game &game) const;
+    // The sound set chosen, under `sounds`: "classic", "notes" or a folder's path.
+    void restore(SoundSets &sets) const;
+    bool save(const SoundSets &sets) const;
 
 private:
     QString m_path;

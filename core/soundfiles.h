@@ -15,3 +15,6 @@ inline std::string soundFileName(int soundNumber)
     name[1] = char('0' + soundNumber % 10);
     return name;
 }
+
+// The Notes set lies in this folder below the Classic set's.
+constexpr const char *NotesFolder = "notes";

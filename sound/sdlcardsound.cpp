@@ -8,16 +8,20 @@
 #include "sound/audiodevice.h"
 #include "sound/soundbank.h"
 
+#include "sound/sdllibrary.h"
+
 struct SdlCardSound::Impl
 {
-    explicit Impl(std::vector<std::string> folders)
-        : bank(std::move(folders))
+    explicit Impl(std::vector<std::string> soundFolders)
+        : folders(std::move(soundFolders))
+        , bank(std::make_unique<SoundBank>(folders))
     {
     }
 
     // Declared first, so it goes last: the bank's thread still uses SDL.
     AudioDevice device;
-    SoundBank bank;
+    std::vector<std::string> folders;
+    std::unique_ptr<SoundBank> bank;
     bool held = false;
 
     bool start()
@@ -25,8 +29,15 @@ struct SdlCardSound::Impl
         const Sdl *sdl = device.start();
         if (!sdl)
             return false;
-        bank.start(*sdl);
+        bank->start(*sdl);
         return true;
+    }
+
+    // The files as they are now. The old bank's thread is waited for first.
+    void renewBank()
+    {
+        bank.reset();
+        bank = std::make_unique<SoundBank>(folders);
     }
 };
 
@@ -41,7 +52,7 @@ void SdlCardSound::play(int value)
 {
     if (!d->start())
         return;
-    const SoundBank::Sound sound = d->bank.soundFor(value);
+    const SoundBank::Sound sound = d->bank->soundFor(value);
     if (!d->device.open())
         return;
     d->device.play(*sound);
@@ -53,6 +64,10 @@ void SdlCardSound::holdDevice(bool hold)
 {
     d->held = hold;
     if (hold) {
+        // Each game hears the files as they are at its start: one gone since the last
+        // game plays the alert, one replaced plays anew.
+        if (d->bank->isStarted())
+            d->renewBank();
         d->device.retryStart(); // a new game may find a device the last one lacked
         if (d->start())
             d->device.open();
@@ -61,6 +76,18 @@ void SdlCardSound::holdDevice(bool hold)
         // driver); the pick that ends a game must not wait for it.
         d->device.closeLater();
     }
+}
+
+void SdlCardSound::useFolders(const std::vector<std::string> &folders)
+{
+    d->folders = folders;
+    d->renewBank();
+}
+
+std::string SdlCardSound::decodeError(const std::string &path)
+{
+    const Sdl *sdl = Sdl::get();
+    return sdl ? SoundBank::decodeError(*sdl, path) : std::string();
 }
 
 bool SdlCardSound::isDeviceOpen() const

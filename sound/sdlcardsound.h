@@ -16,7 +16,8 @@
 // loaded at run time, at the first holdDevice or pick).
 //
 // Each card's file is decoded, converted to the device format, matched in loudness and kept
-// (see SoundBank); all twelve are prepared as soon as SDL is up. A missing or undecodable
+// (see SoundBank); all twelve are prepared as soon as SDL is up, and again at each game's
+// start or change of folders. A missing or undecodable
 // file plays the alert instead, at the same loudness, so the game goes on.
 //
 // No output device: a pick returns at once, silently. A subsystem that failed to start is
@@ -56,6 +57,9 @@ public:
 
     void play(int value) override;
     void holdDevice(bool hold) override;
+    void useFolders(const std::vector<std::string> &folders) override;
+    // SDL's reason; empty when SDL cannot be loaded, as then nothing plays anyway.
+    std::string decodeError(const std::string &path) override;
 
     // True from opening the output device until it has been closed again.
     bool isDeviceOpen() const;

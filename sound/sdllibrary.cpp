@@ -39,6 +39,7 @@ const Sdl *load()
     resolve(sdl.ConvertAudio, "SDL_ConvertAudio");
     resolve(sdl.CreateThread, "SDL_CreateThread");
     resolve(sdl.WaitThread, "SDL_WaitThread");
+    resolve(sdl.GetError, "SDL_GetError");
     return complete ? &sdl : nullptr;
 }
 

@@ -28,6 +28,7 @@ struct Sdl
     decltype(&SDL_ConvertAudio) ConvertAudio;
     decltype(&SDL_CreateThread) CreateThread;
     decltype(&SDL_WaitThread) WaitThread;
+    decltype(&SDL_GetError) GetError;
 
     // The device format's samples in SDL's terms: signed 16-bit, the machine's byte order.
     static constexpr SDL_AudioFormat DeviceSampleFormat = AUDIO_S16SYS;

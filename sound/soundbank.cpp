@@ -53,6 +53,28 @@ std::shared_ptr<Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSpec &so
     return out;
 }
 
+// The sound `file` holds, in the device format; null, and SDL's reason in `error`, when
+// there is none. Closes `file`.
+std::shared_ptr<Samples> load(const Sdl &sdl, SDL_RWops *file, std::string *error)
+{
+    SDL_AudioSpec source{};
+    Uint8 *data = nullptr;
+    Uint32 length = 0;
+    if (!sdl.LoadWAV_RW(file, 1, &source, &data, &length)) {
+        if (error) {
+            *error = sdl.GetError();
+            if (error->empty())
+                *error = "not a RIFF WAVE sound";
+        }
+        return nullptr;
+    }
+    auto sound = convertToDevice(sdl, source, data, length);
+    sdl.FreeWAV(data);
+    if (!sound && error)
+        *error = "no whole frame of sound in it";
+    return sound;
+}
+
 // Smaller changes are not heard; skipping them lets a file already at the set's level (every
 // shipped sound) reach the device bit for bit.
 constexpr double SmallestGainDb = 0.1;
@@ -127,16 +149,20 @@ SoundBank::Sound SoundBank::decode(const std::string &name) const
         SDL_RWops *file = m_sdl->RWFromFile(path.c_str(), "rb");
         if (!file)
             continue;
-        SDL_AudioSpec source{};
-        Uint8 *data = nullptr;
-        Uint32 length = 0;
-        if (!m_sdl->LoadWAV_RW(file, 1, &source, &data, &length))
-            return nullptr;
-        auto sound = convertToDevice(*m_sdl, source, data, length);
-        m_sdl->FreeWAV(data);
+        auto sound = load(*m_sdl, file, nullptr);
         if (sound)
             matchLoudness(*sound);
         return sound;
     }
     return nullptr;
+}
+
+std::string SoundBank::decodeError(const Sdl &sdl, const std::string &path)
+{
+    SDL_RWops *file = sdl.RWFromFile(path.c_str(), "rb");
+    if (!file)
+        return sdl.GetError();
+    std::string error;
+    load(sdl, file, &error);
+    return error;
 }

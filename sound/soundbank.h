@@ -38,8 +38,13 @@ public:
     // not wait for them. Later calls change nothing.
     void start(const Sdl &sdl);
 
+    bool isStarted() const { return m_sdl != nullptr; }
+
     // The sound of card value 1..24, the alert for any other value. Only once started.
     Sound soundFor(int value);
+
+    // Why the file at `path` gives no sound (SDL's words); empty when it gives one.
+    static std::string decodeError(const Sdl &sdl, const std::string &path);
 
 private:
     Sound decode(const std::string &name) const;

@@ -31,10 +31,13 @@ private slots:
         QTest::addColumn<bool>("soundsInstalled");
         QTest::addColumn<QStringList>("soundFolders");
         QTest::addColumn<QString>("recordsFolder");
-        QTest::newRow("build folder") << true << false << QStringList{"bin"} << "bin";
-        QTest::newRow("build folder beside an install") << true << true << QStringList{"bin"} << "bin";
-        QTest::newRow("installed") << false << true << QStringList{"player", "share/zelbo"} << "player";
-        QTest::newRow("no sounds anywhere stays beside the program") << false << false << QStringList{"bin"} << "bin";
+        QTest::addColumn<QString>("notesFolder");
+        QTest::newRow("build folder") << true << false << QStringList{"bin"} << "bin" << "bin/notes";
+        QTest::newRow("build folder beside an install") << true << true << QStringList{"bin"} << "bin" << "bin/notes";
+        QTest::newRow("installed") << false << true << QStringList{"player", "share/zelbo"} << "player"
+                                   << "share/zelbo/notes";
+        QTest::newRow("no sounds anywhere stays beside the program") << false << false << QStringList{"bin"} << "bin"
+                                                                     << "bin/notes";
     }
 
     void places()
@@ -43,6 +46,7 @@ private slots:
         QFETCH(bool, soundsInstalled);
         QFETCH(QStringList, soundFolders);
         QFETCH(QString, recordsFolder);
+        QFETCH(QString, notesFolder);
         QTemporaryDir root;
         const QDir dir(root.path());
         QDir().mkpath(dir.filePath("bin"));
@@ -58,6 +62,9 @@ private slots:
             folders << QDir(root.path()).relativeFilePath(QString::fromStdString(folder));
         QCOMPARE(folders, soundFolders);
         QCOMPARE(places.recordsFile, dir.filePath(recordsFolder + "/soni.dat"));
+        // The player's own files stand in for Classic sounds only.
+        QCOMPARE(places.notesFolders.size(), 1u);
+        QCOMPARE(QDir::cleanPath(dir.relativeFilePath(QString::fromStdString(places.notesFolders[0]))), notesFolder);
         // The records can be created where they are kept.
         QVERIFY(QFileInfo(QFileInfo(places.recordsFile).path()).isDir());
     }

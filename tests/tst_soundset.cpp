@@ -4,7 +4,8 @@
 
 // The twelve card sounds as built: well-formed files the game can play, all heard equally
 // loud, on good speakers and on a laptop's, without clicks or shrill highs, and no two so
-// alike that a player could not tell them apart.
+// alike that a player could not tell them apart. The Notes set: the same instrument, as long
+// and as loud in each file, and only pitches a whole tone or more apart.
 
 #include "core/cards.h"
 #include "core/soundfiles.h"
@@ -211,6 +212,45 @@ double similarity(const Fingerprint &a, const Fingerprint &b)
 // character well below it.
 constexpr double MaxSimilarity = 0.75;
 
+// The pitch a file carries, in Hz: its strongest spectral peak, or the subharmonic of it
+// that is itself a clear peak (a tone whose fundamental is weaker than its second harmonic).
+// One long Hann-windowed transform from the start, zero-padded, with the peak's position
+// interpolated from its neighbours: well within a cent for a steady tone.
+double pitchOf(const std::vector<qint16> &samples)
+{
+    constexpr std::size_t Window = 16384;
+    constexpr std::size_t Size = 4 * Window;
+    std::vector<std::complex<double>> buf(Size);
+    for (std::size_t i = 0; i < Window && i < samples.size(); ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / Window);
+        buf[i] = hann * samples[i] / 32768.0;
+    }
+    fft(buf);
+    std::vector<double> magnitude(Size / 2);
+    for (std::size_t k = 0; k < magnitude.size(); ++k)
+        magnitude[k] = std::abs(buf[k]);
+    const double hzPerBin = double(Rate) / Size;
+    const auto binOf = [&](double hz) { return static_cast<std::size_t>(std::lround(hz / hzPerBin)); };
+    const auto peakNear = [&](std::size_t bin, std::size_t reach) {
+        const auto first = magnitude.begin() + std::ptrdiff_t(bin - reach);
+        return std::size_t(std::max_element(first, first + std::ptrdiff_t(2 * reach + 1)) - magnitude.begin());
+    };
+    std::size_t peak = peakNear(binOf(2050.0), binOf(2000.0)); // 50 Hz .. 4 kHz
+    for (int divisor = 4; divisor >= 2; --divisor) {
+        const std::size_t below = peakNear(peak / std::size_t(divisor), 4);
+        if (magnitude[below] >= 0.2 * magnitude[peak]) {
+            peak = below;
+            break;
+        }
+    }
+    const double a = std::log(magnitude[peak - 1]), b = std::log(magnitude[peak]), c = std::log(magnitude[peak + 1]);
+    return (static_cast<double>(peak) + 0.5 * (a - c) / (a - 2 * b + c)) * hzPerBin;
+}
+
+// How far apart two of the Notes set's pitches must lie, less what measuring them may miss.
+constexpr double MinSemitones = 2.0;
+constexpr double PitchMeasureCents = 2.0;
+
 } // namespace
 
 class SoundSet : public QObject
@@ -219,14 +259,22 @@ class SoundSet : public QObject
 
 private:
     QDir m_dir;
+    // The Classic set, then the Notes set from index Cards::Pairs on.
     std::vector<SoundFile> m_files;
 
-    static void addFileRows()
+    enum class Sets { ClassicOnly, ClassicAndNotes };
+    static void addFileRows(Sets sets = Sets::ClassicOnly)
     {
         QTest::addColumn<int>("index");
         for (int value = 1; value <= Cards::Pairs; ++value)
             QTest::newRow(soundFileName(value).c_str()) << value - 1;
+        if (sets == Sets::ClassicAndNotes)
+            for (int value = 1; value <= Cards::Pairs; ++value)
+                QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(QLatin1String(NotesFolder),
+                                                                     QString::fromStdString(soundFileName(value)))))
+                    << Cards::Pairs + value - 1;
     }
+    std::vector<SoundFile> notes() const { return {m_files.begin() + Cards::Pairs, m_files.end()}; }
 
 private slots:
     void initTestCase()
@@ -234,11 +282,13 @@ private slots:
         const QString dir = qEnvironmentVariable("ZELBO_SOUND_DIR");
         QVERIFY2(!dir.isEmpty(), "ZELBO_SOUND_DIR is not set");
         m_dir = QDir(dir);
-        for (int value = 1; value <= Cards::Pairs; ++value)
-            m_files.push_back(readSoundFile(m_dir.filePath(QString::fromStdString(soundFileName(value)))));
+        for (const QString &folder : {QStringLiteral("."), QString::fromLatin1(NotesFolder)})
+            for (int value = 1; value <= Cards::Pairs; ++value)
+                m_files.push_back(readSoundFile(
+                    m_dir.filePath(folder + u'/' + QString::fromStdString(soundFileName(value)))));
     }
 
-    void canonicalWave_data() { addFileRows(); }
+    void canonicalWave_data() { addFileRows(Sets::ClassicAndNotes); }
     void canonicalWave()
     {
         QFETCH(int, index);
@@ -251,7 +301,7 @@ private slots:
         QCOMPARE(f.samples.size(), dataBytes / 2);
     }
 
-    void lengthLoudnessAndPeak_data() { addFileRows(); }
+    void lengthLoudnessAndPeak_data() { addFileRows(Sets::ClassicAndNotes); }
     void lengthLoudnessAndPeak()
     {
         QFETCH(int, index);
@@ -282,7 +332,7 @@ private slots:
         const auto byLoudness = [](const SoundFile &a, const SoundFile &b) {
             return a.speakerLevel.lufs < b.speakerLevel.lufs;
         };
-        const auto [quietest, loudest] = std::minmax_element(m_files.begin(), m_files.end(), byLoudness);
+        const auto [quietest, loudest] = std::minmax_element(m_files.begin(), m_files.begin() + Cards::Pairs, byLoudness);
         const double spread = loudest->speakerLevel.lufs - quietest->speakerLevel.lufs;
         QVERIFY2(spread <= MaxSpeakerSpread,
                  qPrintable(QString("%1 at %2 LUFS, %3 at %4 LUFS")
@@ -323,7 +373,7 @@ private slots:
     }
 
     // A sound that starts or stops away from zero clicks in the speaker.
-    void quietEnds_data() { addFileRows(); }
+    void quietEnds_data() { addFileRows(Sets::ClassicAndNotes); }
     void quietEnds()
     {
         QFETCH(int, index);
@@ -340,7 +390,7 @@ private slots:
 
     // Energy above 5 kHz is what makes a tone hiss or pierce (a raw square wave at
     // 440 Hz puts over 3 % there).
-    void noShrillHighs_data() { addFileRows(); }
+    void noShrillHighs_data() { addFileRows(Sets::ClassicAndNotes); }
     void noShrillHighs()
     {
         QFETCH(int, index);
@@ -394,6 +444,61 @@ private slots:
                                     .arg(closest, 0, 'f', 3);
         qInfo("%s", qPrintable(nearest));
         QVERIFY2(closest < MaxSimilarity, qPrintable(nearest));
+    }
+
+    // Only pitch may tell two notes apart: a longer one would give itself away.
+    void notesAllAsLong()
+    {
+        const std::vector<SoundFile> set = notes();
+        for (const SoundFile &f : set) {
+            QVERIFY(!f.samples.empty());
+            QCOMPARE(f.samples.size(), set.front().samples.size());
+        }
+    }
+
+    void notesPitchesAWholeToneApart()
+    {
+        const std::vector<SoundFile> set = notes();
+        std::vector<double> pitches;
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            QVERIFY(!set[i].samples.empty());
+            pitches.push_back(pitchOf(set[i].samples));
+            qInfo("%s: %.2f Hz", soundFileName(int(i) + 1).c_str(), pitches.back());
+        }
+        for (std::size_t i = 0; i < pitches.size(); ++i) {
+            for (std::size_t j = i + 1; j < pitches.size(); ++j) {
+                const double apart = std::abs(12.0 * std::log2(pitches[i] / pitches[j]));
+                QVERIFY2(apart >= MinSemitones - PitchMeasureCents / 100.0,
+                         qPrintable(QStringLiteral("%1 and %2 are %3 semitones apart")
+                                        .arg(QString::fromStdString(soundFileName(int(i) + 1)),
+                                             QString::fromStdString(soundFileName(int(j) + 1)))
+                                        .arg(apart, 0, 'f', 3)));
+            }
+        }
+    }
+
+    // The measure the check above relies on: a known tone, and one whose second harmonic
+    // is stronger than its fundamental, come out at their pitch.
+    void pitchMeasure_data()
+    {
+        QTest::addColumn<double>("hz");
+        QTest::addColumn<double>("secondHarmonic");
+        QTest::newRow("A4, pure") << 440.0 << 0.0;
+        QTest::newRow("C4, strong second harmonic") << 261.63 << 1.5;
+        QTest::newRow("D6, pure") << 1174.66 << 0.0;
+    }
+    void pitchMeasure()
+    {
+        QFETCH(double, hz);
+        QFETCH(double, secondHarmonic);
+        std::vector<double> tone(std::size_t(0.7 * Rate));
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            const double t = static_cast<double>(i) / Rate;
+            tone[i] = 0.2 * std::exp(-t / 0.3)
+                      * (std::sin(2 * std::numbers::pi * hz * t) + secondHarmonic * std::sin(4 * std::numbers::pi * hz * t));
+        }
+        const double cents = 1200.0 * std::log2(pitchOf(toPcm(tone)) / hz);
+        QVERIFY2(std::abs(cents) < PitchMeasureCents / 2, qPrintable(QStringLiteral("%1 cents off").arg(cents)));
     }
 };
 

@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // Synthesises the twelve card sounds (01.dat .. 12.dat, RIFF WAVE 16-bit mono 44.1 kHz)
-// into the folder given as the only argument, each at the set's loudness. Same bytes on
-// every run: no clock, no library random engine; noise comes from a fixed-seed xorshift.
+// into the folder given as the only argument, and the Notes set into its notes/ folder,
+// each at the set's loudness. Same bytes on every run: no clock, no library random engine;
+// noise comes from a fixed-seed xorshift.
 
 #include "core/cards.h"
 #include "core/soundfiles.h"
@@ -432,6 +433,36 @@ Wave fanfare()
     return w;
 }
 
+// --- Notes: one instrument at twelve pitches --------------------------------------------
+// A soft mallet on a tuned bar, always struck alike and always as long, so that only pitch
+// tells two cards apart. The pitches climb the major pentatonic scale from C4 to D6: no two
+// closer than a whole tone, and no semitone clash for an ear that hears them in turn.
+// Semitones above C4, in equal temperament from A4 = 440 Hz.
+constexpr std::array<int, Cards::Pairs> NoteSteps{0, 2, 4, 7, 9, 12, 14, 16, 19, 21, 24, 26};
+constexpr double NoteSeconds = 0.7;
+
+double notePitch(int stepsAboveC4)
+{
+    return 440.0 * std::pow(2.0, (stepsAboveC4 - 9) / 12.0);
+}
+
+Wave note(double freq)
+{
+    Wave w = silence(NoteSeconds);
+    // Fundamental first, by far: the pitch a listener names is the one the file carries most.
+    // The upper partials die sooner, so each strike mellows as it rings.
+    struct Partial { double ratio, amp, decay; };
+    const std::array<Partial, 4> partials = {{{1.0, 1.0, 0.30}, {2.0, 0.30, 0.15}, {3.0, 0.12, 0.08}, {4.0, 0.05, 0.05}}};
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const double t = timeOf(i);
+        double s = 0.0;
+        for (const Partial &p : partials)
+            s += p.amp * fadeNear(freq * p.ratio, 4500.0) * std::exp(-t / p.decay) * std::sin(TwoPi * freq * p.ratio * t);
+        w[i] = s * attack(t, 0.005);
+    }
+    return w;
+}
+
 // Short raised-cosine fades so neither end clicks, then the set's loudness.
 std::vector<std::int16_t> finish(Wave w, double fadeOutSeconds)
 {
@@ -468,12 +499,20 @@ int main(int argc, char **argv)
         {siren, 0.04},        {trill, 0.04},          {bassBoing, 0.08},      {marimbaArpeggio, 0.06},
         {laserZap, 0.02},     {woodblockClock, 0.02}, {organChord, 0.08},     {fanfare, 0.04},
     }};
-    for (std::size_t i = 0; i < sounds.size(); ++i) {
-        const std::string path = (folder / soundFileName(int(i) + 1)).string();
-        if (!Wav::writeFile(path, Wav::encode(finish(sounds[i].make(), sounds[i].fadeOut), 1, Rate))) {
-            std::fprintf(stderr, "makesounds: cannot write %s\n", path.c_str());
+    auto write = [](const std::filesystem::path &path, Wave w, double fadeOut) {
+        if (Wav::writeFile(path.string(), Wav::encode(finish(std::move(w), fadeOut), 1, Rate)))
+            return true;
+        std::fprintf(stderr, "makesounds: cannot write %s\n", path.string().c_str());
+        return false;
+    };
+    for (std::size_t i = 0; i < sounds.size(); ++i)
+        if (!write(folder / soundFileName(int(i) + 1), sounds[i].make(), sounds[i].fadeOut))
             return 1;
-        }
-    }
+
+    const std::filesystem::path notes = folder / NotesFolder;
+    std::filesystem::create_directories(notes, ec);
+    for (std::size_t i = 0; i < NoteSteps.size(); ++i)
+        if (!write(notes / soundFileName(int(i) + 1), note(notePitch(NoteSteps[i])), 0.1))
+            return 1;
     return 0;
 }

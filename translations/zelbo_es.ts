@@ -203,6 +203,65 @@
         <source>Close</source>
         <translation>Cerrar</translation>
     </message>
+    <message>
+        <source>Sound %1</source>
+        <translation>Sonido %1</translation>
+    </message>
+    <message>
+        <source>These sounds of %1 cannot be played; their cards play the alert instead:</source>
+        <translation>Estos sonidos de %1 no se pueden reproducir; en su lugar, sus cartas hacen sonar la alerta:</translation>
+    </message>
+    <message>
+        <source>Choose a folder with the sounds 01.dat to 12.dat</source>
+        <translation>Elige una carpeta con los sonidos 01.dat a 12.dat</translation>
+    </message>
+    <message>
+        <source>The folder %1 was not taken, and the sounds stay as they were. These of its files cannot be played:</source>
+        <translation>La carpeta %1 no se ha usado y los sonidos siguen como estaban. Estos archivos suyos no se pueden reproducir:</translation>
+    </message>
+    <message numerus="yes">
+        <source>Folder not taken: %n sound(s) cannot be played.</source>
+        <translation>
+            <numerusform>Carpeta no usada: %n sonido no se puede reproducir.</numerusform>
+            <numerusform>Carpeta no usada: %n sonidos no se pueden reproducir.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>(no folder chosen yet)</source>
+        <translation>(aún no se ha elegido ninguna carpeta)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Sounds</source>
+        <translation>Sonidos</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Clásico</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message>
+        <source>My sounds</source>
+        <translation>Mis sonidos</translation>
+    </message>
+    <message>
+        <source>Choose folder…</source>
+        <translation>Elegir carpeta…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>Escuchar</translation>
+    </message>
 </context>
 <context>
     <name>RecordsFile</name>
@@ -228,6 +287,17 @@
         <translation>No se pudieron borrar los récords.
 
 %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SoundSets</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>not a sound that can be played (%1)</source>
+        <translation>no es un sonido que se pueda reproducir (%1)</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "core/places.h"
 #include "core/recordsfile.h"
 #include "core/settings.h"
+#include "core/soundsets.h"
 #include "language.h"
 #include "mainwindow.h"
 #include "sound/sdlcardsound.h"
@@ -45,8 +46,10 @@ int main(int argc, char *argv[])
     // Before the window asks for fonts: Qt then finds fontconfig ready instead of loading a
     // second copy alongside.
     fonts.join();
+    SoundSets soundSets(sound, places.soundFolders, places.notesFolders);
     MainWindow window(sound, records, timeOfDayUniform());
     window.setOwnSoundsFolder(QString::fromStdString(places.soundFolders.front()));
+    window.offerSoundSets(soundSets);
     window.keepChoicesIn(SettingsFile(SettingsFile::standardPath()));
     window.show();
     return app.exec();

@@ -9,6 +9,7 @@
 #include "core/narrator.h"
 #include "core/recordsfile.h"
 #include "core/settings.h"
+#include "core/soundsets.h"
 #include "fonts.h"
 #include "helpwindow.h"
 #include "layout.h"
@@ -101,12 +102,22 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::offerSoundSets(SoundSets &sets)
+{
+    m_soundSets = &sets;
+}
+
 void MainWindow::keepChoicesIn(const SettingsFile &settings)
 {
     settings.restore(m_game);
     m_settingsPath = settings.path();
     // A file that cannot be written costs the next start its choices, not this game.
     connect(&m_game, &Game::started, this, [this, settings] { settings.save(m_game); });
+    if (m_soundSets) {
+        settings.restore(*m_soundSets);
+        // Kept at once: a folder found with some effort is not lost to a start without a game.
+        connect(m_soundSets, &SoundSets::changed, this, [this, settings] { settings.save(*m_soundSets); });
+    }
 }
 
 RecordsWindow *MainWindow::recordsWindow() const
@@ -202,7 +213,7 @@ void MainWindow::buildControls()
     m_optionsButton = button("Boptions", Layout::Options, QStringLiteral("Options / Opciones"));
     m_optionsButton->setFont(sansFont(7.5, true)); // a lower button, in the room there is
     connect(m_optionsButton, &QPushButton::clicked, this, [this] {
-        OptionsWindow options(m_game, this);
+        OptionsWindow options(m_game, m_soundSets, *m_announcer, this);
         options.exec();
     });
     // At once: no close events, nothing written.

@@ -24,6 +24,7 @@ class QRadioButton;
 class RecordsFile;
 class RecordsWindow;
 class SettingsFile;
+class SoundSets;
 
 // The main window: the board, the start controls and the clock. It forwards the player's
 // input to the game and shows what the game says; it keeps no game state of its own.
@@ -42,6 +43,8 @@ public:
     // Where the player's own sound files go, for the help; the records' folder if unset.
     void setOwnSoundsFolder(const QString &folder);
     void showHelp();
+    // The sound sets the options offer; before keepChoicesIn, which then keeps their choice too.
+    void offerSoundSets(SoundSets &sets);
     // Starts from the choices `settings` holds, and keeps there those of each game started.
     void keepChoicesIn(const SettingsFile &settings);
 
@@ -59,6 +62,7 @@ private:
 
     RecordsFile &m_records;
     Game m_game;
+    SoundSets *m_soundSets = nullptr;
     QTimer m_clock;
     QPointer<RecordsWindow> m_recordsWindow;
     QPointer<HelpWindow> m_helpWindow;

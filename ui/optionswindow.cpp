@@ -4,18 +4,26 @@
 
 #include "optionswindow.h"
 
+#include "announcer.h"
 #include "core/game.h"
+#include "core/soundpreview.h"
 #include "fonts.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-OptionsWindow::OptionsWindow(Game &game, QWidget *parent)
+OptionsWindow::OptionsWindow(Game &game, SoundSets *sets, Announcer &announcer, QWidget *parent)
     : QDialog(parent)
+    , m_sets(sets)
+    , m_announcer(announcer)
 {
     setObjectName(QStringLiteral("optionsWindow"));
     setWindowTitle(QStringLiteral("Options / Opciones"));
@@ -42,12 +50,136 @@ OptionsWindow::OptionsWindow(Game &game, QWidget *parent)
     QPushButton *close = buttons->addButton(tr("Close"), QDialogButtonBox::AcceptRole);
     close->setObjectName(QStringLiteral("closeOptions"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    // Closing stops any sound still to come.
+    connect(this, &QDialog::finished, this, [this] {
+        if (m_preview)
+            m_preview->stop();
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(boards);
+    if (sets)
+        layout->addWidget(buildSoundChoice(*sets));
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     if (QAbstractButton *chosen = group->checkedButton())
         chosen->setFocus();
+}
+
+QWidget *OptionsWindow::buildSoundChoice(SoundSets &sets)
+{
+    auto *box = new QGroupBox(tr("Sounds"), this);
+    box->setObjectName(QStringLiteral("soundChoice"));
+    auto *boxLayout = new QVBoxLayout(box);
+    auto *group = new QButtonGroup(box);
+    const std::array<QString, 3> captions{tr("Classic"), tr("Notes"), tr("My sounds")};
+    const std::array<QString, 3> names{QStringLiteral("classicSounds"), QStringLiteral("noteSounds"),
+                                       QStringLiteral("folderSounds")};
+    for (std::size_t kind = 0; kind < m_setOptions.size(); ++kind) {
+        auto *option = new QRadioButton(captions[kind], box);
+        option->setObjectName(names[kind]);
+        group->addButton(option, int(kind));
+        boxLayout->addWidget(option);
+        m_setOptions[kind] = option;
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this](int kind) {
+        choose({SoundSet::Kind(kind), kind == int(SoundSet::Kind::Folder) ? m_sets->playerFolder() : QString()});
+    });
+
+    m_folderLabel = new QLabel(box);
+    m_folderLabel->setObjectName(QStringLiteral("soundFolder"));
+    m_folderLabel->setTextFormat(Qt::PlainText);
+    m_folderLabel->setIndent(20);
+    boxLayout->addWidget(m_folderLabel);
+
+    auto *chooseButton = new QPushButton(tr("Choose folder…"), box);
+    chooseButton->setObjectName(QStringLiteral("chooseSoundFolder"));
+    connect(chooseButton, &QPushButton::clicked, this, &OptionsWindow::chooseFolder);
+    m_listenButton = new QPushButton(box);
+    m_listenButton->setObjectName(QStringLiteral("listen"));
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(chooseButton);
+    buttonRow->addWidget(m_listenButton);
+    boxLayout->addLayout(buttonRow);
+
+    // Selectable, so the keyboard reaches it and a screen reader reads it out.
+    m_problems = new QLabel(box);
+    m_problems->setObjectName(QStringLiteral("soundProblems"));
+    m_problems->setTextFormat(Qt::PlainText);
+    m_problems->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_problems->setFocusPolicy(Qt::StrongFocus);
+    m_problems->setWordWrap(true);
+    m_problems->hide();
+    boxLayout->addWidget(m_problems);
+
+    m_preview = new SoundPreview(sets.cardSound(), this);
+    connect(m_listenButton, &QPushButton::clicked, this,
+            [this] { m_preview->isPlaying() ? m_preview->stop() : m_preview->start(); });
+    connect(m_preview, &SoundPreview::announced, this,
+            [this](int number) { m_announcer.say(tr("Sound %1").arg(number)); });
+    connect(m_preview, &SoundPreview::changed, this, &OptionsWindow::showSets);
+    connect(&sets, &SoundSets::changed, this, &OptionsWindow::showSets);
+
+    showSets();
+    // A folder that went bad since it was chosen is named each time the window opens.
+    if (const QList<SoundFileProblem> problems = sets.problems(); !problems.isEmpty())
+        showProblems(tr("These sounds of %1 cannot be played; their cards play the alert instead:")
+                         .arg(QDir::toNativeSeparators(sets.chosen().folder)),
+                     problems);
+    return box;
+}
+
+void OptionsWindow::chooseFolder()
+{
+    m_preview->stop();
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, tr("Choose a folder with the sounds 01.dat to 12.dat"), m_sets->playerFolder());
+    if (!folder.isEmpty())
+        choose(SoundSet::folderAt(folder));
+}
+
+void OptionsWindow::choose(const SoundSet &set)
+{
+    m_preview->stop();
+    const QList<SoundFileProblem> problems = m_sets->choose(set);
+    if (problems.isEmpty()) {
+        m_problems->hide();
+    } else {
+        showProblems(tr("The folder %1 was not taken, and the sounds stay as they were. "
+                        "These of its files cannot be played:")
+                         .arg(QDir::toNativeSeparators(set.folder)),
+                     problems);
+        m_announcer.say(tr("Folder not taken: %n sound(s) cannot be played.", nullptr, int(problems.size())));
+    }
+    showSets(); // a refused folder leaves the option on the set still chosen
+}
+
+void OptionsWindow::showSets()
+{
+    const SoundSet &chosen = m_sets->chosen();
+    for (std::size_t kind = 0; kind < m_setOptions.size(); ++kind)
+        m_setOptions[kind]->setChecked(SoundSet::Kind(kind) == chosen.kind);
+    const QString folder = m_sets->playerFolder();
+    m_setOptions[std::size_t(SoundSet::Kind::Folder)]->setEnabled(!folder.isEmpty());
+    m_folderLabel->setText(folder.isEmpty() ? tr("(no folder chosen yet)") : QDir::toNativeSeparators(folder));
+    m_listenButton->setText(m_preview->isPlaying() ? tr("Stop") : tr("Listen"));
+}
+
+void OptionsWindow::showProblems(const QString &heading, const QList<SoundFileProblem> &problems)
+{
+    QStringList lines{heading};
+    for (const SoundFileProblem &problem : problems)
+        lines << tr("%1: %2").arg(QDir::toNativeSeparators(problem.fileName), problem.reason);
+    m_problems->setText(lines.join(u'\n'));
+    m_problems->show();
+}
+
+void OptionsWindow::reject()
+{
+    if (m_preview && m_preview->isPlaying()) {
+        m_preview->stop();
+        return;
+    }
+    QDialog::reject();
 }

@@ -4,16 +4,46 @@
 
 #pragma once
 
+#include "core/soundsets.h"
+
 #include <QDialog>
 
-class Game;
+#include <array>
 
-// The choices that stay put between games and are not on the main window: the board.
-// A choice is the game's at once; the window itself keeps none.
+class Announcer;
+class Game;
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class SoundPreview;
+
+// The choices that stay put between games and are not on the main window: the board and,
+// when `sets` is given, the sound set, with a way to hear it. A choice is the game's or the
+// sets' at once; the window itself keeps none.
 class OptionsWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit OptionsWindow(Game &game, QWidget *parent = nullptr);
+    OptionsWindow(Game &game, SoundSets *sets, Announcer &announcer, QWidget *parent = nullptr);
+
+public slots:
+    // Escape stops the sounds playing first, and closes the window only when none is.
+    void reject() override;
+
+private:
+    QWidget *buildSoundChoice(SoundSets &sets);
+    void chooseFolder();
+    void choose(const SoundSet &set);
+    void showSets();
+    void showProblems(const QString &heading, const QList<SoundFileProblem> &problems);
+
+    SoundSets *m_sets = nullptr;
+    Announcer &m_announcer;
+    SoundPreview *m_preview = nullptr;
+    std::array<QRadioButton *, 3> m_setOptions{}; // by SoundSet::Kind
+    QLabel *m_folderLabel = nullptr;
+    QLabel *m_problems = nullptr;
+    QPushButton *m_listenButton = nullptr;
 };

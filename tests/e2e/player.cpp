@@ -5,9 +5,11 @@
 #include "player.h"
 
 #include "core/game.h"
+#include "core/soundfiles.h"
 #include "display.h"
 #include "screen.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -31,9 +33,13 @@ GameFolder::GameFolder(Sounds sounds)
     QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     if (sounds == Sounds::Built) {
+        const QString notes = QString::fromLatin1(NotesFolder);
+        if (!QDir(path()).mkdir(notes))
+            return;
         for (int n = 1; n <= 12; ++n) {
             const QString name = QStringLiteral("%1.dat").arg(n, 2, 10, QLatin1Char('0'));
-            if (!QFile::copy(QStringLiteral(ZELBO_SOUND_DIR "/") + name, file(name)))
+            if (!QFile::copy(QStringLiteral(ZELBO_SOUND_DIR "/") + name, file(name))
+                || !QFile::copy(QStringLiteral(ZELBO_SOUND_DIR "/") + notes + u'/' + name, file(notes + u'/' + name)))
                 return;
         }
     } else if (sounds == Sounds::Short && !writeShortSounds(path())) {

@@ -174,7 +174,8 @@ private slots:
                              QStringLiteral("usr/share/doc/zelbo/copyright"),
                              QStringLiteral("usr/share/man/man6/zelbo.6.gz")};
         for (int n = 1; n <= 12; ++n)
-            expected << QStringLiteral("usr/share/games/zelbo/%1.dat").arg(n, 2, 10, QLatin1Char('0'));
+            expected << QStringLiteral("usr/share/games/zelbo/%1.dat").arg(n, 2, 10, QLatin1Char('0'))
+                     << QStringLiteral("usr/share/games/zelbo/notes/%1.dat").arg(n, 2, 10, QLatin1Char('0'));
         for (const QString &path : expected)
             QVERIFY2(QFileInfo::exists(root.filePath(path)), qPrintable(path));
         const QStringList unpacked = snapshot(root.path());

@@ -1,0 +1,94 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CardSound;
+
+// Which twelve sounds the cards play: one of the game's own sets, or a folder of the player's.
+struct SoundSet
+{
+    enum class Kind { Classic, Notes, Folder };
+    Kind kind = Kind::Classic;
+    QString folder; // a player's folder, as an absolute path; empty for the game's own sets
+
+    static SoundSet folderAt(const QString &path);
+    // The settings file's word for the set: "classic", "notes" or the folder's path. A word
+    // that names no set is taken for a folder; whether there is one is for the caller to see.
+    QString setting() const;
+    static SoundSet fromSetting(const QString &value);
+
+    bool operator==(const SoundSet &) const = default;
+};
+
+// Why one of a player's sound files, or their folder itself, cannot be played.
+struct SoundFileProblem
+{
+    enum class Kind {
+        FolderUnusable, // gone, not a folder, or not readable: no file in it can be played
+        Missing,
+        NotAFile,   // a folder, a FIFO, a device...
+        Unreadable, // cannot be opened for reading
+        NotASound,  // read, but not a sound the sound system decodes
+    };
+    QString fileName; // "05.dat"; the folder's path for FolderUnusable
+    Kind kind = Kind::Missing;
+    QString reason;   // for the player: the system's words where it has some
+
+    bool operator==(const SoundFileProblem &) const = default;
+};
+
+// What is wrong with the twelve files of a player's folder; empty when all can be played.
+// Only reads: nothing is created, changed or left open in the folder. `decodeError` gives the
+// sound system's reason a readable file is no sound, empty when it is one.
+QList<SoundFileProblem> checkSoundFolder(const QString &folder,
+                                         const std::function<std::string(const std::string &path)> &decodeError);
+
+// The sound sets, the one chosen, and the player's folder once there is one. Choosing a set
+// makes the card sounds play it from the next pick on.
+class SoundSets : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Each set's folders, searched in order per file (a player's own files in their data
+    // folder come before the installed Classic set).
+    SoundSets(CardSound &sound, std::vector<std::string> classicFolders, std::vector<std::string> notesFolders,
+              QObject *parent = nullptr);
+
+    CardSound &cardSound() const { return m_sound; }
+    const SoundSet &chosen() const { return m_chosen; }
+    // The last folder of the player's that was taken, even while another set is chosen.
+    const QString &playerFolder() const { return m_playerFolder; }
+
+    // A player's folder is checked first and taken only when all twelve files can be played;
+    // otherwise the chosen set stays, and the problems are returned.
+    QList<SoundFileProblem> choose(const SoundSet &set);
+    // The chosen set's problems as its files are now; the game's own sets are not checked.
+    QList<SoundFileProblem> problems() const;
+    // A remembered choice: a set, or a folder that is still there; anything else leaves
+    // Classic. Files that went bad since play the alert and show among the problems.
+    void restore(const QString &setting);
+
+signals:
+    void changed();
+
+private:
+    void use(const SoundSet &set);
+    std::vector<std::string> foldersOf(const SoundSet &set) const;
+
+    CardSound &m_sound;
+    std::vector<std::string> m_classicFolders;
+    std::vector<std::string> m_notesFolders;
+    SoundSet m_chosen;
+    QString m_playerFolder;
+};

@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
+// Sound sets on the real program: a game won by ear with the Notes set, and with a player's
+// own folder, each named in the settings file. The ear knows only the chosen set's sounds,
+// so any other sound (the Classic set's, the alert) stops the game.
+#include "e2e.h"
+
+#include "core/soundfiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+using namespace e2e;
+
+class TestE2eSoundSets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void winByEarWithTheChosenSet_data()
+    {
+        QTest::addColumn<bool>("playersFolder"); // false: Notes
+        QTest::newRow("Notes") << false;
+        QTest::newRow("a player's folder") << true;
+    }
+
+    void winByEarWithTheChosenSet()
+    {
+        QFETCH(bool, playersFolder);
+        QTemporaryDir config, own;
+        QVERIFY(config.isValid() && own.isValid());
+        GameFolder folder;
+        QVERIFY(folder.isValid());
+        QString soundsFolder = folder.file(QString::fromLatin1(NotesFolder));
+        QString setting = QStringLiteral("notes");
+        if (playersFolder) {
+            QVERIFY(writeShortSounds(own.path()));
+            soundsFolder = own.path();
+            setting = own.path();
+        }
+        QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("zelbo"))));
+        QVERIFY(writeFile(config.filePath(QStringLiteral("zelbo/zelbo.conf")),
+                          QStringLiteral("[General]\nseconds=120\nsounds=%1\n").arg(setting).toUtf8()));
+
+        const QString audio = folder.file(QStringLiteral("out.raw"));
+        e2e::Game game({.program = folder.program(), .audioFile = audio,
+                        .env = {"XDG_CONFIG_HOME=" + config.path()}});
+        Ear ear(audio, soundsIn(soundsFolder));
+        QVERIFY2(game.start(), qPrintable(game.lastError()));
+        game.clickAt(Layout::Play);
+        QVERIFY(game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 120; }, 3000));
+
+        PerfectEar player(ear, [&](int card) { game.clickCard(card); });
+        QVERIFY2(player.playToWin(), qPrintable(player.lastError()));
+        QImage client;
+        QVERIFY2(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000, &client),
+                 bannerName(bannerShown(client)));
+
+        // Every sound of the set heard, each on two cards.
+        std::map<int, int> cardsOf;
+        for (int n = 1; n <= Cards::Count; ++n)
+            ++cardsOf[player.heard()[std::size_t(n - 1)]];
+        QCOMPARE(int(cardsOf.size()), Cards::Pairs);
+        for (const auto &[sound, cards] : cardsOf)
+            QVERIFY2(sound >= 1 && cards == 2, qPrintable(QStringLiteral("sound %1 on %2 cards").arg(sound).arg(cards)));
+        qInfo("won in %d picks", player.picks());
+    }
+};
+
+QTEST_MAIN(TestE2eSoundSets)
+#include "tst_e2e_soundsets.moc"

@@ -1,0 +1,426 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
+// Sound sets: which files the cards play after a set is chosen (heard through SDL's "disk"
+// driver, which writes what reaches the device to a file), how a player's folder is checked
+// before it is taken, how the choice is remembered, and hearing a set in the options window.
+#include "core/recordsfile.h"
+#include "core/settings.h"
+#include "core/soundpreview.h"
+#include "core/soundsets.h"
+#include "fakes.h"
+#include "sound/loudness.h"
+#include "sound/sdlcardsound.h"
+#include "tools/wav.h"
+#include "ui/announcer.h"
+#include "ui/optionswindow.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Samples = std::vector<qint16>;
+using Kind = SoundFileProblem::Kind;
+constexpr int Rate = SdlCardSound::Rate;
+
+// A device-format tone of its own per mark, made at the card sounds' level so it reaches the
+// device untouched and can be found sample for sample in what was played.
+Samples markedSamples(int mark)
+{
+    std::vector<double> tone;
+    const int frames = 2000 + 10 * mark;
+    for (int i = 0; i < frames; ++i) {
+        const double v = std::sin(2 * std::numbers::pi * (200.0 + 23.0 * mark) * i / Rate + 0.2);
+        tone.push_back(v);
+        tone.push_back(-0.5 * v);
+    }
+    const double gain = std::pow(10.0, (SdlCardSound::DeviceLufs
+                                        - Loudness::measure(tone, SdlCardSound::Channels, Rate).lufs) / 20.0);
+    Samples out(tone.size());
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        out[i] = qint16(std::lround(tone[i] * gain * 32768.0));
+    return out;
+}
+
+QString fileName(int number)
+{
+    return QStringLiteral("%1.dat").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+// Twelve playable files in `dir`, file n holding mark firstMark + n.
+bool writeSet(const QString &dir, int firstMark)
+{
+    if (!QDir().mkpath(dir))
+        return false;
+    for (int n = 1; n <= 12; ++n) {
+        const std::string bytes = Wav::encode(markedSamples(firstMark + n), SdlCardSound::Channels, Rate);
+        if (!Wav::writeFile(QDir(dir).filePath(fileName(n)).toStdString(), bytes))
+            return false;
+    }
+    return true;
+}
+
+Samples readRaw(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    Samples out(std::size_t(bytes.size()) / 2);
+    std::memcpy(out.data(), bytes.constData(), out.size() * 2);
+    return out;
+}
+
+// Where `part` occurs in `whole` at or after `from`, or -1.
+qsizetype find(const Samples &whole, const Samples &part, qsizetype from = 0)
+{
+    if (from < 0)
+        return -1;
+    const auto at = std::search(whole.begin() + from, whole.end(), part.begin(), part.end());
+    return at == whole.end() ? -1 : at - whole.begin();
+}
+
+// Each entry's name, kind, size and time of change: what writing into a folder would change.
+QStringList snapshot(const QString &dir)
+{
+    QStringList out;
+    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                          | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries)
+        out << QStringLiteral("%1 %2 %3 %4").arg(entry.fileName()).arg(entry.isFile()).arg(entry.size())
+                   .arg(entry.lastModified().toMSecsSinceEpoch());
+    return out;
+}
+
+enum class Damage { MissingFile, TextFile, EmptyFile, Fifo, FolderUnreadable, FolderDeletedAfterChoosing };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Damage)
+Q_DECLARE_METATYPE(SoundFileProblem::Kind)
+Q_DECLARE_METATYPE(SoundSet::Kind)
+
+class TestSoundSets : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_folders = 0;
+
+    QString newFolder()
+    {
+        return m_dir.filePath(QStringLiteral("folder%1").arg(++m_folders));
+    }
+
+    QString useDisk()
+    {
+        qputenv("SDL_AUDIODRIVER", "disk");
+        QString output = m_dir.filePath(QStringLiteral("out%1.raw").arg(++m_folders));
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+        return output;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // Each pick plays the file of the set chosen at the time, whichever set came before.
+    void switchingSetsPlaysTheChosenSetsFiles()
+    {
+        const QString classic = newFolder(), notes = newFolder(), player = newFolder();
+        QVERIFY(writeSet(classic, 0) && writeSet(notes, 20) && writeSet(player, 40));
+        const QString output = useDisk();
+        {
+            SdlCardSound sound;
+            SoundSets sets(sound, {classic.toStdString()}, {notes.toStdString()});
+            sound.holdDevice(true); // one device throughout: each opening starts the file afresh
+            sound.play(3);
+            sets.choose({SoundSet::Kind::Notes, {}});
+            sound.play(3);
+            sound.play(15); // 15 and 3 are a pair: the same file
+            QVERIFY(sets.choose(SoundSet::folderAt(player)).isEmpty());
+            sound.play(5);
+            sets.choose({SoundSet::Kind::Classic, {}});
+            sound.play(17);
+            sound.holdDevice(false);
+        }
+        const Samples out = readRaw(output);
+        qsizetype at = 0;
+        for (int mark : {3, 23, 23, 45, 5}) {
+            at = find(out, markedSamples(mark), at);
+            QVERIFY2(at >= 0, qPrintable(QStringLiteral("mark %1 not heard in its turn").arg(mark)));
+            ++at;
+        }
+    }
+
+    void badFolderIsNamedAndNotTaken_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        QTest::addColumn<QString>("named"); // the file named, or "" for the folder itself
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("systemError"); // the reason is strerror() of this; 0: our own words
+
+        QTest::newRow("a file missing") << Damage::MissingFile << "03.dat" << Kind::Missing << ENOENT;
+        QTest::newRow("a text file named 05.dat") << Damage::TextFile << "05.dat" << Kind::NotASound << 0;
+        QTest::newRow("a 0-byte file") << Damage::EmptyFile << "07.dat" << Kind::NotASound << 0;
+        QTest::newRow("a FIFO in place of a file") << Damage::Fifo << "09.dat" << Kind::NotAFile << 0;
+        QTest::newRow("a folder without read permission") << Damage::FolderUnreadable << "" << Kind::FolderUnusable
+                                                          << EACCES;
+        QTest::newRow("a folder deleted after it was chosen")
+            << Damage::FolderDeletedAfterChoosing << "" << Kind::FolderUnusable << ENOENT;
+    }
+
+    void badFolderIsNamedAndNotTaken()
+    {
+        QFETCH(Damage, damage);
+        QFETCH(QString, named);
+        QFETCH(Kind, kind);
+        QFETCH(int, systemError);
+        const QString folder = newFolder();
+        QVERIFY(writeSet(folder, 0));
+        auto path = [&](const char *name) { return QDir(folder).filePath(QLatin1String(name)); };
+        auto restorePermission = qScopeGuard([&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        switch (damage) {
+        case Damage::MissingFile:
+            QVERIFY(QFile::remove(path("03.dat")));
+            break;
+        case Damage::TextFile:
+            QVERIFY(Wav::writeFile(path("05.dat").toStdString(), "These are my sounds.\n"));
+            break;
+        case Damage::EmptyFile:
+            QVERIFY(Wav::writeFile(path("07.dat").toStdString(), ""));
+            break;
+        case Damage::Fifo:
+            QVERIFY(QFile::remove(path("09.dat")));
+            QCOMPARE(mkfifo(QFile::encodeName(path("09.dat")).constData(), 0644), 0);
+            break;
+        case Damage::FolderUnreadable:
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions()));
+            if (access(QFile::encodeName(folder).constData(), R_OK) == 0)
+                QSKIP("this user reads a folder without read permission all the same (root does)");
+            break;
+        case Damage::FolderDeletedAfterChoosing:
+            break;
+        }
+        const QString expectedName = named.isEmpty() ? folder : named;
+        const QString reason = systemError ? QString::fromLocal8Bit(std::strerror(systemError)) : QString();
+
+        SdlCardSound sound;
+        SoundSets sets(sound, {}, {});
+        sets.choose({SoundSet::Kind::Notes, {}});
+        QSignalSpy changes(&sets, &SoundSets::changed);
+        const QStringList before = snapshot(folder);
+
+        QList<SoundFileProblem> problems = sets.choose(SoundSet::folderAt(folder));
+        if (damage == Damage::FolderDeletedAfterChoosing) {
+            QVERIFY(problems.isEmpty());
+            QCOMPARE(sets.chosen(), SoundSet::folderAt(folder));
+            QVERIFY(QDir(folder).removeRecursively());
+            problems = sets.problems();
+        } else {
+            QCOMPARE(sets.chosen().kind, SoundSet::Kind::Notes); // the set before stays
+            QCOMPARE(changes.count(), 0);
+            QVERIFY(sets.problems().isEmpty());
+            QCOMPARE(snapshot(folder), before); // nothing written into the player's folder
+        }
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems[0].fileName, expectedName);
+        QCOMPARE(problems[0].kind, kind);
+        QVERIFY(!problems[0].reason.isEmpty());
+        if (systemError)
+            QCOMPARE(problems[0].reason, reason);
+    }
+
+    // Every file of a folder is checked, not only the first bad one.
+    void everyBadFileIsNamed()
+    {
+        const QString folder = newFolder();
+        QVERIFY(writeSet(folder, 0));
+        QVERIFY(QFile::remove(QDir(folder).filePath("01.dat")));
+        QVERIFY(QFile::remove(QDir(folder).filePath("12.dat")) && QDir(folder).mkdir("12.dat"));
+        SdlCardSound sound;
+        SoundSets sets(sound, {}, {});
+        const QList<SoundFileProblem> problems = sets.choose(SoundSet::folderAt(folder));
+        QCOMPARE(problems.size(), 2);
+        QCOMPARE(problems[0].fileName, QStringLiteral("01.dat"));
+        QCOMPARE(problems[0].kind, Kind::Missing);
+        QCOMPARE(problems[1].fileName, QStringLiteral("12.dat"));
+        QCOMPARE(problems[1].kind, Kind::NotAFile);
+        QCOMPARE(sets.chosen().kind, SoundSet::Kind::Classic);
+    }
+
+    // A folder gone since the last game gives its cards the alert at the next one.
+    void folderGoneBetweenGamesPlaysTheAlert()
+    {
+        const QString classic = newFolder(), player = newFolder();
+        QVERIFY(writeSet(classic, 0) && writeSet(player, 40));
+        const QString firstGame = useDisk();
+        QString secondGame;
+        {
+            SdlCardSound sound;
+            SoundSets sets(sound, {classic.toStdString()}, {});
+            QVERIFY(sets.choose(SoundSet::folderAt(player)).isEmpty());
+            sound.holdDevice(true);
+            sound.play(2);
+            sound.holdDevice(false);
+            QVERIFY(QDir(player).removeRecursively());
+            secondGame = useDisk(); // the device opens anew for the next game, into this file
+            sound.holdDevice(true);
+            sound.play(2);
+            sound.holdDevice(false);
+        }
+        QVERIFY2(find(readRaw(firstGame), markedSamples(42)) >= 0, "the folder's sound was not heard while it was there");
+        const Samples second = readRaw(secondGame);
+        QVERIFY2(find(second, markedSamples(42)) < 0, "a gone file was heard again");
+        QVERIFY2(find(second, SdlCardSound::alertSamples()) >= 0, "the alert was not heard");
+    }
+
+    void rememberedSetting_data()
+    {
+        QTest::addColumn<QString>("value"); // "FOLDER": a folder that is there
+        QTest::addColumn<SoundSet::Kind>("chosen");
+
+        QTest::newRow("classic") << "classic" << SoundSet::Kind::Classic;
+        QTest::newRow("notes") << "notes" << SoundSet::Kind::Notes;
+        QTest::newRow("a folder that is there") << "FOLDER" << SoundSet::Kind::Folder;
+        QTest::newRow("a folder that is gone") << "FOLDER/gone" << SoundSet::Kind::Classic;
+        QTest::newRow("a file, not a folder") << "FOLDER/01.dat" << SoundSet::Kind::Classic;
+        QTest::newRow("a relative path") << "sounds" << SoundSet::Kind::Classic;
+        QTest::newRow("empty") << "" << SoundSet::Kind::Classic;
+        QTest::newRow("no set of that name") << "Notes" << SoundSet::Kind::Classic;
+    }
+
+    void rememberedSetting()
+    {
+        QFETCH(QString, value);
+        QFETCH(SoundSet::Kind, chosen);
+        const QString folder = newFolder();
+        QVERIFY(writeSet(folder, 0));
+        value.replace(QLatin1String("FOLDER"), folder);
+        const QString path = m_dir.filePath(QStringLiteral("zelbo%1.conf").arg(++m_folders));
+        {
+            QSettings file(path, QSettings::IniFormat);
+            file.setValue("sounds", value);
+        }
+        FakeSound sound;
+        SoundSets sets(sound, {}, {});
+        const SettingsFile settings(path);
+        settings.restore(sets);
+        QCOMPARE(sets.chosen().kind, chosen);
+        if (chosen == SoundSet::Kind::Folder)
+            QCOMPARE(sets.chosen().folder, folder);
+
+        // Saved as read back: the same word, or the folder's path.
+        QVERIFY(settings.save(sets));
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value("sounds").toString(),
+                 chosen == SoundSet::Kind::Folder ? folder
+                 : chosen == SoundSet::Kind::Notes ? QStringLiteral("notes") : QStringLiteral("classic"));
+    }
+
+    // Announced, then played, one after the other, 1 to 12; a stop between two ends it.
+    void listenPlaysTheTwelveInOrderAndStops()
+    {
+        FakeSound sound;
+        SoundPreview preview(sound);
+        QList<int> announced;
+        connect(&preview, &SoundPreview::announced, this, [&](int n) {
+            QCOMPARE(sound.played.size(), n - 1); // said before its sound plays
+            announced << n;
+        });
+        preview.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!preview.isPlaying(), 20 * SoundPreview::SpeechGapMs);
+        const QList<int> twelve{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        QCOMPARE(sound.played, twelve);
+        QCOMPARE(announced, twelve);
+
+        sound.played.clear();
+        preview.start();
+        QTRY_COMPARE(sound.played.size(), 2);
+        preview.stop();
+        QTest::qWait(3 * SoundPreview::SpeechGapMs);
+        QCOMPARE(sound.played, (QList<int>{1, 2}));
+        QVERIFY(!preview.isPlaying());
+    }
+
+    // In the options window: the button starts and stops, each sound is said, and Escape
+    // stops the sounds before it closes the window.
+    void listenInTheOptionsWindow()
+    {
+        FakeSound sound;
+        RecordsFile records(m_dir.filePath(QStringLiteral("soni.dat")));
+        Game game(sound, records, orderedDeal());
+        SoundSets sets(sound, {}, {});
+        QWidget main;
+        Announcer announcer(&main, QRect(0, 0, 1, 1));
+        QStringList said;
+        connect(&announcer, &Announcer::said, this, [&](const QString &text) { said << text; });
+        OptionsWindow options(game, &sets, announcer, &main);
+        options.show();
+        auto *listen = options.findChild<QPushButton *>(QStringLiteral("listen"));
+        QVERIFY(listen);
+        const QString idleCaption = listen->text();
+
+        listen->click();
+        QTRY_COMPARE(sound.played.size(), 1);
+        QCOMPARE(said.value(0), OptionsWindow::tr("Sound %1").arg(1));
+        QVERIFY(listen->text() != idleCaption);
+        listen->click();
+        QCOMPARE(listen->text(), idleCaption);
+
+        listen->click();
+        QTRY_VERIFY(sound.played.size() >= 2);
+        QTest::keyClick(&options, Qt::Key_Escape);
+        QVERIFY(options.isVisible()); // the first Escape only stops
+        const qsizetype played = sound.played.size();
+        QTest::qWait(3 * SoundPreview::SpeechGapMs);
+        QCOMPARE(sound.played.size(), played);
+        QTest::keyClick(&options, Qt::Key_Escape);
+        QVERIFY(!options.isVisible());
+    }
+
+    // The options show the chosen set, and a folder choice's problems under it.
+    void optionsShowTheChosenSetAndAFoldersProblems()
+    {
+        FakeSound sound;
+        RecordsFile records(m_dir.filePath(QStringLiteral("soni.dat")));
+        Game game(sound, records, orderedDeal());
+        SoundSets sets(sound, {}, {});
+        sets.choose({SoundSet::Kind::Notes, {}});
+        QWidget main;
+        Announcer announcer(&main, QRect(0, 0, 1, 1));
+        {
+            OptionsWindow options(game, &sets, announcer, &main);
+            QVERIFY(options.findChild<QRadioButton *>(QStringLiteral("noteSounds"))->isChecked());
+            QVERIFY(!options.findChild<QRadioButton *>(QStringLiteral("folderSounds"))->isEnabled());
+            QVERIFY(options.findChild<QLabel *>(QStringLiteral("soundProblems"))->isHidden());
+            options.findChild<QRadioButton *>(QStringLiteral("classicSounds"))->click();
+            QCOMPARE(sets.chosen().kind, SoundSet::Kind::Classic);
+        }
+        // A folder that was taken and is gone now: named when the window opens.
+        const QString folder = newFolder();
+        QVERIFY(writeSet(folder, 0));
+        QVERIFY(sets.choose(SoundSet::folderAt(folder)).isEmpty());
+        QVERIFY(QDir(folder).removeRecursively());
+        OptionsWindow options(game, &sets, announcer, &main);
+        QVERIFY(options.findChild<QRadioButton *>(QStringLiteral("folderSounds"))->isChecked());
+        const auto *problems = options.findChild<QLabel *>(QStringLiteral("soundProblems"));
+        QVERIFY(!problems->isHidden());
+        QVERIFY(problems->text().contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
+    }
+};
+
+QTEST_MAIN(TestSoundSets)
+#include "tst_soundsets.moc"
