@@ -122,6 +122,41 @@ Shape shapeOf(const Samples &s)
     return shape;
 }
 
+bool silentFrame(const Samples &s, qint64 frame)
+{
+    return std::abs(int(s[2 * frame])) <= Tolerance && std::abs(int(s[2 * frame + 1])) <= Tolerance;
+}
+
+enum class Resume { Found, NeedMore, None };
+
+// After the recording's frame `at` failed to match the sound's frame `i`: whether the sound
+// goes on within `limit` frames of a dropout, where the server slipped `gap` frames of silence
+// in and/or lost `lost` of the sound's frames (played silence in their place, or nothing).
+Resume resumeAfterDropout(const Samples &buf, qint64 frames, const Samples &ref, qint64 refEnd, qint64 at, qint64 i,
+                          qint64 limit, qint64 &gap, qint64 &lost)
+{
+    constexpr qint64 Check = 16; // frames that must match again
+    gap = 0;
+    while (at + gap < frames && silentFrame(buf, at + gap) && gap <= limit)
+        ++gap;
+    if (gap > limit)
+        return Resume::None;
+    if (at + gap + Check > frames)
+        return Resume::NeedMore;
+    for (lost = 0; lost <= limit && i + lost < refEnd; ++lost) {
+        if (gap == 0 && lost == 0)
+            continue;
+        const qint64 n = std::min(Check, refEnd - (i + lost));
+        bool same = true;
+        for (qint64 k = 0; k < n && same; ++k)
+            for (int c = 0; c < 2; ++c)
+                same = same && std::abs(int(buf[2 * (at + gap + k) + c]) - int(ref[2 * (i + lost + k) + c])) <= Tolerance;
+        if (same)
+            return Resume::Found;
+    }
+    return Resume::None;
+}
+
 } // namespace
 
 Ear::Ear(QString outputFile, std::map<int, Samples> known)
@@ -183,12 +218,37 @@ int Ear::next(int timeoutMs)
                     const qint64 start = qint64(first) - qint64(shape.firstLoud) + shift;
                     const qint64 from = std::max<qint64>(0, -start); // ref frames before buf are dropped silence
                     qint64 i = from;
+                    qint64 skipped = 0; // the recording runs this far ahead of (or behind) the sound, by dropouts
+                    int dropouts = 0;
+                    std::size_t dropoutFrames = 0;
                     bool mismatch = false;
-                    for (; i < qint64(shape.end) && start + i < qint64(frames); ++i) {
+                    bool short_ = false;
+                    for (; i < qint64(shape.end) && start + skipped + i < qint64(frames); ++i) {
+                        const qint64 at = start + skipped + i;
                         for (int c = 0; c < 2; ++c) {
-                            if (std::abs(int(buf[2 * (start + i) + c]) - int(ref[2 * i + c])) > Tolerance) {
+                            if (std::abs(int(buf[2 * at + c]) - int(ref[2 * i + c])) > Tolerance) {
                                 mismatch = true;
                                 break;
+                            }
+                        }
+                        if (mismatch && m_maxDropoutFrames > 0) {
+                            qint64 gap = 0;
+                            qint64 lost = 0;
+                            const Resume resume = resumeAfterDropout(buf, qint64(frames), ref, qint64(shape.end), at, i,
+                                                                     qint64(m_maxDropoutFrames), gap, lost);
+                            if (resume == Resume::NeedMore) {
+                                short_ = true; // the rest is still to come
+                                mismatch = false;
+                                break;
+                            }
+                            if (resume == Resume::Found) {
+                                // The recording's frame at + gap is the sound's frame i + lost.
+                                skipped += gap - lost;
+                                i += lost - 1; // the loop steps on to it
+                                dropoutFrames += std::size_t(std::max(gap, lost));
+                                ++dropouts;
+                                mismatch = false;
+                                continue;
                             }
                         }
                         if (mismatch)
@@ -196,12 +256,14 @@ int Ear::next(int timeoutMs)
                     }
                     if (mismatch)
                         continue;
-                    if (i < qint64(shape.end)) {
+                    if (short_ || i < qint64(shape.end)) {
                         pending = true;
                         continue;
                     }
                     m_start = m_position + start * 4;
-                    m_position += (start + qint64(shape.end)) * 4;
+                    m_position += (start + skipped + qint64(shape.end)) * 4;
+                    m_dropouts += dropouts;
+                    m_dropoutFrames += dropoutFrames;
                     return key;
                 }
                 misses << QString::number(key);

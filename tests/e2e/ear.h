@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -36,6 +37,14 @@ public:
 
     // Forgets everything written so far.
     void skipToEnd();
+    // From now on a run of silence of at most `maxMs` inside a sound, which the sound does
+    // not have, is a dropout: it is skipped and counted, and the sound still matches when
+    // every one of its samples follows in order. A sound cut short, or another sound over
+    // it, still matches none.
+    void allowDropouts(int maxMs) { m_maxDropoutFrames = std::size_t(maxMs) * 44100 / 1000; }
+    // Dropouts skipped so far, and their frames in all.
+    int dropouts() const { return m_dropouts; }
+    std::size_t dropoutFrames() const { return m_dropoutFrames; }
     // The next sound to play out in full: its key, NothingPlayed or UnknownSound.
     int next(int timeoutMs = 5000);
     // Bytes in the output file now.
@@ -52,6 +61,9 @@ private:
     qint64 m_position = 0; // in the file, bytes
     qint64 m_start = 0;
     QString m_error;
+    std::size_t m_maxDropoutFrames = 0;
+    int m_dropouts = 0;
+    std::size_t m_dropoutFrames = 0;
 };
 
 } // namespace e2e
