@@ -132,8 +132,14 @@ void AudioDevice::fill(void *userdata, std::uint8_t *stream, int length)
     const auto now = Clock::now();
     self->m_lastFillAt = now.time_since_epoch().count();
     const std::size_t room = std::size_t(length) / sizeof(std::int16_t);
-    const auto bufferFrom = std::max(self->m_playedUntil, now);
-    self->m_playedUntil = bufferFrom + durationOf(room / Channels);
+    // Buffers asked for in one go queue up behind each other. The first of a new round
+    // starts about now: the server asks again once it has nearly played what it had, and
+    // one that asks faster than it plays (SDL's disk driver) must not run ahead.
+    const auto buffer = durationOf(room / Channels);
+    const bool sameRound = now - self->m_previousFillAt < buffer / 2;
+    self->m_previousFillAt = now;
+    const auto bufferFrom = sameRound ? std::max(self->m_playedUntil, now) : now;
+    self->m_playedUntil = bufferFrom + buffer;
     std::size_t n = 0;
     if (const DeviceFormat::Samples *sound = self->m_playing) {
         n = std::min(room, sound->size() - self->m_position);

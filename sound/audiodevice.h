@@ -79,8 +79,9 @@ private:
     // When all that SDL has asked for so far will have played, as if each buffer went
     // to the back of a queue played in real time. A server that pulls several buffers
     // at once (its quantum grew, or it had stopped for a moment) runs it ahead of the
-    // clock; one that has run dry starts it again at the clock.
+    // clock, until its next round of asking.
     Clock::time_point m_playedUntil;
+    Clock::time_point m_previousFillAt;
     // Where the playing sound's last frame lands on that queue.
     Clock::time_point m_soundEndsAt;
     std::binary_semaphore m_ended{0};
