@@ -142,11 +142,15 @@ void AudioDevice::fill(void *userdata, std::uint8_t *stream, int length)
     self->m_playedUntil = bufferFrom + buffer;
     std::size_t n = 0;
     if (const DeviceFormat::Samples *sound = self->m_playing) {
+        if (self->m_position == 0)
+            self->m_firstAt = bufferFrom;
         n = std::min(room, sound->size() - self->m_position);
         std::memcpy(stream, sound->data() + self->m_position, n * sizeof(std::int16_t));
         self->m_position += n;
         if (self->m_position == sound->size()) {
-            self->m_soundEndsAt = bufferFrom + durationOf(n / Channels);
+            // Never before its whole length has passed since it began.
+            self->m_soundEndsAt = std::max(bufferFrom + durationOf(n / Channels),
+                                           self->m_firstAt + durationOf(sound->size() / Channels));
             self->m_playing = nullptr;
             self->m_ended.release();
         }

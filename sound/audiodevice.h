@@ -82,7 +82,8 @@ private:
     // clock, until its next round of asking.
     Clock::time_point m_playedUntil;
     Clock::time_point m_previousFillAt;
-    // Where the playing sound's last frame lands on that queue.
+    // Where the playing sound's first frame, and its last, land on that queue.
+    Clock::time_point m_firstAt;
     Clock::time_point m_soundEndsAt;
     std::binary_semaphore m_ended{0};
     // When SDL last asked for sound: a server that went away without SDL noticing (its
