@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QProcessEnvironment>
 #include <QThread>
 
@@ -49,6 +51,39 @@ GameFolder::GameFolder(Sounds sounds)
 }
 
 // --- Game --------------------------------------------------------------------------------
+
+namespace {
+
+// What a game that shows no window is doing: its threads' stacks where gdb is at hand,
+// else what the kernel says they wait in, and any windows it made that are not shown.
+QString whyNoWindow(qint64 pid)
+{
+    QString report;
+    const QString id = QString::number(pid);
+    QByteArray out;
+    run(QStringLiteral("xdotool"), {"search", "--all", "--pid", id, "--name", "."}, &out); // fails when none
+    for (const QByteArray &line : out.trimmed().split('\n')) {
+        const QString window = QString::fromLatin1(line.trimmed());
+        if (QByteArray name; !window.isEmpty() && run(QStringLiteral("xdotool"), {"getwindowname", window}, &name))
+            report += QStringLiteral("window %1, unshown or unmatched: \"%2\"\n").arg(window, QString::fromLocal8Bit(name.trimmed()));
+    }
+    if (!QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()
+        && run(QStringLiteral("gdb"), {"-batch", "-nx", "-p", id, "-ex", "thread apply all bt 25"}, &out, nullptr, 60000))
+        return report + QString::fromLocal8Bit(out);
+    for (const QFileInfo &task : QDir(QStringLiteral("/proc/%1/task").arg(id)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(task.filePath() + QStringLiteral("/comm"));
+        QFile wchan(task.filePath() + QStringLiteral("/wchan"));
+        QFile stack(task.filePath() + QStringLiteral("/syscall"));
+        report += QStringLiteral("thread %1 %2: waits in %3, syscall %4\n")
+                      .arg(task.fileName(),
+                           comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll().trimmed()) : QString(),
+                           wchan.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(wchan.readAll()) : QString(),
+                           stack.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(stack.readAll().trimmed()) : QString());
+    }
+    return report;
+}
+
+} // namespace
 
 Game::Game(Options options)
     : m_options(std::move(options))
@@ -178,6 +213,8 @@ bool Game::start(int timeoutMs)
         }
         while (!m_window && isRunning()) {
             if (timer.elapsed() > timeoutMs) {
+                // In full: a test's failure message is cut short.
+                qWarning("the game shows no window; what it is doing:\n%s", qPrintable(whyNoWindow(pid())));
                 m_error = QStringLiteral("no window in %1 ms:\n%2").arg(timeoutMs).arg(output());
                 return false;
             }
