@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <numbers>
@@ -26,6 +27,13 @@ namespace e2e {
 namespace {
 
 constexpr qint64 BytesPerSecond = qint64{44100} * 4;
+
+// The steady control tone repeats every this many frames exactly (980 Hz), so each frame
+// equals the one a period before it: none of the server's usual quanta is a multiple of
+// it, so a lost stretch shows as well as slipped-in silence.
+constexpr std::size_t SteadyPeriod = 45;
+constexpr int SteadyAmplitude = 9000;
+constexpr std::size_t SteadyFadeFrames = 441;
 
 // A server must not outlive a test that crashed.
 void dieWithParent()
@@ -307,6 +315,9 @@ bool SoundServer::stopServers()
 
 void SoundServer::stop()
 {
+    end(m_steadyPlayer);
+    end(m_steadyRecorder);
+    m_steadyClock.reset();
     stopServers();
     if (m_session.state() != QProcess::NotRunning) {
         m_session.closeWriteChannel();
@@ -439,6 +450,95 @@ bool SoundServer::controlIsWhole()
         return false;
     }
     return true;
+}
+
+} // namespace e2e
+
+namespace e2e {
+
+bool SoundServer::startSteadyControl(int seconds)
+{
+    const QString sink = QStringLiteral("control");
+    const QString file = m_dir.filePath(QStringLiteral("steady.wav"));
+    Samples period(SteadyPeriod);
+    for (std::size_t i = 0; i < SteadyPeriod; ++i)
+        period[i] = qint16(std::lround(SteadyAmplitude * std::sin(2 * std::numbers::pi * double(i) / double(SteadyPeriod))));
+    const std::size_t frames = std::size_t(seconds) * 44100;
+    Samples mono(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const std::size_t edge = std::min(i, frames - 1 - i);
+        mono[i] = edge >= SteadyFadeFrames ? period[i % SteadyPeriod]
+                                           : qint16(period[i % SteadyPeriod] * double(edge) / SteadyFadeFrames);
+    }
+    if (!writeFile(file, wavFile(mono)) || !makeSink(sink))
+        return false;
+    m_steadyRecorder.setStandardOutputFile(steadyControlRecording());
+    if (!launch(m_steadyRecorder, QStringLiteral("parec"),
+                {"-d", sink + ".monitor", "--format=s16le", "--rate=44100", "--channels=2", "--raw", "--latency-msec=40"},
+                {}))
+        return false;
+    m_steadyClock = std::make_unique<RecordingClock>(steadyControlRecording());
+    if (!launch(m_steadyPlayer, QStringLiteral("paplay"), {"-d", sink, file}, {}))
+        return false;
+    // Started once the tone reaches the recording past its fade-in.
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const QByteArray recorded = readFile(steadyControlRecording());
+        const auto *samples = reinterpret_cast<const qint16 *>(recorded.constData());
+        const auto count = std::size_t(recorded.size()) / 2;
+        if (std::count_if(samples, samples + count, [](qint16 v) { return std::abs(v) > SteadyAmplitude / 2; })
+            > qsizetype(2 * SteadyPeriod * 10))
+            return true;
+        if (timer.elapsed() > 5000 || m_steadyPlayer.state() != QProcess::Running) {
+            m_error = "the steady control tone never reached its recording: "
+                      + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("errors.log"))));
+            return false;
+        }
+        QThread::msleep(20);
+    }
+}
+
+std::vector<SteadyTime> SoundServer::steadyControlBreaks() const
+{
+    std::vector<SteadyTime> breaks;
+    if (!m_steadyClock)
+        return breaks;
+    const QByteArray recorded = readFile(steadyControlRecording());
+    const auto *samples = reinterpret_cast<const qint16 *>(recorded.constData());
+    const std::size_t frames = std::size_t(recorded.size()) / 4;
+    auto left = [&](std::size_t frame) { return int(samples[2 * frame]); };
+    // Judged from the first loud frame past the fade-in to the last before the fade-out;
+    // a tone still playing is judged up to the end of what was recorded.
+    std::size_t first = 0;
+    while (first < frames && std::abs(left(first)) <= SteadyAmplitude / 2)
+        ++first;
+    std::size_t last = frames;
+    while (last > first && std::abs(left(last - 1)) <= SteadyAmplitude / 2)
+        --last;
+    first += SteadyFadeFrames + SteadyPeriod;
+    if (last < frames)
+        last = last > SteadyFadeFrames ? last - SteadyFadeFrames : 0;
+    std::size_t brokeAt = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        if (std::abs(left(i) - left(i - SteadyPeriod)) <= 2)
+            continue;
+        // One break, however many frames after it differ from a period before.
+        if (breaks.empty() || i > brokeAt + 2 * SteadyPeriod) {
+            if (const auto at = m_steadyClock->timeOf(qint64(i) * 4))
+                breaks.push_back(*at);
+        }
+        brokeAt = i;
+    }
+    return breaks;
+}
+
+std::optional<bool> SoundServer::steadyControlBrokeWithin(SteadyTime from, SteadyTime to) const
+{
+    if (m_steadyPlayer.state() != QProcess::Running)
+        return std::nullopt;
+    const auto breaks = steadyControlBreaks();
+    return std::any_of(breaks.begin(), breaks.end(), [&](SteadyTime t) { return t >= from && t <= to; });
 }
 
 } // namespace e2e

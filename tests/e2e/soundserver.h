@@ -85,6 +85,17 @@ public:
     bool controlIsWhole();
     static Samples controlTone();
 
+    // A control at the same moment: a steady tone on a second sink of this server, recorded
+    // as the game's sink is, for `seconds`. Whatever cuts the server's streams at some
+    // moment cuts this tone too; a sound broken at a moment the tone played whole through
+    // is the game's own fault.
+    bool startSteadyControl(int seconds);
+    // The moments the steady tone broke so far: silence slipped in, or a stretch lost.
+    std::vector<SteadyTime> steadyControlBreaks() const;
+    // Whether it broke between the two moments; nullopt when it was not playing all along.
+    std::optional<bool> steadyControlBrokeWithin(SteadyTime from, SteadyTime to) const;
+    QString steadyControlRecording() const { return m_dir.filePath(QStringLiteral("control.raw")); }
+
     bool pactl(const QStringList &args, QByteArray *out = nullptr);
 
     // NAME=value pairs a game needs to find this server (no SDL_AUDIODRIVER among them).
@@ -112,6 +123,9 @@ private:
     QProcess m_pulse;
     QProcess m_recorder;
     QProcess m_holder;
+    QProcess m_steadyRecorder;
+    QProcess m_steadyPlayer;
+    std::unique_ptr<RecordingClock> m_steadyClock;
     QString m_recordedSink;
     QString m_error;
 };

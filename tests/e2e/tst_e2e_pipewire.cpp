@@ -186,6 +186,8 @@ private slots:
         START_SERVER(s.server);
         if (heldQuantum > 0)
             QVERIFY2(s.server.holdQuantum(heldQuantum), qPrintable(s.server.lastError()));
+        // Longer than any game.
+        QVERIFY2(s.server.startSteadyControl(150), qPrintable(s.server.lastError()));
         RecordingClock clock(s.server.recording());
         const auto sounds = soundsIn(s.folder.path());
         Ear ear(s.server.recording(), sounds);
@@ -208,9 +210,19 @@ private slots:
             s.pick(card);
         });
         const bool won = player.playToWin();
-        if (!won && qEnvironmentVariableIsSet("ZELBO_KEEP_RECORDING"))
-            QFile::copy(s.server.recording(), qEnvironmentVariable("ZELBO_KEEP_RECORDING"));
-        HEARD_WHOLE(won, s.server, player.lastError());
+        if (!won) {
+            if (const QString keep = qEnvironmentVariable("ZELBO_KEEP_RECORDING"); !keep.isEmpty()) {
+                QFile::copy(s.server.recording(), keep);
+                QFile::copy(s.server.steadyControlRecording(), keep + QStringLiteral(".control"));
+            }
+            // The sound that broke is the last pick's, heard until now.
+            const auto broke = s.server.steadyControlBrokeWithin(s.picks.back().clickedAt - 250ms, steady_clock::now());
+            QVERIFY2(broke, qPrintable(player.lastError() + " (and the steady control tone had stopped)"));
+            if (*broke)
+                QSKIP(qPrintable("skipped: the server broke its own control tone at the same moment, not judged ("
+                                 + player.lastError() + ")"));
+            QFAIL(qPrintable(player.lastError() + " (the control tone on the second sink played whole through it)"));
+        }
         noteHeard();
         QVERIFY(s.game->waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
         QCOMPARE(player.log().size(), s.picks.size());
@@ -226,13 +238,17 @@ private slots:
             toSound.push_back(ms(*heardAt - p.clickedAt));
             pastSound.push_back(*returned - ms(*endedAt - p.clickedAt));
         }
+        const auto controlBreaks = s.server.steadyControlBreaks();
+        const auto breaksInGame = std::count_if(controlBreaks.begin(), controlBreaks.end(),
+                                                [&](SteadyTime t) { return t >= s.picks.front().clickedAt; });
         const double worstToSound = *std::max_element(toSound.begin(), toSound.end());
         const double worstPast = *std::max_element(pastSound.begin(), pastSound.end());
         qInfo("%s: %zu picks, click to sound median %.1f ms, first %.1f ms, worst %.1f ms; "
-              "blocks past the sound median %.1f ms, worst %.1f ms; %d dropouts, %.1f ms in all",
+              "blocks past the sound median %.1f ms, worst %.1f ms; %d dropouts, %.1f ms in all; "
+              "the control tone broke %td times",
               qPrintable(driver.isEmpty() ? QStringLiteral("default driver") : driver), s.picks.size(),
               median(toSound), toSound.front(), worstToSound, median(pastSound), worstPast, ear.dropouts(),
-              1000.0 * double(ear.dropoutFrames()) / SdlCardSound::Rate);
+              1000.0 * double(ear.dropoutFrames()) / SdlCardSound::Rate, breaksInGame);
         // Through a server the game's buffer is larger (no gaps won over speed), and a sound
         // waits for the server's next cycle, then plays one cycle later: two buffers more
         // than the 25 ms wanted of the disk driver. The worst cases swing with the
