@@ -488,7 +488,7 @@ bool SoundServer::startSteadyControl(int seconds)
         const auto *samples = reinterpret_cast<const qint16 *>(recorded.constData());
         const auto count = std::size_t(recorded.size()) / 2;
         if (std::count_if(samples, samples + count, [](qint16 v) { return std::abs(v) > SteadyAmplitude / 2; })
-            > qsizetype(2 * SteadyPeriod * 10))
+            > std::ptrdiff_t{2 * SteadyPeriod * 10})
             return true;
         if (timer.elapsed() > 5000 || m_steadyPlayer.state() != QProcess::Running) {
             m_error = "the steady control tone never reached its recording: "

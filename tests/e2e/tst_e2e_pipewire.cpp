@@ -215,13 +215,15 @@ private slots:
                 QFile::copy(s.server.recording(), keep);
                 QFile::copy(s.server.steadyControlRecording(), keep + QStringLiteral(".control"));
             }
-            // The sound that broke is the last pick's, heard until now.
+            // The sound that broke is the last pick's, heard until now. The steady tone,
+            // fed by the server's own real-time PulseAudio front, breaks only where the
+            // server does; the game's stream, on a thread of no special priority here
+            // (no rtkit), can be late on its own: the verdict stays with the tone after.
             const auto broke = s.server.steadyControlBrokeWithin(s.picks.back().clickedAt - 250ms, steady_clock::now());
-            QVERIFY2(broke, qPrintable(player.lastError() + " (and the steady control tone had stopped)"));
-            if (*broke)
-                QSKIP(qPrintable("skipped: the server broke its own control tone at the same moment, not judged ("
-                                 + player.lastError() + ")"));
-            QFAIL(qPrintable(player.lastError() + " (the control tone on the second sink played whole through it)"));
+            const QString steady = !broke ? QStringLiteral("the steady tone had stopped")
+                                   : *broke ? QStringLiteral("the steady tone broke at the same moment")
+                                            : QStringLiteral("the steady tone played whole through it");
+            HEARD_WHOLE(false, s.server, player.lastError() + "; " + steady);
         }
         noteHeard();
         QVERIFY(s.game->waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
