@@ -193,6 +193,12 @@ bool Game::start(int timeoutMs)
     for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         env.remove(QLatin1String(name));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // With no session bus, Qt's accessibility bridge has libdbus fork a child to start one
+    // (dbus-launch). Under the address sanitizer that child can hang before it runs, and
+    // the game's first widget waits on it for good. A desktop has a bus; a test that needs
+    // one passes its own below.
+    if (!env.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     for (const QString &pair : m_options.env) {
         const qsizetype eq = pair.indexOf(u'=');
         env.insert(pair.left(eq), pair.mid(eq + 1));
