@@ -296,7 +296,9 @@ bool tabTo(FocusProbe &probe, const QString &name, const QString &key = QStringL
     for (int presses = 0; presses < 40 && at.name != name; ++presses) {
         const QString before = at.name;
         X::keys({key});
-        probe.waitFor([&](const Focus &f) { return f.name != before; }, 2000, &at);
+        // Between the old focus letting go and the new one taking it, nothing is focused:
+        // that moment is not a stop of its own.
+        probe.waitFor([&](const Focus &f) { return !f.role.isEmpty() && f.name != before; }, 2000, &at);
         visited << at.name;
     }
     if (at.name != name)
