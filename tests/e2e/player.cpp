@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "core/soundfiles.h"
 #include "display.h"
+#include "files.h"
 #include "screen.h"
 
 #include <QDir>
@@ -71,14 +72,11 @@ QString whyNoWindow(qint64 pid)
         && run(QStringLiteral("gdb"), {"-batch", "-nx", "-p", id, "-ex", "thread apply all bt 25"}, &out, nullptr, 60000))
         return report + QString::fromLocal8Bit(out);
     for (const QFileInfo &task : QDir(QStringLiteral("/proc/%1/task").arg(id)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(task.filePath() + QStringLiteral("/comm"));
-        QFile wchan(task.filePath() + QStringLiteral("/wchan"));
-        QFile stack(task.filePath() + QStringLiteral("/syscall"));
+        const auto read = [&](const char *name) {
+            return QString::fromLocal8Bit(readFile(task.filePath() + u'/' + QLatin1String(name)).trimmed());
+        };
         report += QStringLiteral("thread %1 %2: waits in %3, syscall %4\n")
-                      .arg(task.fileName(),
-                           comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll().trimmed()) : QString(),
-                           wchan.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(wchan.readAll()) : QString(),
-                           stack.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(stack.readAll().trimmed()) : QString());
+                      .arg(task.fileName(), read("comm"), read("wchan"), read("syscall"));
     }
     return report;
 }

@@ -521,7 +521,10 @@ std::vector<SteadyTime> SoundServer::steadyControlBreaks() const
         last = last > SteadyFadeFrames ? last - SteadyFadeFrames : 0;
     std::size_t brokeAt = 0;
     for (std::size_t i = first; i < last; ++i) {
-        if (std::abs(left(i) - left(i - SteadyPeriod)) <= 2)
+        // Silence equals silence a period before, but the tone never has two zeros in a
+        // row: a gap of silence is one break, not one at each end.
+        const bool silent = left(i) == 0 && left(i - 1) == 0;
+        if (!silent && std::abs(left(i) - left(i - SteadyPeriod)) <= 2)
             continue;
         // One break, however many frames after it differ from a period before.
         if (breaks.empty() || i > brokeAt + 2 * SteadyPeriod) {
