@@ -219,7 +219,7 @@ int Ear::next(int timeoutMs)
                     const qint64 from = std::max<qint64>(0, -start); // ref frames before buf are dropped silence
                     qint64 i = from;
                     qint64 skipped = 0; // the recording runs this far ahead of (or behind) the sound, by dropouts
-                    int dropouts = 0;
+                    std::vector<qint64> dropouts; // where each began in the recording, bytes
                     std::size_t dropoutFrames = 0;
                     bool mismatch = false;
                     bool short_ = false;
@@ -246,7 +246,7 @@ int Ear::next(int timeoutMs)
                                 skipped += gap - lost;
                                 i += lost - 1; // the loop steps on to it
                                 dropoutFrames += std::size_t(std::max(gap, lost));
-                                ++dropouts;
+                                dropouts.push_back(m_position + at * 4);
                                 mismatch = false;
                                 continue;
                             }
@@ -262,7 +262,7 @@ int Ear::next(int timeoutMs)
                     }
                     m_start = m_position + start * 4;
                     m_position += (start + skipped + qint64(shape.end)) * 4;
-                    m_dropouts += dropouts;
+                    m_dropouts.insert(m_dropouts.end(), dropouts.begin(), dropouts.end());
                     m_dropoutFrames += dropoutFrames;
                     return key;
                 }

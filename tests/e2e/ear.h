@@ -42,8 +42,9 @@ public:
     // every one of its samples follows in order. A sound cut short, or another sound over
     // it, still matches none.
     void allowDropouts(int maxMs) { m_maxDropoutFrames = std::size_t(maxMs) * 44100 / 1000; }
-    // Dropouts skipped so far, and their frames in all.
-    int dropouts() const { return m_dropouts; }
+    // Dropouts skipped so far (where each began in the output, in bytes), and their frames
+    // in all.
+    const std::vector<qint64> &dropouts() const { return m_dropouts; }
     std::size_t dropoutFrames() const { return m_dropoutFrames; }
     // The next sound to play out in full: its key, NothingPlayed or UnknownSound.
     int next(int timeoutMs = 5000);
@@ -62,7 +63,7 @@ private:
     qint64 m_start = 0;
     QString m_error;
     std::size_t m_maxDropoutFrames = 0;
-    int m_dropouts = 0;
+    std::vector<qint64> m_dropouts;
     std::size_t m_dropoutFrames = 0;
 };
 

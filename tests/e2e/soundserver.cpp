@@ -111,7 +111,7 @@ SoundServer::~SoundServer()
 
 QString SoundServer::unavailable()
 {
-    for (const char *tool : {"dbus-run-session", "pipewire", "wireplumber", "pipewire-pulse", "pactl", "parec", "paplay", "pw-record"})
+    for (const char *tool : {"dbus-run-session", "pipewire", "wireplumber", "pipewire-pulse", "pactl", "parec", "paplay", "pw-record", "pw-link"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             return QStringLiteral("%1 is not installed (scripts/test.sh installs it)").arg(QLatin1String(tool));
     return {};
@@ -120,14 +120,7 @@ QString SoundServer::unavailable()
 bool SoundServer::launch(QProcess &process, const QString &program, const QStringList &args, const QString &log,
                          Child child)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"PULSE_SERVER", "PULSE_SINK", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR"})
-        env.remove(QLatin1String(name));
-    for (const QString &pair : clientEnv()) {
-        const qsizetype eq = pair.indexOf(u'=');
-        env.insert(pair.left(eq), pair.mid(eq + 1));
-    }
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(clientProcessEnvironment());
     if (child == Child::DiesWithTest)
         process.setChildProcessModifier(dieWithParent);
     else if (child == Child::ServerDiesWithTest)
@@ -164,16 +157,22 @@ QStringList SoundServer::clientEnv() const
     return env;
 }
 
-bool SoundServer::pactl(const QStringList &args, QByteArray *out)
+QProcessEnvironment SoundServer::clientProcessEnvironment() const
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("PULSE_SERVER"));
+    for (const char *name : {"PULSE_SERVER", "PULSE_SINK", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR"})
+        env.remove(QLatin1String(name));
     for (const QString &pair : clientEnv()) {
         const qsizetype eq = pair.indexOf(u'=');
         env.insert(pair.left(eq), pair.mid(eq + 1));
     }
-    p.setProcessEnvironment(env);
+    return env;
+}
+
+bool SoundServer::pactl(const QStringList &args, QByteArray *out)
+{
+    QProcess p;
+    p.setProcessEnvironment(clientProcessEnvironment());
     p.start(QStringLiteral("pactl"), args);
     if (!p.waitForFinished(5000)) {
         p.kill();
@@ -316,6 +315,7 @@ bool SoundServer::stopServers()
 void SoundServer::stop()
 {
     end(m_steadyPlayer);
+    end(m_steadyBridge);
     end(m_steadyRecorder);
     m_steadyClock.reset();
     stopServers();
@@ -478,6 +478,16 @@ bool SoundServer::startSteadyControl(int seconds)
                 {}))
         return false;
     m_steadyClock = std::make_unique<RecordingClock>(steadyControlRecording());
+    // The bridge listens to the control's monitor at the recorders' latency, so it asks
+    // for no smaller quantum, and is linked to the game's monitor too.
+    const QString bridge = QStringLiteral("steady-bridge");
+    m_steadyBridge.setStandardOutputFile(QProcess::nullDevice());
+    if (!launch(m_steadyBridge, QStringLiteral("pw-record"),
+                {"--target", sink, "-P", "stream.capture.sink=true", "-P", "node.name=" + bridge, "--rate=44100",
+                 "--channels=2", "--format=s16", "--latency", "40ms", "-"},
+                {})
+        || !linkIntoGraph(m_recordedSink, bridge))
+        return false;
     if (!launch(m_steadyPlayer, QStringLiteral("paplay"), {"-d", sink, file}, {}))
         return false;
     // Started once the tone reaches the recording past its fade-in.
@@ -497,6 +507,30 @@ bool SoundServer::startSteadyControl(int seconds)
         }
         QThread::msleep(20);
     }
+}
+
+bool SoundServer::linkIntoGraph(const QString &sink, const QString &node)
+{
+    // Its ports show once the server has made the node.
+    QElapsedTimer timer;
+    timer.start();
+    for (const char *channel : {"FL", "FR"}) {
+        for (;;) {
+            QProcess link;
+            link.setProcessEnvironment(clientProcessEnvironment());
+            link.start(QStringLiteral("pw-link"), {QStringLiteral("%1:monitor_%2").arg(sink, QLatin1String(channel)),
+                                                   QStringLiteral("%1:input_%2").arg(node, QLatin1String(channel))});
+            if (link.waitForFinished(5000) && link.exitStatus() == QProcess::NormalExit && link.exitCode() == 0)
+                break;
+            if (timer.elapsed() > 5000) {
+                m_error = "pw-link could not link " + sink + " to " + node + ": "
+                          + QString::fromLocal8Bit(link.readAllStandardError()).trimmed();
+                return false;
+            }
+            QThread::msleep(20);
+        }
+    }
+    return true;
 }
 
 std::vector<SteadyTime> SoundServer::steadyControlBreaks() const

@@ -86,9 +86,11 @@ public:
     static Samples controlTone();
 
     // A control at the same moment: a steady tone on a second sink of this server, recorded
-    // as the game's sink is, for `seconds`. Whatever cuts the server's streams at some
-    // moment cuts this tone too; a sound broken at a moment the tone played whole through
-    // is the game's own fault.
+    // as the game's sink is, for `seconds`. A client linked to both monitors keeps the two
+    // sinks in one graph, driven by one clock at one quantum, so a cycle the server runs
+    // late (a busy machine, a recorder that wakes late) reaches this tone as it reaches the
+    // game. A sound broken at a moment the tone played whole through is the game's own
+    // fault.
     bool startSteadyControl(int seconds);
     // The moments the steady tone broke so far: silence slipped in, or a stretch lost.
     std::vector<SteadyTime> steadyControlBreaks() const;
@@ -113,6 +115,8 @@ private:
                 Child child = Child::DiesWithTest);
     bool waitUntilAnswering(int timeoutMs);
     bool makeSink(const QString &name);
+    bool linkIntoGraph(const QString &sink, const QString &node);
+    QProcessEnvironment clientProcessEnvironment() const;
     void end(QProcess &process);
 
     QTemporaryDir m_dir;
@@ -125,6 +129,7 @@ private:
     QProcess m_holder;
     QProcess m_steadyRecorder;
     QProcess m_steadyPlayer;
+    QProcess m_steadyBridge;
     std::unique_ptr<RecordingClock> m_steadyClock;
     QString m_recordedSink;
     QString m_error;

@@ -215,10 +215,11 @@ private slots:
                 QFile::copy(s.server.recording(), keep);
                 QFile::copy(s.server.steadyControlRecording(), keep + QStringLiteral(".control"));
             }
-            // The sound that broke is the last pick's, heard until now. The steady tone,
-            // fed by the server's own real-time PulseAudio front, breaks only where the
-            // server does; the game's stream, on a thread of no special priority here
-            // (no rtkit), can be late on its own: the verdict stays with the tone after.
+            // The sound that broke is the last pick's, heard until now. The steady tone runs
+            // in the same graph, so it breaks where the server does. At a small quantum the
+            // game's stream also loses a cycle where the steady tone, queued deep inside the
+            // server, rides through: the verdict stays with the tone after the game, and
+            // this says what the steady tone saw.
             const auto broke = s.server.steadyControlBrokeWithin(s.picks.back().clickedAt - 250ms, steady_clock::now());
             const QString steady = !broke ? QStringLiteral("the steady tone had stopped")
                                    : *broke ? QStringLiteral("the steady tone broke at the same moment")
@@ -243,14 +244,21 @@ private slots:
         const auto controlBreaks = s.server.steadyControlBreaks();
         const auto breaksInGame = std::count_if(controlBreaks.begin(), controlBreaks.end(),
                                                 [&](SteadyTime t) { return t >= s.picks.front().clickedAt; });
+        // The game's dropouts at moments the steady tone played whole: its own stream's.
+        // Each recording has its own clock, good to about a recorder's latency.
+        const auto alone = std::count_if(ear.dropouts().begin(), ear.dropouts().end(), [&](qint64 byte) {
+            const auto at = clock.timeOf(byte);
+            return !at || std::none_of(controlBreaks.begin(), controlBreaks.end(),
+                                       [&](SteadyTime t) { return t > *at - 100ms && t < *at + 100ms; });
+        });
         const double worstToSound = *std::max_element(toSound.begin(), toSound.end());
         const double worstPast = *std::max_element(pastSound.begin(), pastSound.end());
         qInfo("%s: %zu picks, click to sound median %.1f ms, first %.1f ms, worst %.1f ms; "
-              "blocks past the sound median %.1f ms, worst %.1f ms; %d dropouts, %.1f ms in all; "
-              "the control tone broke %td times",
+              "blocks past the sound median %.1f ms, worst %.1f ms; %zu dropouts, %.1f ms in all, %td of them "
+              "where the steady tone played whole; the steady tone broke %td times",
               qPrintable(driver.isEmpty() ? QStringLiteral("default driver") : driver), s.picks.size(),
-              median(toSound), toSound.front(), worstToSound, median(pastSound), worstPast, ear.dropouts(),
-              1000.0 * double(ear.dropoutFrames()) / SdlCardSound::Rate, breaksInGame);
+              median(toSound), toSound.front(), worstToSound, median(pastSound), worstPast, ear.dropouts().size(),
+              1000.0 * double(ear.dropoutFrames()) / SdlCardSound::Rate, alone, breaksInGame);
         // Through a server the game's buffer is larger (no gaps won over speed), and a sound
         // waits for the server's next cycle, then plays one cycle later: two buffers more
         // than the 25 ms wanted of the disk driver. The worst cases swing with the
