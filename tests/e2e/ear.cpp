@@ -157,6 +157,38 @@ Resume resumeAfterDropout(const Samples &buf, qint64 frames, const Samples &ref,
     return Resume::None;
 }
 
+// After the recording's frame `at` failed to match the sound's frame `i`: whether one
+// channel alone went silent there for at most `limit` frames, the other playing on in step
+// (the graph carries each channel on a port of its own and can lose a cycle of one), and
+// both match again after `length` frames.
+Resume resumeAfterChannelDropout(const Samples &buf, qint64 frames, const Samples &ref, qint64 refEnd, qint64 at,
+                                 qint64 i, qint64 limit, qint64 &length)
+{
+    constexpr qint64 Check = 16; // frames that must match again
+    auto close = [](int a, int b) { return std::abs(a - b) <= Tolerance; };
+    auto matches = [&](qint64 k) {
+        return close(buf[2 * (at + k)], ref[2 * (i + k)]) && close(buf[2 * (at + k) + 1], ref[2 * (i + k) + 1]);
+    };
+    for (length = 0; length <= limit && i + length < refEnd; ++length) {
+        if (at + length + Check > frames)
+            return Resume::NeedMore;
+        const qint64 n = std::min(Check, refEnd - (i + length));
+        bool again = length > 0;
+        for (qint64 k = length; k < length + n && again; ++k)
+            again = matches(k);
+        if (again)
+            return Resume::Found;
+        // One channel as the sound has it, the other silent.
+        const qint64 f = at + length;
+        const qint64 g = i + length;
+        const bool leftLost = close(buf[2 * f], 0) && close(buf[2 * f + 1], ref[2 * g + 1]);
+        const bool rightLost = close(buf[2 * f + 1], 0) && close(buf[2 * f], ref[2 * g]);
+        if (!leftLost && !rightLost)
+            return Resume::None;
+    }
+    return Resume::None;
+}
+
 } // namespace
 
 Ear::Ear(QString outputFile, std::map<int, Samples> known)
@@ -236,7 +268,12 @@ int Ear::next(int timeoutMs)
                             qint64 lost = 0;
                             const Resume resume = resumeAfterDropout(buf, qint64(frames), ref, qint64(shape.end), at, i,
                                                                      qint64(m_maxDropoutFrames), gap, lost);
-                            if (resume == Resume::NeedMore) {
+                            qint64 length = 0;
+                            const Resume oneChannel = resume == Resume::None
+                                ? resumeAfterChannelDropout(buf, qint64(frames), ref, qint64(shape.end), at, i,
+                                                            qint64(m_maxDropoutFrames), length)
+                                : Resume::None;
+                            if (resume == Resume::NeedMore || oneChannel == Resume::NeedMore) {
                                 short_ = true; // the rest is still to come
                                 mismatch = false;
                                 break;
@@ -246,6 +283,13 @@ int Ear::next(int timeoutMs)
                                 skipped += gap - lost;
                                 i += lost - 1; // the loop steps on to it
                                 dropoutFrames += std::size_t(std::max(gap, lost));
+                                dropouts.push_back(m_position + at * 4);
+                                mismatch = false;
+                                continue;
+                            }
+                            if (oneChannel == Resume::Found) {
+                                i += length - 1;
+                                dropoutFrames += std::size_t(length);
                                 dropouts.push_back(m_position + at * 4);
                                 mismatch = false;
                                 continue;

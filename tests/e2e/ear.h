@@ -39,8 +39,9 @@ public:
     void skipToEnd();
     // From now on a run of silence of at most `maxMs` inside a sound, which the sound does
     // not have, is a dropout: it is skipped and counted, and the sound still matches when
-    // every one of its samples follows in order. A sound cut short, or another sound over
-    // it, still matches none.
+    // every one of its samples follows in order. So is one channel alone silent that long
+    // while the other plays on in step. A sound cut short, or another sound over it, still
+    // matches none.
     void allowDropouts(int maxMs) { m_maxDropoutFrames = std::size_t(maxMs) * 44100 / 1000; }
     // Dropouts skipped so far (where each began in the output, in bytes), and their frames
     // in all.

@@ -1,0 +1,130 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
+// The end-to-end tests' ear, on recordings made up here: which faults of a server it lets
+// through as dropouts, and which breaks of a sound it never does.
+
+#include "e2e/ear.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+using e2e::Ear;
+using e2e::Samples;
+
+namespace {
+
+constexpr int Rate = 44100;
+constexpr int Quantum = 256;
+
+// A tone of `hz`, its two channels unlike each other, so a channel lost shows.
+Samples tone(double hz, int frames)
+{
+    Samples s(std::size_t(frames) * 2);
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / Rate;
+        s[2 * std::size_t(i)] = qint16(std::lround(8000 * std::sin(2 * std::numbers::pi * hz * t)));
+        s[2 * std::size_t(i) + 1] = qint16(std::lround(6000 * std::sin(2 * std::numbers::pi * hz * 1.5 * t)));
+    }
+    return s;
+}
+
+Samples silence(int frames)
+{
+    Samples s(std::size_t(frames) * 2, 0);
+    return s;
+}
+
+Samples operator+(Samples a, const Samples &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Samples slice(const Samples &s, int from, int to)
+{
+    Samples part(s.begin() + 2 * std::ptrdiff_t(from), s.begin() + 2 * std::ptrdiff_t(to));
+    return part;
+}
+
+const Samples &first()
+{
+    static const Samples s = tone(440, Rate / 2);
+    return s;
+}
+
+const Samples &second()
+{
+    static const Samples s = tone(660, Rate / 2);
+    return s;
+}
+
+} // namespace
+
+class TestEar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hearsThroughDropoutsOnly_data()
+    {
+        QTest::addColumn<Samples>("recording");
+        QTest::addColumn<int>("heard");
+        QTest::addColumn<int>("dropouts");
+        const Samples &s = first();
+        const int mid = 40 * Quantum;
+        const int end = int(s.size() / 2);
+        const Samples before = silence(4410);
+        const Samples after = silence(Rate / 2);
+        QTest::newRow("whole") << before + s + after << 1 << 0;
+        QTest::newRow("a quantum of silence slipped in")
+            << before + slice(s, 0, mid) + silence(Quantum) + slice(s, mid, end) + after << 1 << 1;
+        QTest::newRow("a quantum lost to silence")
+            << before + slice(s, 0, mid) + silence(Quantum) + slice(s, mid + Quantum, end) + after << 1 << 1;
+        Samples leftLost = s;
+        for (int i = mid; i < mid + Quantum; ++i)
+            leftLost[2 * std::size_t(i)] = 0;
+        QTest::newRow("a quantum of the left channel lost") << before + leftLost + after << 1 << 1;
+        Samples rightLost = s;
+        for (int i = mid; i < mid + 2 * Quantum; ++i)
+            rightLost[2 * std::size_t(i) + 1] = 0;
+        QTest::newRow("two quanta of the right channel lost") << before + rightLost + after << 1 << 1;
+        QTest::newRow("cut short") << before + slice(s, 0, mid) + after << Ear::UnknownSound << 0;
+        Samples overrun = s;
+        for (int i = mid; i < end; ++i)
+            for (int c = 0; c < 2; ++c)
+                overrun[2 * std::size_t(i) + std::size_t(c)] = qint16(overrun[2 * std::size_t(i) + std::size_t(c)] / 2 + second()[2 * std::size_t(i - mid) + std::size_t(c)] / 2);
+        QTest::newRow("another sound over it") << before + overrun + after << Ear::UnknownSound << 0;
+        Samples leftGarbled = s;
+        for (int i = mid; i < mid + Quantum; ++i)
+            leftGarbled[2 * std::size_t(i)] = qint16(-leftGarbled[2 * std::size_t(i)]);
+        QTest::newRow("a quantum of one channel wrong, not silent") << before + leftGarbled + after << Ear::UnknownSound << 0;
+    }
+    void hearsThroughDropoutsOnly()
+    {
+        QFETCH(Samples, recording);
+        QFETCH(int, heard);
+        QFETCH(int, dropouts);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("out.raw"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char *>(recording.data()), qint64(recording.size()) * 2);
+        file.close();
+
+        Ear ear(path, {{1, first()}, {2, second()}});
+        ear.allowDropouts(50);
+        QCOMPARE(ear.next(2000), heard);
+        QCOMPARE(int(ear.dropouts().size()), dropouts);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEar)
+#include "tst_ear.moc"
