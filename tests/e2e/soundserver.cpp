@@ -171,19 +171,24 @@ QProcessEnvironment SoundServer::clientProcessEnvironment() const
 
 bool SoundServer::pactl(const QStringList &args, QByteArray *out)
 {
+    return runTool(QStringLiteral("pactl"), args, out);
+}
+
+bool SoundServer::runTool(const QString &program, const QStringList &args, QByteArray *out)
+{
     QProcess p;
     p.setProcessEnvironment(clientProcessEnvironment());
-    p.start(QStringLiteral("pactl"), args);
+    p.start(program, args);
     if (!p.waitForFinished(5000)) {
         p.kill();
         p.waitForFinished(1000);
-        m_error = "pactl " + args.join(u' ') + ": no answer in 5 s";
+        m_error = program + u' ' + args.join(u' ') + ": no answer in 5 s";
         return false;
     }
     if (out)
         *out = p.readAllStandardOutput();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_error = "pactl " + args.join(u' ') + ": " + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        m_error = program + u' ' + args.join(u' ') + ": " + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
         return false;
     }
     return true;
@@ -515,18 +520,10 @@ bool SoundServer::linkIntoGraph(const QString &sink, const QString &node)
     QElapsedTimer timer;
     timer.start();
     for (const char *channel : {"FL", "FR"}) {
-        for (;;) {
-            QProcess link;
-            link.setProcessEnvironment(clientProcessEnvironment());
-            link.start(QStringLiteral("pw-link"), {QStringLiteral("%1:monitor_%2").arg(sink, QLatin1String(channel)),
-                                                   QStringLiteral("%1:input_%2").arg(node, QLatin1String(channel))});
-            if (link.waitForFinished(5000) && link.exitStatus() == QProcess::NormalExit && link.exitCode() == 0)
-                break;
-            if (timer.elapsed() > 5000) {
-                m_error = "pw-link could not link " + sink + " to " + node + ": "
-                          + QString::fromLocal8Bit(link.readAllStandardError()).trimmed();
+        while (!runTool(QStringLiteral("pw-link"), {QStringLiteral("%1:monitor_%2").arg(sink, QLatin1String(channel)),
+                                                    QStringLiteral("%1:input_%2").arg(node, QLatin1String(channel))})) {
+            if (timer.elapsed() > 5000)
                 return false;
-            }
             QThread::msleep(20);
         }
     }
@@ -542,6 +539,7 @@ std::vector<SteadyTime> SoundServer::steadyControlBreaks() const
     const auto *samples = reinterpret_cast<const qint16 *>(recorded.constData());
     const std::size_t frames = std::size_t(recorded.size()) / 4;
     auto left = [&](std::size_t frame) { return int(samples[2 * frame]); };
+    auto right = [&](std::size_t frame) { return int(samples[2 * frame + 1]); };
     // Judged from the first loud frame past the fade-in to the last before the fade-out;
     // a tone still playing is judged up to the end of what was recorded.
     std::size_t first = 0;
@@ -556,9 +554,13 @@ std::vector<SteadyTime> SoundServer::steadyControlBreaks() const
     std::size_t brokeAt = 0;
     for (std::size_t i = first; i < last; ++i) {
         // Silence equals silence a period before, but the tone never has two zeros in a
-        // row: a gap of silence is one break, not one at each end.
-        const bool silent = left(i) == 0 && left(i - 1) == 0;
-        if (!silent && std::abs(left(i) - left(i - SteadyPeriod)) <= 2)
+        // row: a gap of silence is one break, not one at each end. The server can lose a
+        // cycle of one channel alone, so each is judged.
+        const auto steady = [&](auto channel) {
+            const bool silent = channel(i) == 0 && channel(i - 1) == 0;
+            return !silent && std::abs(channel(i) - channel(i - SteadyPeriod)) <= 2;
+        };
+        if (steady(left) && steady(right))
             continue;
         // One break, however many frames after it differ from a period before.
         if (breaks.empty() || i > brokeAt + 2 * SteadyPeriod) {

@@ -116,6 +116,9 @@ private:
     bool waitUntilAnswering(int timeoutMs);
     bool makeSink(const QString &name);
     bool linkIntoGraph(const QString &sink, const QString &node);
+    // One of the server's command-line tools run against this server, for up to 5 s;
+    // false with lastError() when it fails.
+    bool runTool(const QString &program, const QStringList &args, QByteArray *out = nullptr);
     QProcessEnvironment clientProcessEnvironment() const;
     void end(QProcess &process);
 
