@@ -95,6 +95,10 @@ private slots:
         for (int i = mid; i < mid + 2 * Quantum; ++i)
             rightLost[2 * std::size_t(i) + 1] = 0;
         QTest::newRow("two quanta of the right channel lost") << before + rightLost + after << 1 << 1;
+        // Through its last loud frame: no different from a sound a quantum short.
+        QTest::newRow("its last quantum lost") << before + slice(s, 0, end - Quantum) + after << 1 << 1;
+        QTest::newRow("its last quantum lost, the next sound at once")
+            << before + slice(s, 0, end - Quantum) + second() + after << Ear::UnknownSound << 0;
         QTest::newRow("cut short") << before + slice(s, 0, mid) + after << Ear::UnknownSound << 0;
         Samples overrun = s;
         for (int i = mid; i < end; ++i)

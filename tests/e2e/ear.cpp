@@ -136,11 +136,23 @@ Resume resumeAfterDropout(const Samples &buf, qint64 frames, const Samples &ref,
                           qint64 limit, qint64 &gap, qint64 &lost)
 {
     constexpr qint64 Check = 16; // frames that must match again
+    // The loss ran past the sound's last loud frame: nothing of it is left to come back,
+    // and what follows is quiet (its soft tail, or silence).
+    const auto lostToTheEnd = [&] {
+        if (refEnd - i > limit || at + Check > frames)
+            return false;
+        for (qint64 k = 0; k < Check; ++k)
+            if (loud(buf, std::size_t(at + k)))
+                return false;
+        gap = 0;
+        lost = refEnd - i;
+        return true;
+    };
     gap = 0;
     while (at + gap < frames && silentFrame(buf, at + gap) && gap <= limit)
         ++gap;
     if (gap > limit)
-        return Resume::None;
+        return lostToTheEnd() ? Resume::Found : Resume::None;
     if (at + gap + Check > frames)
         return Resume::NeedMore;
     for (lost = 0; lost <= limit && i + lost < refEnd; ++lost) {
@@ -154,7 +166,7 @@ Resume resumeAfterDropout(const Samples &buf, qint64 frames, const Samples &ref,
         if (same)
             return Resume::Found;
     }
-    return Resume::None;
+    return lostToTheEnd() ? Resume::Found : Resume::None;
 }
 
 // After the recording's frame `at` failed to match the sound's frame `i`: whether one
