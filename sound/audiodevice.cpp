@@ -7,6 +7,7 @@
 #include "sound/sdllibrary.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -50,7 +51,8 @@ const Sdl *AudioDevice::start()
         return nullptr;
     }
     m_sdl = library;
-    m_bufferFrames = DeviceFormat::bufferFramesFor(m_sdl->GetCurrentAudioDriver());
+    const int named = DeviceFormat::namedBufferFrames(std::getenv("ZELBO_AUDIO_BUFFER_FRAMES"));
+    m_bufferFrames = named > 0 ? named : DeviceFormat::bufferFramesFor(m_sdl->GetCurrentAudioDriver());
     return m_sdl;
 }
 

@@ -51,4 +51,20 @@ inline int bufferFramesFor(const char *driver)
     return BufferFrames;
 }
 
+// A size named for measuring one against another (ZELBO_AUDIO_BUFFER_FRAMES): a power of
+// two from 64 to 8192 frames, else 0, and the driver's own size stands.
+inline int namedBufferFrames(const char *value)
+{
+    if (!value)
+        return 0;
+    int frames = 0;
+    for (const char *c = value; *c; ++c) {
+        if (*c < '0' || *c > '9' || frames > 8192)
+            return 0;
+        frames = frames * 10 + (*c - '0');
+    }
+    const bool powerOfTwo = frames > 0 && (frames & (frames - 1)) == 0;
+    return powerOfTwo && frames >= 64 && frames <= 8192 ? frames : 0;
+}
+
 } // namespace DeviceFormat

@@ -69,6 +69,8 @@ public:
     std::mutex audioLock; // SDL's device lock: held around each callback
     std::atomic<bool> paused{true};
 
+    int bufferFrames() const { return m_spec.samples; }
+
     std::vector<Heard> heard() const
     {
         const std::lock_guard guard(m_stateMutex);
@@ -294,6 +296,41 @@ private slots:
             const double late = -early - 1000.0 * buffer / Rate;
             QVERIFY2(late <= 40, qPrintable(QStringLiteral("pick %1 returned %2 ms after its sound and a buffer").arg(i + 1).arg(late)));
         }
+    }
+
+    // A size named for measuring is asked of SDL; anything else leaves the driver's own.
+    void bufferSizeNamedForMeasuring_data()
+    {
+        QTest::addColumn<QByteArray>("named"); // null: not set
+        QTest::addColumn<int>("asked");
+        const int own = DeviceFormat::bufferFramesFor("fake");
+        QTest::newRow("not named") << QByteArray() << own;
+        QTest::newRow("512") << QByteArray("512") << 512;
+        QTest::newRow("64, the smallest") << QByteArray("64") << 64;
+        QTest::newRow("8192, the largest") << QByteArray("8192") << 8192;
+        QTest::newRow("32, too small") << QByteArray("32") << own;
+        QTest::newRow("16384, too large") << QByteArray("16384") << own;
+        QTest::newRow("not a power of two") << QByteArray("500") << own;
+        QTest::newRow("past any int") << QByteArray("4294967808") << own;
+        QTest::newRow("a number and more") << QByteArray("512ms") << own;
+        QTest::newRow("signed") << QByteArray("+512") << own;
+        QTest::newRow("empty") << QByteArray("") << own;
+    }
+    void bufferSizeNamedForMeasuring()
+    {
+        QFETCH(QByteArray, named);
+        QFETCH(int, asked);
+        constexpr const char *Name = "ZELBO_AUDIO_BUFFER_FRAMES";
+        if (named.isNull())
+            qunsetenv(Name);
+        else
+            qputenv(Name, named);
+        AudioDevice device(&Fake::library);
+        QVERIFY(device.start());
+        QVERIFY(device.open());
+        qunsetenv(Name);
+        QCOMPARE(Fake::devices().servers.size(), std::size_t(1));
+        QCOMPARE(Fake::devices().servers.front()->bufferFrames(), asked);
     }
 
     // A server that stops pulling for good (gone without SDL noticing) must not hang the
