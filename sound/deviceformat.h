@@ -6,6 +6,7 @@
 
 #include "sound/loudness.h"
 
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -57,12 +58,11 @@ inline int namedBufferFrames(const char *value)
 {
     if (!value)
         return 0;
+    const std::string_view text = value;
     int frames = 0;
-    for (const char *c = value; *c; ++c) {
-        if (*c < '0' || *c > '9' || frames > 8192)
-            return 0;
-        frames = frames * 10 + (*c - '0');
-    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frames);
+    if (error != std::errc() || end != text.data() + text.size())
+        return 0;
     const bool powerOfTwo = frames > 0 && (frames & (frames - 1)) == 0;
     return powerOfTwo && frames >= 64 && frames <= 8192 ? frames : 0;
 }

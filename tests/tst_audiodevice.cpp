@@ -10,6 +10,7 @@
 #include "sound/audiodevice.h"
 #include "sound/sdllibrary.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -325,10 +326,10 @@ private slots:
             qunsetenv(Name);
         else
             qputenv(Name, named);
+        const auto unset = qScopeGuard([&] { qunsetenv(Name); }); // the next tests get the driver's own
         AudioDevice device(&Fake::library);
         QVERIFY(device.start());
         QVERIFY(device.open());
-        qunsetenv(Name);
         QCOMPARE(Fake::devices().servers.size(), std::size_t(1));
         QCOMPARE(Fake::devices().servers.front()->bufferFrames(), asked);
     }
