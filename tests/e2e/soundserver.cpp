@@ -5,6 +5,7 @@
 #include "soundserver.h"
 
 #include "files.h"
+#include "steadytone.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,13 +28,6 @@ namespace e2e {
 namespace {
 
 constexpr qint64 BytesPerSecond = qint64{44100} * 4;
-
-// The steady control tone repeats every this many frames exactly (980 Hz), so each frame
-// equals the one a period before it: none of the server's usual quanta is a multiple of
-// it, so a lost stretch shows as well as slipped-in silence.
-constexpr std::size_t SteadyPeriod = 45;
-constexpr int SteadyAmplitude = 9000;
-constexpr std::size_t SteadyFadeFrames = 441;
 
 // A server must not outlive a test that crashed.
 void dieWithParent()
@@ -118,9 +112,9 @@ QString SoundServer::unavailable()
 }
 
 bool SoundServer::launch(QProcess &process, const QString &program, const QStringList &args, const QString &log,
-                         Child child)
+                         Child child, const QProcessEnvironment &env)
 {
-    process.setProcessEnvironment(clientProcessEnvironment());
+    process.setProcessEnvironment(env.isEmpty() ? clientProcessEnvironment() : env);
     if (child == Child::DiesWithTest)
         process.setChildProcessModifier(dieWithParent);
     else if (child == Child::ServerDiesWithTest)
@@ -461,21 +455,10 @@ bool SoundServer::controlIsWhole()
 
 namespace e2e {
 
-bool SoundServer::startSteadyControl(int seconds)
+bool SoundServer::startSteadyControl(int seconds, const QString &driver)
 {
     const QString sink = QStringLiteral("control");
-    const QString file = m_dir.filePath(QStringLiteral("steady.wav"));
-    Samples period(SteadyPeriod);
-    for (std::size_t i = 0; i < SteadyPeriod; ++i)
-        period[i] = qint16(std::lround(SteadyAmplitude * std::sin(2 * std::numbers::pi * double(i) / double(SteadyPeriod))));
-    const std::size_t frames = std::size_t(seconds) * 44100;
-    Samples mono(frames);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const std::size_t edge = std::min(i, frames - 1 - i);
-        mono[i] = edge >= SteadyFadeFrames ? period[i % SteadyPeriod]
-                                           : qint16(period[i % SteadyPeriod] * double(edge) / SteadyFadeFrames);
-    }
-    if (!writeFile(file, wavFile(mono)) || !makeSink(sink))
+    if (!makeSink(sink))
         return false;
     m_steadyRecorder.setStandardOutputFile(steadyControlRecording());
     if (!launch(m_steadyRecorder, QStringLiteral("parec"),
@@ -493,21 +476,28 @@ bool SoundServer::startSteadyControl(int seconds)
                 {})
         || !linkIntoGraph(m_recordedSink, bridge))
         return false;
-    if (!launch(m_steadyPlayer, QStringLiteral("paplay"), {"-d", sink, file}, {}))
+    // Through the game's own device code and driver, to the control sink: PULSE_SINK
+    // routes SDL's pulseaudio driver, PIPEWIRE_NODE its pipewire driver.
+    QProcessEnvironment env = clientProcessEnvironment();
+    env.insert(QStringLiteral("PULSE_SINK"), sink);
+    env.insert(QStringLiteral("PIPEWIRE_NODE"), sink);
+    if (driver.isEmpty())
+        env.remove(QStringLiteral("SDL_AUDIODRIVER"));
+    else
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), driver);
+    if (!launch(m_steadyPlayer, QStringLiteral(STEADY_PLAYER), {QString::number(seconds)}, QStringLiteral("steady.log"),
+                Child::DiesWithTest, env))
         return false;
     // Started once the tone reaches the recording past its fade-in.
     QElapsedTimer timer;
     timer.start();
     for (;;) {
         const QByteArray recorded = readFile(steadyControlRecording());
-        const auto *samples = reinterpret_cast<const qint16 *>(recorded.constData());
-        const auto count = std::size_t(recorded.size()) / 2;
-        if (std::count_if(samples, samples + count, [](qint16 v) { return std::abs(v) > SteadyAmplitude / 2; })
-            > std::ptrdiff_t{2 * SteadyPeriod * 10})
+        if (SteadyTone::started(reinterpret_cast<const qint16 *>(recorded.constData()), std::size_t(recorded.size()) / 2))
             return true;
         if (timer.elapsed() > 5000 || m_steadyPlayer.state() != QProcess::Running) {
             m_error = "the steady control tone never reached its recording: "
-                      + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("errors.log"))));
+                      + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("steady.log"))));
             return false;
         }
         QThread::msleep(20);
@@ -536,39 +526,10 @@ std::vector<SteadyTime> SoundServer::steadyControlBreaks() const
     if (!m_steadyClock)
         return breaks;
     const QByteArray recorded = readFile(steadyControlRecording());
-    const auto *samples = reinterpret_cast<const qint16 *>(recorded.constData());
-    const std::size_t frames = std::size_t(recorded.size()) / 4;
-    auto left = [&](std::size_t frame) { return int(samples[2 * frame]); };
-    auto right = [&](std::size_t frame) { return int(samples[2 * frame + 1]); };
-    // Judged from the first loud frame past the fade-in to the last before the fade-out;
-    // a tone still playing is judged up to the end of what was recorded.
-    std::size_t first = 0;
-    while (first < frames && std::abs(left(first)) <= SteadyAmplitude / 2)
-        ++first;
-    std::size_t last = frames;
-    while (last > first && std::abs(left(last - 1)) <= SteadyAmplitude / 2)
-        --last;
-    first += SteadyFadeFrames + SteadyPeriod;
-    if (last < frames)
-        last = last > SteadyFadeFrames ? last - SteadyFadeFrames : 0;
-    std::size_t brokeAt = 0;
-    for (std::size_t i = first; i < last; ++i) {
-        // Silence equals silence a period before, but the tone never has two zeros in a
-        // row: a gap of silence is one break, not one at each end. The server can lose a
-        // cycle of one channel alone, so each is judged.
-        const auto steady = [&](auto channel) {
-            const bool silent = channel(i) == 0 && channel(i - 1) == 0;
-            return !silent && std::abs(channel(i) - channel(i - SteadyPeriod)) <= 2;
-        };
-        if (steady(left) && steady(right))
-            continue;
-        // One break, however many frames after it differ from a period before.
-        if (breaks.empty() || i > brokeAt + 2 * SteadyPeriod) {
-            if (const auto at = m_steadyClock->timeOf(qint64(i) * 4))
-                breaks.push_back(*at);
-        }
-        brokeAt = i;
-    }
+    for (std::size_t frame : SteadyTone::breaks(reinterpret_cast<const qint16 *>(recorded.constData()),
+                                                std::size_t(recorded.size()) / 4))
+        if (const auto at = m_steadyClock->timeOf(qint64(frame) * 4))
+            breaks.push_back(*at);
     return breaks;
 }
 

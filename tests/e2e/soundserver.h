@@ -86,12 +86,13 @@ public:
     static Samples controlTone();
 
     // A control at the same moment: a steady tone on a second sink of this server, recorded
-    // as the game's sink is, for `seconds`. A client linked to both monitors keeps the two
+    // as the game's sink is, for `seconds`, played as the game plays its sounds (through
+    // `driver`, empty for SDL's choice). A client linked to both monitors keeps the two
     // sinks in one graph, driven by one clock at one quantum, so a cycle the server runs
     // late (a busy machine, a recorder that wakes late) reaches this tone as it reaches the
-    // game. A sound broken at a moment the tone played whole through is the game's own
-    // fault.
-    bool startSteadyControl(int seconds);
+    // game, and so does a late wake-up of a client like the game's. A sound broken at a
+    // moment the tone played whole through is the game's own fault.
+    bool startSteadyControl(int seconds, const QString &driver);
     // The moments the steady tone broke so far: silence slipped in, or a stretch lost.
     std::vector<SteadyTime> steadyControlBreaks() const;
     // Whether it broke between the two moments; nullopt when it was not playing all along.
@@ -111,8 +112,9 @@ private:
         Outlives, // ends by other means
         ServerDiesWithTest, // also real-time, as a desktop's sound server runs
     };
+    // In this server's client environment, unless given one.
     bool launch(QProcess &process, const QString &program, const QStringList &args, const QString &log,
-                Child child = Child::DiesWithTest);
+                Child child = Child::DiesWithTest, const QProcessEnvironment &env = {});
     bool waitUntilAnswering(int timeoutMs);
     bool makeSink(const QString &name);
     bool linkIntoGraph(const QString &sink, const QString &node);

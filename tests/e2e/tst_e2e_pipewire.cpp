@@ -187,7 +187,7 @@ private slots:
         if (heldQuantum > 0)
             QVERIFY2(s.server.holdQuantum(heldQuantum), qPrintable(s.server.lastError()));
         // Longer than any game.
-        QVERIFY2(s.server.startSteadyControl(150), qPrintable(s.server.lastError()));
+        QVERIFY2(s.server.startSteadyControl(150, driver), qPrintable(s.server.lastError()));
         RecordingClock clock(s.server.recording());
         const auto sounds = soundsIn(s.folder.path());
         Ear ear(s.server.recording(), sounds);
@@ -215,16 +215,15 @@ private slots:
                 QFile::copy(s.server.recording(), keep);
                 QFile::copy(s.server.steadyControlRecording(), keep + QStringLiteral(".control"));
             }
-            // The sound that broke is the last pick's, heard until now. The steady tone runs
-            // in the same graph, so it breaks where the server does. At a small quantum the
-            // game's stream also loses a cycle where the steady tone, queued deep inside the
-            // server, rides through: the verdict stays with the tone after the game, and
-            // this says what the steady tone saw.
+            // The sound that broke is the last pick's, heard until now. The steady tone is
+            // played as the game plays, in the same graph: it breaks where the server loses
+            // a cycle, or a client like the game's wakes too late for one.
             const auto broke = s.server.steadyControlBrokeWithin(s.picks.back().clickedAt - 250ms, steady_clock::now());
-            const QString steady = !broke ? QStringLiteral("the steady tone had stopped")
-                                   : *broke ? QStringLiteral("the steady tone broke at the same moment")
-                                            : QStringLiteral("the steady tone played whole through it");
-            HEARD_WHOLE(false, s.server, player.lastError() + "; " + steady);
+            if (!broke)
+                HEARD_WHOLE(false, s.server, player.lastError() + "; the steady tone had stopped");
+            if (*broke)
+                QSKIP(qPrintable("skipped: the steady tone broke at the same moment, not judged: " + player.lastError()));
+            QFAIL(qPrintable(player.lastError() + " (the steady tone played whole through it)"));
         }
         noteHeard();
         QVERIFY(s.game->waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));

@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
+// steadyplayer SECONDS: plays the steady control tone once through the game's own output
+// device, the way the game plays a card: the same SDL driver (SDL_AUDIODRIVER or the game's
+// choice), the same buffer size, the same callback. So it shares the game's weak spots as a
+// client of the sound server: a cycle lost to a late wake-up of SDL's thread is lost here
+// too, where a tool with a deep queue (paplay) rides through it.
+#include "sound/audiodevice.h"
+#include "tests/e2e/steadytone.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char **argv)
+{
+    int seconds = 0;
+    if (argc != 2 || std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), seconds).ec != std::errc()
+        || seconds < 1 || seconds > 3600) {
+        std::fputs("usage: steadyplayer SECONDS (1 to 3600)\n", stderr);
+        return 2;
+    }
+    DeviceFormat::Samples tone;
+    for (std::int16_t s : SteadyTone::mono(seconds))
+        tone.insert(tone.end(), DeviceFormat::Channels, s);
+    AudioDevice device;
+    if (!device.start() || !device.open()) {
+        std::fputs("steadyplayer: no output device\n", stderr);
+        return 1;
+    }
+    device.play(tone);
+    return 0;
+}
