@@ -16,6 +16,8 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -42,15 +44,22 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "\rsession %d/%d (about %.0f s each)   ", i + 1, o.sessions, 2 * o.idleSeconds + 6);
             inTurn(i, &Sampler::session);
         }
-        // The game's picks once more, heard through the sound server instead of the disk.
-        Measurements serverRuns;
+        // The game's picks once more, heard through the sound server instead of the disk: at
+        // each buffer size named (the game's own choice when none is), the sizes in turn so
+        // drift in the machine's speed falls on all alike.
+        std::vector<ServerRun> serverRuns;
         if (!o.serverRecording.empty()) {
+            for (int frames : o.serverBufferFrames.empty() ? std::vector<int>{0} : o.serverBufferFrames)
+                serverRuns.emplace_back().bufferFrames = frames;
             for (int i = 0; i < o.sessions; ++i) {
-                std::fprintf(stderr, "\rsession through the sound server %d/%d   ", i + 1, o.sessions);
-                sampler.sessionThroughServer(game, serverRuns);
+                for (ServerRun &run : serverRuns) {
+                    std::fprintf(stderr, "\rsession through the sound server %d/%d, buffer %s   ", i + 1, o.sessions,
+                                 run.bufferFrames ? std::to_string(run.bufferFrames).c_str() : "the game's choice");
+                    sampler.sessionThroughServer(game, run);
+                }
             }
         }
-        std::fprintf(stderr, "\r%50s\r", "");
+        std::fprintf(stderr, "\r%80s\r", "");
         return printReport(gameRuns, floorRuns, serverRuns, o);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "\nzelbo-bench: %s\n", e.what());

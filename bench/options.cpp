@@ -5,9 +5,31 @@
 #include "options.h"
 
 #include "core/cards.h"
+#include "sound/deviceformat.h"
 
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
+
+namespace {
+
+// "256,1024": each a size the game takes in ZELBO_AUDIO_BUFFER_FRAMES.
+std::vector<int> bufferSizes(const std::string &list)
+{
+    std::vector<int> sizes;
+    std::istringstream in(list);
+    for (std::string item; std::getline(in, item, ',');) {
+        const int frames = DeviceFormat::namedBufferFrames(item.c_str());
+        if (frames == 0)
+            throw std::runtime_error("--server-buffer-frames: " + item + " is not a power of two from 64 to 8192");
+        sizes.push_back(frames);
+    }
+    if (sizes.empty())
+        throw std::runtime_error("--server-buffer-frames needs at least one size");
+    return sizes;
+}
+
+} // namespace
 
 Options parseOptions(int argc, char **argv)
 {
@@ -29,6 +51,8 @@ Options parseOptions(int argc, char **argv)
         else if (a == "--picks") o.picks = std::stoi(value());
         else if (a == "--raw") o.raw = true;
         else if (a == "--server-recording") o.serverRecording = value();
+        else if (a == "--server-buffer-frames") o.serverBufferFrames = bufferSizes(value());
+        else if (a == "--server-control") o.serverControl = value();
         else throw std::runtime_error("unknown argument " + a);
     }
     if (o.rounds + o.sessions == 0)
@@ -38,6 +62,9 @@ Options parseOptions(int argc, char **argv)
     // The floor's last card opens its device, so the picks use the others.
     if (o.sessions < 0 || o.rounds < 0 || o.picks < 1 || o.picks > Cards::Count - 1 || o.idleSeconds <= 0)
         throw std::runtime_error("out-of-range option");
+    if (o.serverRecording.empty() && (!o.serverBufferFrames.empty() || !o.serverControl.empty()))
+        throw std::runtime_error("--server-buffer-frames and --server-control need --server-recording "
+                                 "(bench/run.sh --through-pipewire)");
     o.probe = std::filesystem::absolute(o.probe);
     return o;
 }

@@ -5,15 +5,100 @@
 #include "recording.h"
 
 #include "clock.h"
+#include "statistics.h"
 #include "sound/sdlcardsound.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <system_error>
 
 namespace {
 
-constexpr long long BytesPerSecond = SdlCardSound::Rate * SdlCardSound::Channels * 2;
+constexpr long long BytesPerSecond = static_cast<long long>(SdlCardSound::Rate) * SdlCardSound::Channels * 2;
+
+long long durationNs(long long bytes)
+{
+    return bytes * 1'000'000'000LL / BytesPerSecond;
+}
+
+// The least (write time - length then) of all writes: where the old dating put byte 0.
+long long leastLateness(const std::vector<RecordingWrite> &writes)
+{
+    long long least = writes.front().t - durationNs(writes.front().bytes);
+    for (const RecordingWrite &w : writes)
+        least = std::min(least, w.t - durationNs(w.bytes));
+    return least;
+}
 
 } // namespace
+
+namespace RecordingClock {
+
+std::optional<long long> playedBy(const std::vector<RecordingWrite> &writes, long long byte)
+{
+    std::optional<long long> least;
+    for (const RecordingWrite &w : writes) {
+        if (w.bytes < byte)
+            continue;
+        const long long t = w.t - durationNs(w.bytes - byte);
+        if (!least || t < *least)
+            least = t;
+    }
+    return least;
+}
+
+std::optional<long long> recordedBy(const std::vector<RecordingWrite> &writes, long long t)
+{
+    std::optional<long long> bytes;
+    for (const RecordingWrite &w : writes)
+        if (w.t <= t)
+            bytes = w.bytes;
+    return bytes;
+}
+
+std::optional<long long> playedByLeastLateWrite(const std::vector<RecordingWrite> &writes, long long byte)
+{
+    if (writes.empty() || writes.back().bytes < byte)
+        return std::nullopt;
+    return leastLateness(writes) + durationNs(byte);
+}
+
+std::string describe(const std::vector<RecordingWrite> &writes)
+{
+    if (writes.size() < 2)
+        return "the recording did not grow";
+    const RecordingWrite &first = writes.front(), &last = writes.back();
+    std::vector<double> audioPerWrite, gaps;
+    for (std::size_t i = 1; i < writes.size(); ++i) {
+        audioPerWrite.push_back(double(durationNs(writes[i].bytes - writes[i - 1].bytes)) / 1e6);
+        gaps.push_back(double(writes[i].t - writes[i - 1].t) / 1e6);
+    }
+    const long long least = leastLateness(writes);
+    std::string steps;
+    constexpr long long Slice = 500'000'000;
+    for (long long from = first.t; from <= last.t; from += Slice) {
+        std::optional<long long> sliceLeast;
+        for (const RecordingWrite &w : writes)
+            if (w.t >= from && w.t < from + Slice) {
+                const long long late = w.t - durationNs(w.bytes) - least;
+                sliceLeast = sliceLeast ? std::min(*sliceLeast, late) : late;
+            }
+        std::array<char, 32> cell{" -"};
+        if (sliceLeast)
+            std::snprintf(cell.data(), cell.size(), " %.1f", double(*sliceLeast) / 1e6);
+        steps += cell.data();
+    }
+    std::array<char, 256> text{};
+    std::snprintf(text.data(), text.size(),
+                  "%zu writes of %.1f ms of audio (median) every %.1f ms (median); gained %.1f ms of audio in "
+                  "%.1f ms; least lateness per half second, ms:",
+                  writes.size(), median(audioPerWrite), median(gaps), double(durationNs(last.bytes - first.bytes)) / 1e6,
+                  double(last.t - first.t) / 1e6);
+    return text.data() + steps;
+}
+
+} // namespace RecordingClock
 
 RecordingWatch::RecordingWatch(std::filesystem::path path) : m_path(std::move(path))
 {
@@ -40,33 +125,30 @@ RecordingWatch::~RecordingWatch()
     m_thread.join();
 }
 
-std::optional<long long> RecordingWatch::offset() const
+std::vector<RecordingWrite> RecordingWatch::writes() const
 {
     std::lock_guard lock(m_mutex);
-    std::optional<long long> least;
-    for (const Seen &s : m_seen) {
-        const long long o = s.t - s.bytes * 1'000'000'000LL / BytesPerSecond;
-        if (!least || o < *least)
-            least = o;
-    }
-    return least;
+    return m_seen;
 }
 
-std::optional<long long> RecordingWatch::timeOf(long long byte) const
+std::optional<long long> RecordingWatch::timeOf(long long byte, long long until) const
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_seen.empty() || m_seen.back().bytes < byte)
-            return std::nullopt;
-    }
-    const auto o = offset();
-    return o ? std::optional(*o + byte * 1'000'000'000LL / BytesPerSecond) : std::nullopt;
+    std::vector<RecordingWrite> made = writes();
+    made.erase(std::find_if(made.begin(), made.end(), [&](const RecordingWrite &w) { return w.t > until; }), made.end());
+    return RecordingClock::playedBy(made, byte);
 }
 
 std::optional<long long> RecordingWatch::byteAt(long long t) const
 {
-    const auto o = offset();
-    if (!o)
-        return std::nullopt;
-    return t < *o ? 0 : ((t - *o) * BytesPerSecond / 1'000'000'000LL) & ~3LL;
+    return RecordingClock::recordedBy(writes(), t);
+}
+
+std::optional<long long> RecordingWatch::timeByLeastLateWrite(long long byte) const
+{
+    return RecordingClock::playedByLeastLateWrite(writes(), byte);
+}
+
+std::string RecordingWatch::describe() const
+{
+    return RecordingClock::describe(writes());
 }

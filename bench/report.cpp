@@ -9,9 +9,11 @@
 #include "sound/sdlcardsound.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,9 +24,9 @@ std::string fmt(double v, int decimals)
 {
     if (std::isnan(v))
         return "-";
-    char s[32];
-    std::snprintf(s, sizeof s, "%.*f", decimals, v);
-    return s;
+    std::array<char, 32> s{};
+    std::snprintf(s.data(), s.size(), "%.*f", decimals, v);
+    return s.data();
 }
 
 std::string times(double ratio)
@@ -35,48 +37,47 @@ std::string times(double ratio)
 struct Row
 {
     std::string what, game, floor, ratio, target, met;
-    std::string server = {}; // the game through the sound server, picks only
 
-    std::vector<std::string> cells(bool withServer) const
-    {
-        if (withServer)
-            return {what, game, floor, ratio, target, met, server};
-        return {what, game, floor, ratio, target, met};
-    }
+    std::vector<std::string> cells() const { return {what, game, floor, ratio, target, met}; }
 };
 
-void printTable(const std::vector<Row> &rows, bool withServer)
+// Columns as wide as their widest cell, two spaces apart, a rule under the head.
+void printGrid(const std::vector<std::vector<std::string>> &lines)
 {
-    Row head{"measure (median)", "game", "floor", "ratio", "target", "met"};
-    head.server = "game through PipeWire";
-    std::vector<std::size_t> widths(head.cells(withServer).size(), 0);
-    for (const Row &r : rows) {
-        const auto c = r.cells(withServer);
-        for (std::size_t i = 0; i < c.size(); ++i)
-            widths[i] = std::max(widths[i], c[i].size());
+    std::vector<std::size_t> widths;
+    for (const auto &cells : lines) {
+        widths.resize(std::max(widths.size(), cells.size()), 0);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            widths[i] = std::max(widths[i], cells[i].size());
     }
-    const auto headCells = head.cells(withServer);
-    for (std::size_t i = 0; i < headCells.size(); ++i)
-        widths[i] = std::max(widths[i], headCells[i].size());
-    auto print = [&](const Row &r) {
-        const auto c = r.cells(withServer);
+    auto print = [&](const std::vector<std::string> &cells) {
         std::string line;
-        for (std::size_t i = 0; i < c.size(); ++i) {
-            std::string cell = c[i];
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            std::string cell = cells[i];
             cell.resize(widths[i], ' ');
-            line += cell + (i + 1 < c.size() ? "  " : "");
+            line += cell + (i + 1 < cells.size() ? "  " : "");
         }
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
         std::printf("%s\n", line.c_str());
     };
-    print(head);
-    std::string rule;
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        rule += std::string(widths[i], '-') + (i + 1 < widths.size() ? "  " : "");
-    std::printf("%s\n", rule.c_str());
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        print(lines[n]);
+        if (n == 0) {
+            std::string rule;
+            for (std::size_t i = 0; i < widths.size(); ++i)
+                rule += std::string(widths[i], '-') + (i + 1 < widths.size() ? "  " : "");
+            std::printf("%s\n", rule.c_str());
+        }
+    }
+}
+
+void printTable(const std::vector<Row> &rows)
+{
+    std::vector<std::vector<std::string>> lines{Row{"measure (median)", "game", "floor", "ratio", "target", "met"}.cells()};
     for (const Row &r : rows)
-        print(r);
+        lines.push_back(r.cells());
+    printGrid(lines);
 }
 
 std::vector<double> pickValues(const std::vector<Pick> &picks, double Pick::*field)
@@ -90,10 +91,54 @@ std::vector<double> pickValues(const std::vector<Pick> &picks, double Pick::*fie
 
 int wholeCount(const std::vector<Pick> &picks)
 {
-    return int(std::count_if(picks.begin(), picks.end(), [](const Pick &p) { return p.valid && p.whole; }));
+    return int(std::count_if(picks.begin(), picks.end(), [](const Pick &p) { return p.whole; }));
 }
 
-void printRaw(const Measurements &gameRuns, const Measurements &floorRuns, const Measurements &serverRuns)
+std::string ofAll(std::size_t count, std::size_t all)
+{
+    return std::to_string(count) + "/" + std::to_string(all);
+}
+
+std::string bufferName(int frames)
+{
+    return frames ? std::to_string(frames) + " frames" : "the game's choice";
+}
+
+// One row per buffer size: the picks' times and how many were whole, and the picks that
+// were not, against the steady tone at the same moment.
+void printServerTable(const std::vector<ServerRun> &runs)
+{
+    const bool controlled = std::any_of(runs.begin(), runs.end(), [](const ServerRun &r) { return r.controlSessions > 0; });
+    std::vector<std::vector<std::string>> lines{{"device buffer", "timed", "click to sound, ms", "worst",
+                                                 "blocks past the sound, ms", "worst", "whole"}};
+    if (controlled) {
+        for (const char *head : {"not whole, control whole", "not whole, control broke too", "not whole, not judged",
+                                 "control breaks"})
+            lines.front().emplace_back(head);
+    }
+    for (const ServerRun &run : runs) {
+        const std::vector<Pick> &picks = run.measured.picks;
+        const auto latency = pickValues(picks, &Pick::latencyMs), extra = pickValues(picks, &Pick::extraMs);
+        std::vector<std::string> cells{bufferName(run.bufferFrames), ofAll(latency.size(), picks.size()),
+                                       fmt(median(latency), 1), fmt(maximum(latency), 1), fmt(median(extra), 1),
+                                       fmt(maximum(extra), 1), ofAll(std::size_t(wholeCount(picks)), picks.size())};
+        if (controlled) {
+            auto broken = [&](ControlAtPick control) {
+                return std::to_string(std::count_if(picks.begin(), picks.end(), [&](const Pick &p) {
+                    return !p.whole && p.control == control;
+                }));
+            };
+            cells.push_back(broken(ControlAtPick::Whole));
+            cells.push_back(broken(ControlAtPick::Broke));
+            cells.push_back(broken(ControlAtPick::NotJudged));
+            cells.push_back(std::to_string(run.controlBreaks) + " in " + fmt(run.controlSeconds, 0) + " s");
+        }
+        lines.push_back(std::move(cells));
+    }
+    printGrid(lines);
+}
+
+void printRaw(const Measurements &gameRuns, const Measurements &floorRuns, const std::vector<ServerRun> &serverRuns)
 {
     auto dump = [](const char *name, const std::vector<double> &v) {
         std::printf("%s:", name);
@@ -115,18 +160,25 @@ void printRaw(const Measurements &gameRuns, const Measurements &floorRuns, const
         for (const Pick &p : side->picks)
             std::printf("  %s\n", p.valid ? p.timeline.c_str() : p.problem.c_str());
     }
-    if (serverRuns.picks.empty())
-        return;
-    std::printf("\n[game through PipeWire]\n");
-    dump("pick_latency_ms", pickValues(serverRuns.picks, &Pick::latencyMs));
-    dump("pick_extra_ms", pickValues(serverRuns.picks, &Pick::extraMs));
-    for (const Pick &p : serverRuns.picks)
-        std::printf("  %s\n", p.valid ? p.timeline.c_str() : p.problem.c_str());
+    for (const ServerRun &run : serverRuns) {
+        std::printf("\n[game through PipeWire, buffer %s]\n", bufferName(run.bufferFrames).c_str());
+        dump("pick_latency_ms", pickValues(run.measured.picks, &Pick::latencyMs));
+        dump("pick_extra_ms", pickValues(run.measured.picks, &Pick::extraMs));
+        for (const Pick &p : run.measured.picks) {
+            const char *control = p.control == ControlAtPick::Whole   ? " [not whole; the control played whole]"
+                                  : p.control == ControlAtPick::Broke ? " [not whole; the control broke too]"
+                                                                      : "";
+            std::printf("  %s%s\n", p.valid ? p.timeline.c_str() : p.problem.c_str(), control);
+        }
+        for (const std::string &r : run.recordings)
+            std::printf("  %s\n", r.c_str());
+    }
 }
 
 } // namespace
 
-int printReport(const Measurements &gameRuns, const Measurements &floorRuns, const Measurements &serverRuns, const Options &o)
+int printReport(const Measurements &gameRuns, const Measurements &floorRuns, const std::vector<ServerRun> &serverRuns,
+                const Options &o)
 {
     std::vector<Row> rows;
     bool allMet = true;
@@ -163,37 +215,49 @@ int printReport(const Measurements &gameRuns, const Measurements &floorRuns, con
 
     const auto gameLatency = pickValues(gameRuns.picks, &Pick::latencyMs), floorLatency = pickValues(floorRuns.picks, &Pick::latencyMs);
     const auto gameExtra = pickValues(gameRuns.picks, &Pick::extraMs), floorExtra = pickValues(floorRuns.picks, &Pick::extraMs);
-    const auto serverLatency = pickValues(serverRuns.picks, &Pick::latencyMs), serverExtra = pickValues(serverRuns.picks, &Pick::extraMs);
     const double latencyTarget = BufferMs + 5;
     rows.push_back({"pick: click to first sample, ms", fmt(median(gameLatency), 1), fmt(median(floorLatency), 1),
                     times(median(gameLatency) / median(floorLatency)), "<= " + fmt(latencyTarget, 1),
-                    verdict(median(gameLatency) <= latencyTarget, sessions), fmt(median(serverLatency), 1)});
-    rows.push_back({"  worst pick", fmt(maximum(gameLatency), 1), fmt(maximum(floorLatency), 1), "", "", "", fmt(maximum(serverLatency), 1)});
+                    verdict(median(gameLatency) <= latencyTarget, sessions)});
+    rows.push_back({"  worst pick", fmt(maximum(gameLatency), 1), fmt(maximum(floorLatency), 1), "", "", ""});
     rows.push_back({"pick: blocks beyond the sound, ms", fmt(median(gameExtra), 1), fmt(median(floorExtra), 1),
-                    times(median(gameExtra) / median(floorExtra)), "<= 15", verdict(median(gameExtra) <= 15, sessions), fmt(median(serverExtra), 1)});
-    rows.push_back({"  worst pick", fmt(maximum(gameExtra), 1), fmt(maximum(floorExtra), 1), "", "", "", fmt(maximum(serverExtra), 1)});
-    const int gameWhole = wholeCount(gameRuns.picks), floorWhole = wholeCount(floorRuns.picks), serverWhole = wholeCount(serverRuns.picks);
+                    times(median(gameExtra) / median(floorExtra)), "<= 15", verdict(median(gameExtra) <= 15, sessions)});
+    rows.push_back({"  worst pick", fmt(maximum(gameExtra), 1), fmt(maximum(floorExtra), 1), "", "", ""});
+    const int gameWhole = wholeCount(gameRuns.picks), floorWhole = wholeCount(floorRuns.picks);
     // Whole in the output, and no click came back before its sound could have ended.
     const bool gameAllWhole = !gameRuns.picks.empty() && gameWhole == int(gameRuns.picks.size()) && !(minimum(gameExtra) < 0);
     rows.push_back({"pick: whole sound in the output", std::to_string(gameWhole) + "/" + std::to_string(gameRuns.picks.size()),
-                    std::to_string(floorWhole) + "/" + std::to_string(floorRuns.picks.size()), "", "all", verdict(gameAllWhole, sessions),
-                    std::to_string(serverWhole) + "/" + std::to_string(serverRuns.picks.size())});
+                    std::to_string(floorWhole) + "/" + std::to_string(floorRuns.picks.size()), "", "all", verdict(gameAllWhole, sessions)});
 
     std::printf("\nZelbo against the floor (Qt %s widgets, same window, %d icon buttons); %d start-ups and %d "
                 "sessions each, turn about.\nAudio: SDL disk driver, device buffer %d frames = %.1f ms.\n\n",
                 ZELBO_QT_VERSION, Cards::Count, o.rounds + o.sessions, o.sessions, SdlCardSound::BufferFrames,
                 BufferMs);
-    const bool withServer = !serverRuns.picks.empty();
-    if (withServer)
-        std::printf("Through PipeWire: a private server with a null sink recorded from its monitor, SDL choosing "
-                    "its driver; times from the release to the sound reaching the recording.\n\n");
-    printTable(rows, withServer);
-
-    for (const auto *side : {&gameRuns, &floorRuns, &serverRuns}) {
+    printTable(rows);
+    for (const auto *side : {&gameRuns, &floorRuns}) {
         for (const Pick &p : side->picks)
             if (!p.valid)
-                std::printf("%s: a pick was not measured: %s\n",
-                            side == &gameRuns ? "game" : side == &floorRuns ? "floor" : "game through PipeWire", p.problem.c_str());
+                std::printf("%s: a pick was not measured: %s\n", side == &gameRuns ? "game" : "floor", p.problem.c_str());
+    }
+
+    if (!serverRuns.empty()) {
+        std::printf("\nThrough PipeWire: a private server with a null sink recorded from its monitor, SDL choosing its "
+                    "driver; times from the release to the sound reaching the recording, dated by the recording's "
+                    "own clock. Not judged.\n");
+        if (!o.serverControl.empty())
+            std::printf("Control: a steady tone played on a second sink of the same graph through the game's device "
+                        "code, driver and buffer size; a broken pick is set against it from 250 ms before its "
+                        "release to the end of its window.\n");
+        std::printf("\n");
+        printServerTable(serverRuns);
+        for (const ServerRun &run : serverRuns) {
+            for (const Pick &p : run.measured.picks)
+                if (!p.valid)
+                    std::printf("through PipeWire, %s: a pick was not measured: %s\n",
+                                bufferName(run.bufferFrames).c_str(), p.problem.c_str());
+            for (const std::string &problem : run.problems)
+                std::printf("through PipeWire, %s: %s\n", bufferName(run.bufferFrames).c_str(), problem.c_str());
+        }
     }
     if (o.raw)
         printRaw(gameRuns, floorRuns, serverRuns);

@@ -7,7 +7,11 @@
 #include "options.h"
 #include "sampler.h"
 
-// Prints the table of the game against the floor, with the game's picks through the sound
-// server beside them when it was measured (and with --raw every sample), and returns the
-// exit status: 0 when every target was met, 1 otherwise.
-int printReport(const Measurements &game, const Measurements &floor, const Measurements &server, const Options &options);
+#include <vector>
+
+// Prints the table of the game against the floor, then the game's picks through the sound
+// server at each buffer size when they were measured (and with --raw every sample), and
+// returns the exit status: 0 when every target was met, 1 otherwise. The server's figures
+// are reported, not judged.
+int printReport(const Measurements &game, const Measurements &floor, const std::vector<ServerRun> &server,
+                const Options &options);

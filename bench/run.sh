@@ -7,7 +7,9 @@
 # Builds the game (release preset) and the bench, starts a private virtual X display, and
 # compares the game with the floor program. Arguments go to zelbo-bench, e.g.
 #   bench/run.sh --rounds 10 --sessions 1 --idle-seconds 5 --raw
-# --through-pipewire also plays the game's picks through a private PipeWire.
+# --through-pipewire also plays the game's picks through a private PipeWire, beside a steady
+# control tone on a second sink; there, at each device buffer size named, in turn:
+#   bench/run.sh --rounds 2 --sessions 2 --through-pipewire --server-buffer-frames 256,512,1024
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -10,15 +10,20 @@
 #include "usage.h"
 #include "core/cards.h"
 #include "sound/sdlcardsound.h"
+#include "tests/e2e/steadytone.h"
 #include "ui/layout.h"
 
 #include <QRect>
 
+#include <algorithm>
+#include <array>
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -107,6 +112,110 @@ private:
     pid_t m_pid;
 };
 
+// The steady tone beside a session through the server: played on the control sink by the
+// game's own device code (zelbo-steady), at the game's buffer size, so it shares the game's
+// weak spots as a client of the server. Where its recording broke is dated by the
+// recording's own clock, like the game's.
+class Sampler::Control
+{
+public:
+    Control(const Sampler &sampler, int bufferFrames, int seconds)
+        : m_recording(sampler.m_options.serverControl), m_startByte(recordedBytes()), m_watch(m_recording),
+          m_player(spawnProcess({ZELBO_STEADY_PLAYER, std::to_string(seconds)}, environment(bufferFrames),
+                                sampler.m_dir / "steady.log"))
+    {
+        // Playing once the tone reaches the recording past its fade-in.
+        const long long deadline = nowNs() + 5'000'000'000LL;
+        while (!SteadyTone::started(m_recorded.data(), m_recorded.size())) {
+            if (nowNs() > deadline) {
+                m_player.end();
+                m_problem = "the control tone never reached its recording; zelbo-steady printed: "
+                            + readText(sampler.m_dir / "steady.log");
+                return;
+            }
+            sleepMs(20);
+            readRecording();
+        }
+    }
+
+    // Empty while the tone plays.
+    const std::string &problem() const { return m_problem; }
+
+    // Ends the tone and finds where it broke, once the recorder has caught up.
+    void finish()
+    {
+        // Dated by the writes made while it played, at its quantum.
+        const long long stoppedAt = nowNs();
+        m_player.end();
+        readRecording();
+        const std::size_t frames = m_recorded.size() / 2;
+        for (std::size_t frame : SteadyTone::breaks(m_recorded.data(), frames)) {
+            ++m_breaks;
+            if (const auto at = m_watch.timeOf(m_startByte + static_cast<long long>(frame) * 4, stoppedAt))
+                m_breakTimes.push_back(*at);
+        }
+        // The stretch breaks() judges: past the fade-in to the end of the loud tone.
+        std::size_t first = 0, last = frames;
+        auto loud = [&](std::size_t frame) { return std::abs(m_recorded[2 * frame]) > SteadyTone::Amplitude / 2; };
+        while (first < frames && !loud(first))
+            ++first;
+        while (last > first && !loud(last - 1))
+            --last;
+        m_seconds = double(last - std::min(last, first + SteadyTone::FadeFrames)) / SteadyTone::Rate;
+    }
+
+    int breaks() const { return m_breaks; }
+    double judgedSeconds() const { return m_seconds; }
+    bool brokeWithin(long long from, long long to) const
+    {
+        return std::any_of(m_breakTimes.begin(), m_breakTimes.end(), [&](long long t) { return t >= from && t <= to; });
+    }
+    std::string describe() const { return m_watch.describe(); }
+
+private:
+    long long recordedBytes() const
+    {
+        std::error_code error;
+        const auto size = fs::file_size(m_recording, error);
+        return error ? 0 : static_cast<long long>(size) & ~3LL;
+    }
+
+    // What the control sink recorded since the tone was started.
+    void readRecording()
+    {
+        const std::string bytes = readText(m_recording);
+        const std::size_t from = std::min(bytes.size(), std::size_t(m_startByte));
+        m_recorded.resize((bytes.size() - from) / 4 * 2);
+        std::memcpy(m_recorded.data(), bytes.data() + from, m_recorded.size() * 2);
+    }
+
+    static std::vector<std::string> environment(int bufferFrames)
+    {
+        std::vector<std::string> env;
+        for (const std::string &v : currentEnvironment())
+            if (!v.starts_with("ZELBO_AUDIO_BUFFER_FRAMES=") && !v.starts_with("PULSE_SINK=")
+                && !v.starts_with("PIPEWIRE_NODE=") && !v.starts_with("SDL_AUDIODRIVER="))
+                env.push_back(v);
+        // SDL chooses its driver, as it does for the game through the server. PULSE_SINK
+        // routes its pulseaudio driver, PIPEWIRE_NODE its pipewire driver.
+        env.emplace_back("PULSE_SINK=control");
+        env.emplace_back("PIPEWIRE_NODE=control");
+        if (bufferFrames > 0)
+            env.push_back("ZELBO_AUDIO_BUFFER_FRAMES=" + std::to_string(bufferFrames));
+        return env;
+    }
+
+    fs::path m_recording;
+    long long m_startByte;
+    RecordingWatch m_watch;
+    Running m_player;
+    std::vector<std::int16_t> m_recorded;
+    std::string m_problem;
+    int m_breaks = 0;
+    std::vector<long long> m_breakTimes;
+    double m_seconds = 0;
+};
+
 Sampler::Sampler(Options options) : m_options(std::move(options)), m_sounds(loadCardSounds(m_options.sounds))
 {
     m_dir = fs::temp_directory_path() / ("zelbo-bench-" + std::to_string(getpid()));
@@ -120,14 +229,14 @@ Sampler::~Sampler()
     fs::remove_all(m_dir);
 }
 
-std::vector<std::string> Sampler::environment(Output output) const
+std::vector<std::string> Sampler::environment(Output output, int bufferFrames) const
 {
     const bool server = output == Output::Server;
     std::vector<std::string> env;
     for (const std::string &v : currentEnvironment()) {
         bool replaced = false;
         for (const char *name : {"LD_PRELOAD=", "ZELBO_PROBE_OUT=", "SDL_AUDIODRIVER=", "SDL_DISKAUDIOFILE=", "HOME=",
-                                 "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
+                                 "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM=", "ZELBO_AUDIO_BUFFER_FRAMES="})
             replaced = replaced || (v.starts_with(name) && !(server && v.starts_with("XDG_RUNTIME_DIR=")));
         if (!replaced)
             env.push_back(v);
@@ -137,22 +246,26 @@ std::vector<std::string> Sampler::environment(Output output) const
     // Through the server the program finds it in the runtime folder it was given, and SDL
     // picks its driver as on a desktop.
     if (!server) {
-        env.push_back("SDL_AUDIODRIVER=disk");
+        env.emplace_back("SDL_AUDIODRIVER=disk");
         env.push_back("SDL_DISKAUDIOFILE=" + audioFile().string());
         env.push_back("XDG_RUNTIME_DIR=" + (m_dir / "runtime").string());
     }
+    // The buffer size named only for the sizes being compared: elsewhere the game's own.
+    if (bufferFrames > 0)
+        env.push_back("ZELBO_AUDIO_BUFFER_FRAMES=" + std::to_string(bufferFrames));
     env.push_back("HOME=" + (m_dir / "home").string());
-    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.emplace_back("QT_QPA_PLATFORM=xcb");
     return env;
 }
 
 // Starts the program afresh and waits for its first image: start-up time, the time to load
 // its libraries, and peak memory by then.
-Sampler::Running Sampler::launch(const Program &program, ProbeLog &seen, Measurements &measured, Output output)
+Sampler::Running Sampler::launch(const Program &program, ProbeLog &seen, Measurements &measured, Output output,
+                                 int bufferFrames)
 {
     fs::remove(probeFile());
     fs::remove(audioFile());
-    const auto env = environment(output);
+    const auto env = environment(output, bufferFrames);
     const fs::path log = m_dir / (program.name + ".log");
     const long long t0 = nowNs();
     Running running(spawnProcess(program.argv, env, log));
@@ -175,16 +288,31 @@ void Sampler::startup(const Program &program, Measurements &measured)
     launch(program, seen, measured).end();
 }
 
-void Sampler::runSession(const Program &program, Measurements &measured, Output output)
+void Sampler::runSession(const Program &program, Measurements &measured, Output output, ServerRun *run)
 {
     const bool server = output == Output::Server;
+    const int bufferFrames = run ? run->bufferFrames : 0;
     moveAway();
     ProbeLog seen(probeFile());
-    Running running = launch(program, seen, measured, output);
+    Running running = launch(program, seen, measured, output, bufferFrames);
 
     std::string window = runCommand(
         {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(running.pid())}, m_dir);
     window = window.substr(0, window.find('\n'));
+
+    std::optional<Control> control;
+    if (server && run && !m_options.serverControl.empty()) {
+        // Long enough for the whole session; it is stopped at the end.
+        std::size_t longest = 0;
+        for (const CardSoundFile &sound : m_sounds)
+            longest = std::max(longest, sound.frames.size());
+        const double pickSeconds = 1.0 + double(longest) / Rate;
+        control.emplace(*this, bufferFrames, int(std::ceil(5 + m_options.picks * pickSeconds)));
+        if (!control->problem().empty()) {
+            run->problems.push_back(control->problem());
+            control.reset();
+        }
+    }
 
     if (!server)
         sampleIdle(running.pid(), m_options.idleSeconds, measured.idleCpuMs, measured.idleWakeUps);
@@ -213,18 +341,40 @@ void Sampler::runSession(const Program &program, Measurements &measured, Output 
             throw std::runtime_error(program.name + ": pick " + std::to_string(n) + " was never answered");
         sleepMs(150);
     }
-    // Its disk output has long been written; the recorder is let catch up.
+    // Its disk output has long been written; the recorders are let catch up.
     if (server)
         sleepMs(500);
+    const long long sessionEnd = nowNs();
     running.end();
+    if (control) {
+        control->finish();
+        ++run->controlSessions;
+        run->controlBreaks += control->breaks();
+        run->controlSeconds += control->judgedSeconds();
+    }
+    // A few writes with the graph back at its resting quantum: --raw shows how far off
+    // they would date the picks.
+    if (server)
+        sleepMs(500);
+    if (run) {
+        run->recordings.push_back("game's sink: " + watch->describe());
+        if (control)
+            run->recordings.push_back("control sink: " + control->describe());
+    }
 
     const std::string bytes = readText(server ? fs::path(m_options.serverRecording) : audioFile());
     std::vector<std::int16_t> out(bytes.size() / 2);
     std::memcpy(out.data(), bytes.data(), out.size() * 2);
     for (std::size_t i = 0; i < pickStarts.size(); ++i) {
         const long long to = i + 1 < pickStarts.size() ? pickStarts[i + 1] : LLONG_MAX;
-        measured.picks.push_back(server ? pickThroughServer(seen, out, *watch, pickStarts[i], to)
-                                       : pick(seen, out, pickStarts[i], to));
+        Pick p = server ? pickThroughServer(seen, out, *watch, pickStarts[i], to, sessionEnd) : pick(seen, out, pickStarts[i], to);
+        // A pick not whole is judged against the tone from just before its release to the
+        // end of its window.
+        if (control && !p.whole && p.releasedAt > 0) {
+            const bool broke = control->brokeWithin(p.releasedAt - 250'000'000LL, std::min(to, sessionEnd));
+            p.control = broke ? ControlAtPick::Broke : ControlAtPick::Whole;
+        }
+        measured.picks.push_back(std::move(p));
     }
 }
 
@@ -302,20 +452,20 @@ Pick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long lo
     }
     const double lengthMs = measure(p, heard, release.t, start->t, handled->t);
     auto since = [&](const ProbeLine &l) { return double(l.t - release.t) / 1e6; };
-    char t[256];
-    std::snprintf(t, sizeof t,
+    std::array<char, 256> t{};
+    std::snprintf(t.data(), t.size(),
                   "sound %02d (%.1f ms, whole %s): first write %+.1f, last write %+.1f, key read %+.1f, "
                   "key handled %+.1f ms after the release",
                   heard.sound->number, lengthMs, heard.whole ? "yes" : "no", since(*start), since(*last),
                   since(*key), since(*handled));
-    p.timeline = t;
+    p.timeline = t.data();
     return p;
 }
 
 // One pick heard through the server: its sound found in the recording from the moment of
 // the click on, and dated by the recording's clock.
 Pick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> &recording,
-                                const RecordingWatch &watch, long long from, long long to) const
+                                const RecordingWatch &watch, long long from, long long to, long long sessionEnd) const
 {
     Pick p;
     const auto input = inputOf(seen, from, to);
@@ -324,12 +474,14 @@ Pick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> 
         return p;
     }
     const ProbeLine &release = input->release;
+    p.releasedAt = release.t;
     const std::optional<ProbeLine> &key = input->key;
     const auto handled = key ? seen.firstAfter("xkb", key->t) : std::nullopt;
     if (!handled) {
         p.problem = "probe key not handled";
         return p;
     }
+    // From what was recorded by the release, which the previous sound ended well before.
     const auto searchFrom = watch.byteAt(release.t);
     const auto searchTo = watch.byteAt(to);
     if (!searchFrom) {
@@ -351,20 +503,35 @@ Pick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> 
     }
     const auto startByte = static_cast<long long>(frame - heard.sound->firstNonZero) * Channels * 2;
     const auto endByte = startByte + static_cast<long long>(heard.sound->frames.size()) * Channels * 2;
-    const auto startedAt = watch.timeOf(startByte);
-    const auto endedAt = watch.timeOf(endByte);
+    p.whole = heard.whole;
+    // Dated by the writes made while the game's stream ran: when it is gone the graph may go
+    // back to a larger quantum, and the writes after that no longer match the clock.
+    const auto startedAt = watch.timeOf(startByte, sessionEnd);
+    const auto endedAt = watch.timeOf(endByte, sessionEnd);
     if (!startedAt || !endedAt) {
         p.problem = "the recording stopped before the sound ended";
         return p;
     }
-    const double lengthMs = measure(p, heard, release.t, *startedAt, handled->t);
     auto since = [&](long long t) { return double(t - release.t) / 1e6; };
-    char t[256];
-    std::snprintf(t, sizeof t,
-                  "sound %02d (%.1f ms, whole %s): heard %+.1f to %+.1f, key read %+.1f, key handled %+.1f ms "
-                  "after the release",
+    // Each write bounds its bytes from above: a sound dated before its click means the
+    // recording gained audio the sink never played, and then no time of it holds.
+    if (*startedAt < release.t) {
+        std::array<char, 160> why{};
+        std::snprintf(why.data(), why.size(),
+                      "not timed: the recording dates its sound %.1f ms before the release, so it holds audio the "
+                      "sink never played",
+                      -since(*startedAt));
+        p.problem = why.data();
+        return p;
+    }
+    const double lengthMs = measure(p, heard, release.t, *startedAt, handled->t);
+    const auto byAllWrites = watch.timeByLeastLateWrite(startByte);
+    std::array<char, 320> t{};
+    std::snprintf(t.data(), t.size(),
+                  "sound %02d (%.1f ms, whole %s): heard %+.1f to %+.1f (%+.1f by the least late write of all, "
+                  "after the session too), key read %+.1f, key handled %+.1f ms after the release",
                   heard.sound->number, lengthMs, heard.whole ? "yes" : "no", since(*startedAt), since(*endedAt),
-                  since(key->t), since(handled->t));
-    p.timeline = t;
+                  byAllWrites ? since(*byAllWrites) : NAN, since(key->t), since(handled->t));
+    p.timeline = t.data();
     return p;
 }

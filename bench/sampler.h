@@ -26,14 +26,20 @@ struct Program
     bool isGame;
 };
 
+// Whether the steady tone beside the game broke at the moment a pick that was not whole
+// played: from 250 ms before its release to the end of its window.
+enum class ControlAtPick { NotJudged, Whole, Broke };
+
 struct Pick
 {
     double latencyMs = NAN; // release read from X -> first write holding its sound
     double extraMs = NAN;   // block (release -> next input handled) minus the sound's length
-    bool whole = false;
-    bool valid = false;
+    bool whole = false;     // its sound found whole in the output, timed or not
+    bool valid = false;     // both times measured
     std::string problem;
     std::string timeline; // for --raw
+    long long releasedAt = 0; // CLOCK_MONOTONIC ns; 0 when no release was seen
+    ControlAtPick control = ControlAtPick::NotJudged;
 };
 
 // Everything measured of one program, a value per start-up or session.
@@ -42,6 +48,19 @@ struct Measurements
     std::vector<double> startupMs, librariesMs, peakMiB;
     std::vector<double> idleCpuMs, idleWakeUps, gameCpuMs, gameWakeUps;
     std::vector<Pick> picks;
+};
+
+// The game's picks through the sound server at one device buffer size, with the steady
+// tone beside them when there is one.
+struct ServerRun
+{
+    int bufferFrames = 0; // 0: the game's own choice
+    Measurements measured;
+    int controlSessions = 0; // sessions the tone played through
+    int controlBreaks = 0;
+    double controlSeconds = 0; // of the tone judged
+    std::vector<std::string> problems;   // with the control
+    std::vector<std::string> recordings; // how each session's recordings grew, for --raw
 };
 
 // Where a program's sound goes: SDL's disk driver, or the sound server the bench runs in.
@@ -63,22 +82,25 @@ public:
     void startup(const Program &program, Measurements &measured);
     // A whole session: start-up, idle without a game, idle in a game, then picks.
     void session(const Program &program, Measurements &measured) { runSession(program, measured, Output::Disk); }
-    // The picks alone, heard through the sound server.
-    void sessionThroughServer(const Program &program, Measurements &measured)
+    // The picks alone, heard through the sound server at run.bufferFrames, beside the
+    // steady tone when the server has a control sink.
+    void sessionThroughServer(const Program &program, ServerRun &run)
     {
-        runSession(program, measured, Output::Server);
+        runSession(program, run.measured, Output::Server, &run);
     }
 
 private:
     class Running;
-    void runSession(const Program &program, Measurements &measured, Output output);
-    std::vector<std::string> environment(Output output) const;
-    Running launch(const Program &program, ProbeLog &seen, Measurements &measured, Output output = Output::Disk);
+    class Control;
+    void runSession(const Program &program, Measurements &measured, Output output, ServerRun *run = nullptr);
+    std::vector<std::string> environment(Output output, int bufferFrames) const;
+    Running launch(const Program &program, ProbeLog &seen, Measurements &measured, Output output = Output::Disk,
+                   int bufferFrames = 0);
     void click(const std::string &window, QPoint at, bool probeKey);
     void moveAway();
     Pick pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const;
     Pick pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> &recording, const RecordingWatch &watch,
-                           long long from, long long to) const;
+                           long long from, long long to, long long sessionEnd) const;
 
     std::filesystem::path probeFile() const { return m_dir / "probe.txt"; }
     std::filesystem::path audioFile() const { return m_dir / "audio.raw"; }

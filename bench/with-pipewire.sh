@@ -6,9 +6,11 @@
 
 # Runs a command with a private PipeWire (WirePlumber and pipewire-pulse too) whose default
 # output is a null sink recorded from its monitor, and gives the command
-# "--server-recording FILE". The server lives as long as the command.
+# "--server-recording FILE". A second null sink, "control", is recorded too and kept in the
+# same graph, for a steady tone beside the game ("--server-control FILE"). The server lives
+# as long as the command.
 set -euo pipefail
-for tool in dbus-run-session pipewire wireplumber pipewire-pulse pactl parec; do
+for tool in dbus-run-session pipewire wireplumber pipewire-pulse pactl parec pw-record pw-link; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is missing; run scripts/test.sh first" >&2; exit 2; }
 done
 dir=$(mktemp -d)
@@ -46,6 +48,25 @@ pactl info | grep -q "^Default Sink: bench$" || { echo "bench: the private sound
 # 40 ms: a recorder that asks for little drags the whole graph to a tiny quantum.
 parec -d bench.monitor --format=s16le --rate=44100 --channels=2 --raw --latency-msec=40 >"$dir/monitor.raw" &
 pids+=($!)
+pactl load-module module-null-sink sink_name=control rate=44100 channels=2 format=s16le >/dev/null
+parec -d control.monitor --format=s16le --rate=44100 --channels=2 --raw --latency-msec=40 >"$dir/control.raw" &
+pids+=($!)
+# The bridge listens to the control'"'"'s monitor and to the game'"'"'s, so both sinks run in one
+# graph, at one quantum, driven alike; at the recorders'"'"' latency, so it asks for no smaller
+# quantum.
+pw-record --target control -P stream.capture.sink=true -P node.name=steady-bridge --rate=44100 --channels=2 \
+    --format=s16 --latency 40ms - >/dev/null &
+pids+=($!)
+# Its ports show once the server has made the node.
+for channel in FL FR; do
+    linked=
+    for _ in $(seq 250); do
+        pw-link "bench:monitor_$channel" "steady-bridge:input_$channel" >/dev/null 2>&1 && { linked=1; break; }
+        sleep 0.02
+    done
+    [ -n "$linked" ] || { echo "bench: the control sink did not join the game'"'"'s graph" >&2; exit 2; }
+done
+pactl info | grep -q "^Default Sink: bench$" || { echo "bench: the control sink took the default" >&2; exit 2; }
 sleep 0.5
-"$@" --server-recording "$dir/monitor.raw"
+"$@" --server-recording "$dir/monitor.raw" --server-control "$dir/control.raw"
 ' with-pipewire "$dir" "$@"
