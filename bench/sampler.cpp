@@ -154,14 +154,9 @@ public:
             if (const auto at = m_watch.timeOf(m_startByte + static_cast<long long>(frame) * 4, stoppedAt))
                 m_breakTimes.push_back(*at);
         }
-        // The stretch breaks() judges: past the fade-in to the end of the loud tone.
-        std::size_t first = 0, last = frames;
-        auto loud = [&](std::size_t frame) { return std::abs(m_recorded[2 * frame]) > SteadyTone::Amplitude / 2; };
-        while (first < frames && !loud(first))
-            ++first;
-        while (last > first && !loud(last - 1))
-            --last;
-        m_seconds = double(last - std::min(last, first + SteadyTone::FadeFrames)) / SteadyTone::Rate;
+        // The stretch breaks() judges.
+        const auto [first, last] = SteadyTone::judgedSpan(m_recorded.data(), frames);
+        m_seconds = double(last - std::min(last, first)) / Rate;
     }
 
     int breaks() const { return m_breaks; }
