@@ -209,10 +209,13 @@ bool SoundServer::waitUntilAnswering(int timeoutMs)
     return true;
 }
 
-bool SoundServer::makeSink(const QString &name)
+bool SoundServer::makeSink(const QString &name, const QString &properties)
 {
     // The game's own format: nothing is resampled or converted on the way to the recording.
-    if (!pactl({"load-module", "module-null-sink", "sink_name=" + name, "rate=44100", "channels=2", "format=s16le"}))
+    QStringList args{"load-module", "module-null-sink", "sink_name=" + name, "rate=44100", "channels=2", "format=s16le"};
+    if (!properties.isEmpty())
+        args << "sink_properties=" + properties;
+    if (!pactl(args))
         return false;
     // Loaded is not yet listed: until then the sink cannot be made the default.
     QElapsedTimer timer;
@@ -475,6 +478,10 @@ bool SoundServer::startSteadyControl(int seconds, const QString &driver)
                  "--channels=2", "--format=s16", "--latency", "40ms", "-"},
                 {})
         || !linkIntoGraph(m_recordedSink, bridge))
+        return false;
+    // Outranks the two sinks as the graph's driver: theirs is unset.
+    const QString clock = QLatin1String(ClockSink);
+    if (!makeSink(clock, QStringLiteral("priority.driver=30000")) || !linkIntoGraph(clock, bridge))
         return false;
     // Through the game's own device code and driver, to the control sink: PULSE_SINK
     // routes SDL's pulseaudio driver, PIPEWIRE_NODE its pipewire driver.

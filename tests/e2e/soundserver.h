@@ -55,6 +55,8 @@ class SoundServer
 {
 public:
     static constexpr const char *Sink = "game";
+    // Drives the graph while the steady control plays; nothing plays to it.
+    static constexpr const char *ClockSink = "clock";
 
     SoundServer();
     ~SoundServer(); // stops everything it started
@@ -92,6 +94,12 @@ public:
     // late (a busy machine, a recorder that wakes late) reaches this tone as it reaches the
     // game, and so does a late wake-up of a client like the game's. A sound broken at a
     // moment the tone played whole through is the game's own fault.
+    //
+    // The clock is a third, silent sink, so the two sinks stand alike in the graph. A null
+    // sink that drives the graph loses a cycle of a stream played to it now and then (the
+    // stream's client on time, no underflow, every recorder of the sink hearing the same
+    // cycle of silence), and a sink that follows does not: with the game's sink driving,
+    // the game's sounds broke where the tone beside them could not.
     bool startSteadyControl(int seconds, const QString &driver);
     // The moments the steady tone broke so far: silence slipped in, or a stretch lost.
     std::vector<SteadyTime> steadyControlBreaks() const;
@@ -116,7 +124,7 @@ private:
     bool launch(QProcess &process, const QString &program, const QStringList &args, const QString &log,
                 Child child = Child::DiesWithTest, const QProcessEnvironment &env = {});
     bool waitUntilAnswering(int timeoutMs);
-    bool makeSink(const QString &name);
+    bool makeSink(const QString &name, const QString &properties = {});
     bool linkIntoGraph(const QString &sink, const QString &node);
     // One of the server's command-line tools run against this server, for up to 5 s;
     // false with lastError() when it fails.

@@ -207,6 +207,10 @@ private slots:
         };
         PerfectEar player(ear, [&](int card) {
             noteHeard();
+            // The ear hears a sound end before the game has waited out its device's buffer:
+            // clicked then, the probe key behind the last pick would be taken for this one's.
+            if (!s.picks.empty())
+                (void)s.waitForReturn(3000);
             s.pick(card);
         });
         const bool won = player.playToWin();
@@ -259,18 +263,17 @@ private slots:
               median(toSound), toSound.front(), worstToSound, median(pastSound), worstPast, ear.dropouts().size(),
               1000.0 * double(ear.dropoutFrames()) / SdlCardSound::Rate, alone, breaksInGame);
         // Through a server the game's buffer is larger (no gaps won over speed), and a sound
-        // waits for the server's next cycle, then plays one cycle later: two buffers more
-        // than the 25 ms wanted of the disk driver. The worst cases swing with the
-        // machine's load, so they are reported, and the medians held.
-        // Timed in the rows above: with the graph held at a small quantum the recording's
-        // clock put the ends of sounds after their picks had returned.
-        if (heldQuantum > 0)
-            return;
+        // waits for the server's next cycle; a sink that drives the graph, as a sound card
+        // does, plays it a cycle later still. So two buffers more than the 25 ms wanted of
+        // the disk driver, though the sinks here follow the clock and mix a buffer in the
+        // cycle it comes. The worst cases swing with the machine's load, so they are
+        // reported, and the medians held.
         // Left to choose, the game takes SDL's pipewire driver.
         const QByteArray chosen = driver.isEmpty() ? QByteArray("pipewire") : driver.toLatin1();
         const double serverBufferMs = 1000.0 * SdlCardSound::bufferFramesFor(chosen.constData()) / SdlCardSound::Rate;
         QVERIFY2(median(toSound) <= 25 + 2 * serverBufferMs, "click to sound too slow");
         QVERIFY2(median(pastSound) <= 30, "picks block too long past their sounds");
+        QVERIFY2(median(pastSound) >= 0, "picks return before their sounds have played");
     }
 
     void outputSwitchedMidGame_data() { addDriverRows(); }
