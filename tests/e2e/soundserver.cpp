@@ -479,8 +479,8 @@ bool SoundServer::startSteadyControl(int seconds, const QString &driver)
                 {})
         || !linkIntoGraph(m_recordedSink, bridge))
         return false;
-    // Outranks the two sinks as the graph's driver: theirs is unset.
-    const QString clock = QLatin1String(ClockSink);
+    // Nothing plays to it; it outranks the two sinks as the graph's driver (theirs is unset).
+    const QString clock = QStringLiteral("clock");
     if (!makeSink(clock, QStringLiteral("priority.driver=30000")) || !linkIntoGraph(clock, bridge))
         return false;
     // Through the game's own device code and driver, to the control sink: PULSE_SINK

@@ -55,8 +55,6 @@ class SoundServer
 {
 public:
     static constexpr const char *Sink = "game";
-    // Drives the graph while the steady control plays; nothing plays to it.
-    static constexpr const char *ClockSink = "clock";
 
     SoundServer();
     ~SoundServer(); // stops everything it started

@@ -18,9 +18,9 @@
 
 namespace SteadyTone {
 
-// It repeats every this many frames exactly (980 Hz at the device's 44.1 kHz), so each frame equals the
-// one a period before it: none of the server's usual quanta is a multiple of it, so a lost
-// stretch shows as well as slipped-in silence.
+// It repeats every this many frames exactly (980 Hz at the device's 44.1 kHz), so each
+// frame equals the one a period before it: none of the server's usual quanta is a multiple
+// of it, so a lost stretch shows as well as slipped-in silence.
 constexpr std::size_t Period = 45;
 constexpr int Amplitude = 9000;
 constexpr std::size_t FadeFrames = 441;
