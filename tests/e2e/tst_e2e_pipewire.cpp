@@ -262,22 +262,23 @@ private slots:
               qPrintable(driver.isEmpty() ? QStringLiteral("default driver") : driver), s.picks.size(),
               median(toSound), toSound.front(), worstToSound, median(pastSound), worstPast, ear.dropouts().size(),
               1000.0 * double(ear.dropoutFrames()) / SdlCardSound::Rate, alone, breaksInGame);
+        // Whatever the graph: a clock misread, not a fast game.
+        QVERIFY2(median(pastSound) >= 0, "picks return before their sounds have played");
+        // Their speed is reported only with the graph held small: there the sanitizer
+        // build's picks blocked 33 ms past their sounds, against 25 ms in the other rows.
+        if (heldQuantum > 0)
+            return;
         // Through a server the game's buffer is larger (no gaps won over speed), and a sound
         // waits for the server's next cycle; a sink that drives the graph, as a sound card
         // does, plays it a cycle later still. So two buffers more than the 25 ms wanted of
         // the disk driver, though the sinks here follow the clock and mix a buffer in the
         // cycle it comes. The worst cases swing with the machine's load, so they are
         // reported, and the medians held.
-        // Reported only with the graph held small: there the sanitizer build's picks
-        // blocked 33 ms past their sounds, against 25 ms in the other rows.
-        if (heldQuantum > 0)
-            return;
         // Left to choose, the game takes SDL's pipewire driver.
         const QByteArray chosen = driver.isEmpty() ? QByteArray("pipewire") : driver.toLatin1();
         const double serverBufferMs = 1000.0 * SdlCardSound::bufferFramesFor(chosen.constData()) / SdlCardSound::Rate;
         QVERIFY2(median(toSound) <= 25 + 2 * serverBufferMs, "click to sound too slow");
         QVERIFY2(median(pastSound) <= 30, "picks block too long past their sounds");
-        QVERIFY2(median(pastSound) >= 0, "picks return before their sounds have played");
     }
 
     void outputSwitchedMidGame_data() { addDriverRows(); }
