@@ -27,8 +27,6 @@ namespace e2e {
 
 namespace {
 
-constexpr qint64 BytesPerSecond = qint64{44100} * 4;
-
 // A server must not outlive a test that crashed.
 void dieWithParent()
 {
@@ -47,52 +45,6 @@ void serverDiesWithParent()
 }
 
 } // namespace
-
-// --- RecordingClock ----------------------------------------------------------------------
-
-RecordingClock::RecordingClock(QString path)
-    : m_path(std::move(path))
-{
-    m_thread = std::thread([this] {
-        qint64 last = -1;
-        while (!m_stop) {
-            const qint64 size = QFileInfo(m_path).size() & ~qint64(3);
-            const auto now = std::chrono::steady_clock::now();
-            if (size != last) {
-                std::lock_guard lock(m_mutex);
-                m_seen.push_back({now, size});
-                last = size;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-    });
-}
-
-RecordingClock::~RecordingClock()
-{
-    m_stop = true;
-    m_thread.join();
-}
-
-std::optional<SteadyTime> RecordingClock::timeOf(qint64 byte) const
-{
-    std::lock_guard lock(m_mutex);
-    // Offsets from the writes within two seconds of audio around the frame.
-    std::optional<std::chrono::nanoseconds> offset;
-    bool reached = false;
-    for (const Seen &seen : m_seen) {
-        reached = reached || seen.bytes >= byte;
-        if (std::abs(seen.bytes - byte) > 2 * BytesPerSecond)
-            continue;
-        const auto recorded = std::chrono::nanoseconds(seen.bytes * 1'000'000'000 / BytesPerSecond);
-        const auto o = seen.at.time_since_epoch() - recorded;
-        if (!offset || o < *offset)
-            offset = std::chrono::duration_cast<std::chrono::nanoseconds>(o);
-    }
-    if (!reached || !offset)
-        return std::nullopt;
-    return SteadyTime(*offset + std::chrono::nanoseconds(byte * 1'000'000'000 / BytesPerSecond));
-}
 
 // --- SoundServer -------------------------------------------------------------------------
 
@@ -546,6 +498,11 @@ std::optional<bool> SoundServer::steadyControlBrokeWithin(SteadyTime from, Stead
         return std::nullopt;
     const auto breaks = steadyControlBreaks();
     return std::any_of(breaks.begin(), breaks.end(), [&](SteadyTime t) { return t >= from && t <= to; });
+}
+
+std::chrono::milliseconds SoundServer::steadyControlStoodStillWithin(SteadyTime from, SteadyTime to) const
+{
+    return m_steadyClock ? m_steadyClock->stoodStillWithin(from, to) : std::chrono::milliseconds(0);
 }
 
 } // namespace e2e

@@ -8,48 +8,19 @@
 // monitor recorded to a raw s16le stereo 44.1 kHz file that an Ear can read as it grows.
 
 #include "ear.h"
+#include "recordingclock.h"
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace e2e {
-
-using SteadyTime = std::chrono::steady_clock::time_point;
-
-// Maps a place in a growing recording to the moment it was played, from how the file grew:
-// a frame cannot be on disk before it was played, and right after a write the newest frame
-// is only the recorder's own transport older. So the least (now - recorded length) seen
-// near a frame is its offset; it counts the recorder's delay in, never anything less.
-class RecordingClock
-{
-public:
-    explicit RecordingClock(QString path);
-    ~RecordingClock();
-    // The moment the frame at `byte` was played; nullopt if the file never got there.
-    std::optional<SteadyTime> timeOf(qint64 byte) const;
-
-private:
-    struct Seen
-    {
-        SteadyTime at;
-        qint64 bytes;
-    };
-    QString m_path;
-    mutable std::mutex m_mutex;
-    std::vector<Seen> m_seen;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 class SoundServer
 {
@@ -103,6 +74,8 @@ public:
     std::vector<SteadyTime> steadyControlBreaks() const;
     // Whether it broke between the two moments; nullopt when it was not playing all along.
     std::optional<bool> steadyControlBrokeWithin(SteadyTime from, SteadyTime to) const;
+    // How long the graph stood still between the two moments, as the tone's recording shows.
+    std::chrono::milliseconds steadyControlStoodStillWithin(SteadyTime from, SteadyTime to) const;
     QString steadyControlRecording() const { return m_dir.filePath(QStringLiteral("control.raw")); }
 
     bool pactl(const QStringList &args, QByteArray *out = nullptr);

@@ -131,6 +131,11 @@ void addDriverRows()
     QTest::newRow("pipewire") << QStringLiteral("pipewire");
 }
 
+// A sink standing still this long is a gap on a sound card: more than three of the graph's
+// resting quanta (23 ms) with nothing played. What recorders writing late make of a steady
+// graph stayed under 40 ms in whole games.
+constexpr milliseconds AudibleStandstill{80};
+
 #define START_SERVER(s)                                                                             \
     do {                                                                                            \
         if (!(s).start())                                                                           \
@@ -222,11 +227,25 @@ private slots:
             // The sound that broke is the last pick's, heard until now. The steady tone is
             // played as the game plays, in the same graph: it breaks where the server loses
             // a cycle, or a client like the game's wakes too late for one.
-            const auto broke = s.server.steadyControlBrokeWithin(s.picks.back().clickedAt - 250ms, steady_clock::now());
+            const auto from = s.picks.back().clickedAt - 250ms;
+            // Some recording past the break, to tell the graph standing still from a
+            // recorder writing late.
+            QTest::qWait(1000);
+            const auto to = steady_clock::now();
+            const auto broke = s.server.steadyControlBrokeWithin(from, to);
             if (!broke)
                 HEARD_WHOLE(false, s.server, player.lastError() + "; the steady tone had stopped");
             if (*broke)
                 QSKIP(qPrintable("skipped: the steady tone broke at the same moment, not judged: " + player.lastError()));
+            // The whole server stopped for a while: on a sound card the tone would have a gap
+            // too, though the sinks here, following a timer, record none, and each stream
+            // comes through such a stop whole or not by chance. Both recordings show it.
+            const auto stood = std::min(s.server.steadyControlStoodStillWithin(from, to), clock.stoodStillWithin(from, to));
+            if (stood >= AudibleStandstill)
+                QSKIP(qPrintable(QStringLiteral("skipped: the server's graph stood still %1 ms at the same moment, "
+                                                "not judged: %2")
+                                     .arg(stood.count())
+                                     .arg(player.lastError())));
             QFAIL(qPrintable(player.lastError() + " (the steady tone played whole through it)"));
         }
         noteHeard();
@@ -254,20 +273,32 @@ private slots:
             return !at || std::none_of(controlBreaks.begin(), controlBreaks.end(),
                                        [&](SteadyTime t) { return t > *at - 100ms && t < *at + 100ms; });
         });
+        // A game's stream that comes late holds up its sink here, which waits for it, where
+        // a sound card would play a gap; the control's sink does not wait for the game.
+        milliseconds gameLate{0};
+        for (const Pick &p : s.picks) {
+            const auto from = p.clickedAt - 250ms;
+            const auto to = p.clickedAt + 1500ms;
+            gameLate = std::max(gameLate, clock.stoodStillWithin(from, to) - s.server.steadyControlStoodStillWithin(from, to));
+        }
         const double worstToSound = *std::max_element(toSound.begin(), toSound.end());
         const double worstPast = *std::max_element(pastSound.begin(), pastSound.end());
         qInfo("%s: %zu picks, click to sound median %.1f ms, first %.1f ms, worst %.1f ms; "
               "blocks past the sound median %.1f ms, worst %.1f ms; %zu dropouts, %.1f ms in all, %td of them "
-              "where the steady tone played whole; the steady tone broke %td times",
+              "where the steady tone played whole; the steady tone broke %td times; the game's sink stood still "
+              "%lld ms longest where the tone's did not",
               qPrintable(driver.isEmpty() ? QStringLiteral("default driver") : driver), s.picks.size(),
               median(toSound), toSound.front(), worstToSound, median(pastSound), worstPast, ear.dropouts().size(),
-              1000.0 * double(ear.dropoutFrames()) / SdlCardSound::Rate, alone, breaksInGame);
+              1000.0 * double(ear.dropoutFrames()) / SdlCardSound::Rate, alone, breaksInGame,
+              static_cast<long long>(gameLate.count()));
         // Whatever the graph: a clock misread, not a fast game.
         QVERIFY2(median(pastSound) >= 0, "picks return before their sounds have played");
-        // Their speed is reported only with the graph held small: there the sanitizer
-        // build's picks blocked 33 ms past their sounds, against 25 ms in the other rows.
+        // Their speed, and their sink standing still, are reported only with the graph held
+        // small: there the sanitizer build's picks blocked 33 ms past their sounds, against
+        // 25 ms in the other rows, and its dropouts are let through.
         if (heldQuantum > 0)
             return;
+        QVERIFY2(gameLate < AudibleStandstill, "the game's stream came late: its sink stood still where the tone's played on");
         // Through a server the game's buffer is larger (no gaps won over speed), and a sound
         // waits for the server's next cycle; a sink that drives the graph, as a sound card
         // does, plays it a cycle later still. So two buffers more than the 25 ms wanted of
