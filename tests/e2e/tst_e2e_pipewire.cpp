@@ -240,13 +240,19 @@ private slots:
             // The whole server stopped for a while: on a sound card the tone would have a gap
             // too, though the sinks here, following a timer, record none, and each stream
             // comes through such a stop whole or not by chance. Both recordings show it.
-            const auto stood = std::min(s.server.steadyControlStoodStillWithin(from, to), clock.stoodStillWithin(from, to));
+            const auto toneStood = s.server.steadyControlStoodStillWithin(from, to);
+            const auto gameStood = clock.stoodStillWithin(from, to);
+            const auto stood = std::min(toneStood, gameStood);
             if (stood >= AudibleStandstill)
                 QSKIP(qPrintable(QStringLiteral("skipped: the server's graph stood still %1 ms at the same moment, "
                                                 "not judged: %2")
                                      .arg(stood.count())
                                      .arg(player.lastError())));
-            QFAIL(qPrintable(player.lastError() + " (the steady tone played whole through it)"));
+            QFAIL(qPrintable(QStringLiteral("%1 (the steady tone played whole through it; the game's sink stood still "
+                                            "%2 ms there, the tone's %3 ms)")
+                                 .arg(player.lastError())
+                                 .arg(gameStood.count())
+                                 .arg(toneStood.count())));
         }
         noteHeard();
         QVERIFY(s.game->waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
