@@ -12,7 +12,15 @@
 namespace e2e {
 
 namespace {
+
 constexpr qint64 BytesPerSecond = qint64{44100} * 4;
+
+// How far behind the wall clock a write left the file: when it was seen, less the audio in it.
+std::chrono::nanoseconds lagOf(const RecordingClock::Seen &seen)
+{
+    return seen.at.time_since_epoch() - std::chrono::nanoseconds(seen.bytes * 1'000'000'000 / BytesPerSecond);
+}
+
 } // namespace
 
 RecordingClock::RecordingClock(QString path)
@@ -49,10 +57,9 @@ std::optional<SteadyTime> RecordingClock::timeOf(qint64 byte) const
         reached = reached || seen.bytes >= byte;
         if (std::abs(seen.bytes - byte) > 2 * BytesPerSecond)
             continue;
-        const auto recorded = std::chrono::nanoseconds(seen.bytes * 1'000'000'000 / BytesPerSecond);
-        const auto o = seen.at.time_since_epoch() - recorded;
+        const auto o = lagOf(seen);
         if (!offset || o < *offset)
-            offset = std::chrono::duration_cast<std::chrono::nanoseconds>(o);
+            offset = o;
     }
     if (!reached || !offset)
         return std::nullopt;
@@ -68,8 +75,8 @@ std::chrono::milliseconds RecordingClock::stoodStillWithin(SteadyTime from, Stea
 std::chrono::milliseconds RecordingClock::stoodStill(const std::vector<Seen> &seen, SteadyTime from, SteadyTime to)
 {
     using namespace std::chrono;
-    // How far behind the wall clock each write left the file. A write can only be late, so
-    // the least of them is the true lag; it grows by what the graph lost in real time.
+    // A write can only be late, so the least lag of them is the true one; it grows by what
+    // the graph lost in real time.
     struct Lag
     {
         SteadyTime at;
@@ -78,7 +85,7 @@ std::chrono::milliseconds RecordingClock::stoodStill(const std::vector<Seen> &se
     std::vector<Lag> lags;
     for (const Seen &s : seen)
         if (s.at >= from - 2s && s.at <= to)
-            lags.push_back({s.at, s.at.time_since_epoch() - nanoseconds(s.bytes * 1'000'000'000 / BytesPerSecond)});
+            lags.push_back({s.at, lagOf(s)});
     constexpr auto Settled = 300ms;
     std::vector<nanoseconds> leastAfter(lags.size());
     for (std::size_t i = lags.size(); i-- > 0;)
