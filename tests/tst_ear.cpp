@@ -128,6 +128,57 @@ private slots:
         QCOMPARE(ear.next(2000), heard);
         QCOMPARE(int(ear.dropouts().size()), dropouts);
     }
+
+    // A broken sound is laid beside what the server did at that moment, so the ear must
+    // say where it broke, not where it began.
+    void findsWhereASoundBroke_data()
+    {
+        QTest::addColumn<Samples>("recording");
+        QTest::addColumn<int>("dropoutsAllowedMs");
+        QTest::addColumn<qint64>("brokeAt");
+        const Samples &s = first();
+        const int mid = 40 * Quantum;
+        const int end = int(s.size() / 2);
+        const int lead = 4410;
+        const Samples before = silence(lead) + second() + silence(lead);
+        const int soundAt = lead + end + lead; // frames before the broken sound
+        const Samples after = silence(Rate / 2);
+        const qint64 atMid = qint64(soundAt + mid) * 4;
+        QTest::newRow("whole") << before + s + after << 0 << qint64(-1);
+        QTest::newRow("cut short") << before + slice(s, 0, mid) + after << 50 << atMid;
+        QTest::newRow("a quantum lost, no dropouts allowed")
+            << before + slice(s, 0, mid) + silence(Quantum) + slice(s, mid + Quantum, end) + after << 0 << atMid;
+        Samples overrun = s;
+        for (int i = mid; i < end; ++i)
+            for (int c = 0; c < 2; ++c)
+                overrun[2 * std::size_t(i) + std::size_t(c)] = qint16(overrun[2 * std::size_t(i) + std::size_t(c)] / 2 + second()[2 * std::size_t(i - mid) + std::size_t(c)] / 2);
+        QTest::newRow("another sound over it") << before + overrun + after << 50 << atMid;
+        // Past a dropout the ear let through, where the recording runs a quantum behind.
+        const int late = mid + 10 * Quantum;
+        QTest::newRow("cut short after a dropout")
+            << before + slice(s, 0, mid) + silence(Quantum) + slice(s, mid, late) + after << 50
+            << qint64(soundAt + Quantum + late) * 4;
+    }
+    void findsWhereASoundBroke()
+    {
+        QFETCH(Samples, recording);
+        QFETCH(int, dropoutsAllowedMs);
+        QFETCH(qint64, brokeAt);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("out.raw"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char *>(recording.data()), qint64(recording.size()) * 2);
+        file.close();
+
+        Ear ear(path, {{1, first()}, {2, second()}});
+        ear.allowDropouts(dropoutsAllowedMs);
+        QCOMPARE(ear.next(2000), 2);
+        QCOMPARE(ear.brokeAt(), qint64(-1));
+        QCOMPARE(ear.next(2000), brokeAt < 0 ? 1 : Ear::UnknownSound);
+        QCOMPARE(ear.brokeAt(), brokeAt);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEar)

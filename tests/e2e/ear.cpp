@@ -228,6 +228,7 @@ int Ear::next(int timeoutMs)
     for (const auto &[key, s] : m_known)
         shapes[key] = shapeOf(s);
 
+    m_brokeAt = -1;
     for (;;) {
         QFile file(m_path);
         if (file.open(QIODevice::ReadOnly)) {
@@ -255,6 +256,8 @@ int Ear::next(int timeoutMs)
             buf.erase(buf.begin(), buf.end() - qsizetype(keep) * 2);
         } else {
             bool pending = false;
+            qint64 longest = -1; // frames of the closest sound matched, and where it parted in buf
+            qint64 partedAt = -1;
             QStringList misses;
             for (const auto &[key, ref] : m_known) {
                 const Shape &shape = shapes[key];
@@ -310,8 +313,13 @@ int Ear::next(int timeoutMs)
                         if (mismatch)
                             break;
                     }
-                    if (mismatch)
+                    if (mismatch) {
+                        if (i - from > longest) {
+                            longest = i - from;
+                            partedAt = start + skipped + i;
+                        }
                         continue;
+                    }
                     if (short_ || i < qint64(shape.end)) {
                         pending = true;
                         continue;
@@ -325,9 +333,12 @@ int Ear::next(int timeoutMs)
                 misses << QString::number(key);
             }
             if (!pending) {
+                m_brokeAt = partedAt >= 0 ? m_position + partedAt * 4 : -1;
                 m_error = QStringLiteral("a sound at byte %1 matches none of %2")
                               .arg(m_position + qint64(first) * 4)
                               .arg(misses.join(u','));
+                if (m_brokeAt >= 0)
+                    m_error += QStringLiteral(" (it parted from the closest at byte %1)").arg(m_brokeAt);
                 m_position += qint64(frames) * 4;
                 return UnknownSound;
             }

@@ -55,6 +55,9 @@ public:
     qint64 position() const { return m_position; }
     // Where the last sound named began in the output (its file's first frame), in bytes.
     qint64 start() const { return m_start; }
+    // Where the last sound that matched none parted from the one it followed longest, in
+    // bytes; -1 if none had been heard for that, or it had not yet ended.
+    qint64 brokeAt() const { return m_brokeAt; }
     const QString &lastError() const { return m_error; }
 
 private:
@@ -62,6 +65,7 @@ private:
     std::map<int, Samples> m_known;
     qint64 m_position = 0; // in the file, bytes
     qint64 m_start = 0;
+    qint64 m_brokeAt = -1;
     QString m_error;
     std::size_t m_maxDropoutFrames = 0;
     std::vector<qint64> m_dropouts;
