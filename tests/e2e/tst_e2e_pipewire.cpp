@@ -136,27 +136,64 @@ void addDriverRows()
 // graph stayed under 40 ms in whole games.
 constexpr milliseconds AudibleStandstill{80};
 
-#define START_SERVER(s)                                                                             \
-    do {                                                                                            \
-        if (!(s).start())                                                                           \
-            QSKIP(qPrintable("skipped: no private sound server here: " + (s).lastError()));        \
-        if (!(s).controlIsWhole() && !(s).controlIsWhole())                                         \
-            QSKIP(qPrintable("skipped: the server drops buffers of its own now, not judged: "      \
-                             + (s).lastError()));                                                   \
-    } while (false)
+// Two recordings' clocks agree to within a recorder's latency (40 ms) and a cycle or two of
+// the graph; a server's hiccup breaks every stream within a few cycles of each other.
+constexpr milliseconds SameMoment{250};
+
+// Where the tone broke nearest to a moment, for a message.
+QString nearestBreak(const std::vector<SteadyTime> &breaks, SteadyTime at)
+{
+    if (breaks.empty())
+        return QStringLiteral("; the tone never broke");
+    const auto nearest = *std::min_element(breaks.begin(), breaks.end(), [&](SteadyTime a, SteadyTime b) {
+        return std::chrono::abs(a - at) < std::chrono::abs(b - at);
+    });
+    return QStringLiteral("; the tone broke %1 ms from it, nearest").arg(ms(nearest - at), 0, 'f', 0);
+}
+
+// Why the server can judge no game now; empty when it can.
+QString serverNotReady(SoundServer &server)
+{
+    if (!server.start())
+        return "no private sound server here: " + server.lastError();
+    if (!server.controlIsWhole() && !server.controlIsWhole())
+        return "the server drops buffers of its own now, not judged: " + server.lastError();
+    return {};
+}
 
 // A sound that came out broken is the game's fault only if the server, in the same run,
-// plays a steady tone through the same recorder whole; else the run is not judged.
+// plays a steady tone through the same recorder whole. Why it is not judged, else empty.
+QString serverBrokeItToo(SoundServer &server, const QString &why)
+{
+    if (server.controlIsWhole())
+        return {};
+    return "the server dropped buffers of its own in this run, not judged (" + why + "; control: " + server.lastError() + ")";
+}
+
+QString gameBrokeIt(const QString &why)
+{
+    return why + " (the control tone after it came through whole)";
+}
+
+#define START_SERVER(s)                                                                             \
+    do {                                                                                            \
+        if (const QString notReady = serverNotReady(s); !notReady.isEmpty())                       \
+            QSKIP(qPrintable("skipped: " + notReady));                                              \
+    } while (false)
+
 #define HEARD_WHOLE(ok, server, why)                                                                \
     do {                                                                                            \
         if (!(ok)) {                                                                                \
             const QString &heardWhy = (why);                                                        \
-            if (!(server).controlIsWhole())                                                         \
-                QSKIP(qPrintable("skipped: the server dropped buffers of its own in this run, not judged (" \
-                                 + heardWhy + "; control: " + (server).lastError() + ")"));        \
-            QFAIL(qPrintable(heardWhy + " (the control tone after it came through whole)"));      \
+            if (const QString notJudged = serverBrokeItToo(server, heardWhy); !notJudged.isEmpty()) \
+                QSKIP(qPrintable("skipped: " + notJudged));                                         \
+            QFAIL(qPrintable(gameBrokeIt(heardWhy)));                                               \
         }                                                                                           \
     } while (false)
+
+// A game the server broke where it broke the tone too says nothing of the game: another is
+// played, so that a row gives a verdict on most runs, busy machine or not.
+constexpr int WholeGamesTried = 3;
 
 } // namespace
 
@@ -186,136 +223,16 @@ private slots:
     {
         QFETCH(QString, driver);
         QFETCH(int, heldQuantum);
-        Session s(driver, GameFolder::Sounds::Built);
-        QVERIFY(s.folder.isValid());
-        START_SERVER(s.server);
-        if (heldQuantum > 0)
-            QVERIFY2(s.server.holdQuantum(heldQuantum), qPrintable(s.server.lastError()));
-        // Longer than any game.
-        QVERIFY2(s.server.startSteadyControl(150, driver), qPrintable(s.server.lastError()));
-        RecordingClock clock(s.server.recording());
-        const auto sounds = soundsIn(s.folder.path());
-        Ear ear(s.server.recording(), sounds);
-        // At a small quantum on two cores the server's own tone breaks in most runs: there
-        // the sounds are heard for being cut or run over, and their dropouts are counted.
-        if (heldQuantum > 0)
-            ear.allowDropouts(50);
-        QVERIFY2(s.startPlaying(ear), qPrintable(s.game->lastError()));
-
-        // Every sound is heard whole, sample for sample: a gap of silence inside one, or
-        // one cut short (the last of the game too, whose device closes right after it),
-        // matches no sound file.
-        auto noteHeard = [&] {
-            if (!s.picks.empty() && s.picks.back().start < 0) {
-                s.picks.back().start = ear.start();
-            }
-        };
-        PerfectEar player(ear, [&](int card) {
-            noteHeard();
-            // The ear hears a sound end before the game has waited out its device's buffer:
-            // clicked then, the probe key behind the last pick would be taken for this one's.
-            if (!s.picks.empty())
-                (void)s.waitForReturn(3000);
-            s.pick(card);
-        });
-        const bool won = player.playToWin();
-        if (!won) {
-            if (const QString keep = qEnvironmentVariable("ZELBO_KEEP_RECORDING"); !keep.isEmpty()) {
-                QFile::copy(s.server.recording(), keep);
-                QFile::copy(s.server.steadyControlRecording(), keep + QStringLiteral(".control"));
-            }
-            // The sound that broke is the last pick's, heard until now. The steady tone is
-            // played as the game plays, in the same graph: it breaks where the server loses
-            // a cycle, or a client like the game's wakes too late for one.
-            const auto from = s.picks.back().clickedAt - 250ms;
-            // Some recording past the break, to tell the graph standing still from a
-            // recorder writing late.
-            QTest::qWait(1000);
-            const auto to = steady_clock::now();
-            const auto broke = s.server.steadyControlBrokeWithin(from, to);
-            if (!broke)
-                HEARD_WHOLE(false, s.server, player.lastError() + "; the steady tone had stopped");
-            if (*broke)
-                QSKIP(qPrintable("skipped: the steady tone broke at the same moment, not judged: " + player.lastError()));
-            // The whole server stopped for a while: on a sound card the tone would have a gap
-            // too, though the sinks here, following a timer, record none, and each stream
-            // comes through such a stop whole or not by chance. Both recordings show it.
-            const auto toneStood = s.server.steadyControlStoodStillWithin(from, to);
-            const auto gameStood = clock.stoodStillWithin(from, to);
-            const auto stood = std::min(toneStood, gameStood);
-            if (stood >= AudibleStandstill)
-                QSKIP(qPrintable(QStringLiteral("skipped: the server's graph stood still %1 ms at the same moment, "
-                                                "not judged: %2")
-                                     .arg(stood.count())
-                                     .arg(player.lastError())));
-            QFAIL(qPrintable(QStringLiteral("%1 (the steady tone played whole through it; the game's sink stood still "
-                                            "%2 ms there, the tone's %3 ms)")
-                                 .arg(player.lastError())
-                                 .arg(gameStood.count())
-                                 .arg(toneStood.count())));
+        QStringList notJudged;
+        for (int game = 1; game <= WholeGamesTried; ++game) {
+            QString why;
+            playWholeGame(driver, heldQuantum, why);
+            if (QTest::currentTestFailed() || why.isEmpty())
+                return;
+            qInfo("game %d not judged: %s", game, qPrintable(why));
+            notJudged << why;
         }
-        noteHeard();
-        QVERIFY(s.game->waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
-        QCOMPARE(player.log().size(), s.picks.size());
-
-        std::vector<double> toSound, pastSound;
-        for (std::size_t i = 0; i < s.picks.size(); ++i) {
-            Pick &p = s.picks[i];
-            p.end = p.start + qint64(sounds.at(player.log()[i]).size()) * 2;
-            const auto heardAt = clock.timeOf(p.start);
-            const auto endedAt = clock.timeOf(p.end);
-            const auto returned = s.returnedAfterMs(p);
-            QVERIFY2(heardAt && endedAt && returned, qPrintable(QStringLiteral("pick %1 not timed").arg(i + 1)));
-            toSound.push_back(ms(*heardAt - p.clickedAt));
-            pastSound.push_back(*returned - ms(*endedAt - p.clickedAt));
-        }
-        const auto controlBreaks = s.server.steadyControlBreaks();
-        const auto breaksInGame = std::count_if(controlBreaks.begin(), controlBreaks.end(),
-                                                [&](SteadyTime t) { return t >= s.picks.front().clickedAt; });
-        // The game's dropouts at moments the steady tone played whole: its own stream's.
-        // Each recording has its own clock, good to about a recorder's latency.
-        const auto alone = std::count_if(ear.dropouts().begin(), ear.dropouts().end(), [&](qint64 byte) {
-            const auto at = clock.timeOf(byte);
-            return !at || std::none_of(controlBreaks.begin(), controlBreaks.end(),
-                                       [&](SteadyTime t) { return t > *at - 100ms && t < *at + 100ms; });
-        });
-        // A game's stream that comes late holds up its sink here, which waits for it, where
-        // a sound card would play a gap; the control's sink does not wait for the game.
-        milliseconds gameLate{0};
-        for (const Pick &p : s.picks) {
-            const auto from = p.clickedAt - 250ms;
-            const auto to = p.clickedAt + 1500ms;
-            gameLate = std::max(gameLate, clock.stoodStillWithin(from, to) - s.server.steadyControlStoodStillWithin(from, to));
-        }
-        const double worstToSound = *std::max_element(toSound.begin(), toSound.end());
-        const double worstPast = *std::max_element(pastSound.begin(), pastSound.end());
-        qInfo("%s: %zu picks, click to sound median %.1f ms, first %.1f ms, worst %.1f ms; "
-              "blocks past the sound median %.1f ms, worst %.1f ms; %zu dropouts, %.1f ms in all, %td of them "
-              "where the steady tone played whole; the steady tone broke %td times; the game's sink stood still "
-              "%lld ms longest where the tone's did not",
-              qPrintable(driver.isEmpty() ? QStringLiteral("default driver") : driver), s.picks.size(),
-              median(toSound), toSound.front(), worstToSound, median(pastSound), worstPast, ear.dropouts().size(),
-              1000.0 * double(ear.dropoutFrames()) / SdlCardSound::Rate, alone, breaksInGame,
-              static_cast<long long>(gameLate.count()));
-        // Whatever the graph: a clock misread, not a fast game.
-        QVERIFY2(median(pastSound) >= 0, "picks return before their sounds have played");
-        // Their speed, and their sink standing still, are reported only with the graph held
-        // small: there the sanitizer build's picks blocked 33 ms past their sounds, against
-        // 25 ms in the other rows, and its dropouts are let through.
-        if (heldQuantum > 0)
-            return;
-        QVERIFY2(gameLate < AudibleStandstill, "the game's stream came late: its sink stood still where the tone's played on");
-        // Through a server the game's buffer is larger (no gaps won over speed), and a sound
-        // waits for the server's next cycle; a sink that drives the graph, as a sound card
-        // does, plays it a cycle later still. So two buffers more than the 25 ms wanted of
-        // the disk driver, though the sinks here follow the clock and mix a buffer in the
-        // cycle it comes. The worst cases swing with the machine's load, so they are
-        // reported, and the medians held.
-        // Left to choose, the game takes SDL's pipewire driver.
-        const QByteArray chosen = driver.isEmpty() ? QByteArray("pipewire") : driver.toLatin1();
-        const double serverBufferMs = 1000.0 * SdlCardSound::bufferFramesFor(chosen.constData()) / SdlCardSound::Rate;
-        QVERIFY2(median(toSound) <= 25 + 2 * serverBufferMs, "click to sound too slow");
-        QVERIFY2(median(pastSound) <= 30, "picks block too long past their sounds");
+        QSKIP(qPrintable(QStringLiteral("skipped: %1 games, none judged: ").arg(WholeGamesTried) + notJudged.join(u'/')));
     }
 
     void outputSwitchedMidGame_data() { addDriverRows(); }
@@ -415,6 +332,162 @@ private slots:
                  qPrintable(QStringLiteral("%1 ticks in %2 s").arg(gone).arg(seconds)));
         QVERIFY(s.game->isRunning());
     }
+
+private:
+    // One whole game won by ear, judged against the steady tone; `notJudged` says why not
+    // when the server broke it.
+    void playWholeGame(const QString &driver, int heldQuantum, QString &notJudged)
+    {
+        Session s(driver, GameFolder::Sounds::Built);
+        QVERIFY(s.folder.isValid());
+        notJudged = serverNotReady(s.server);
+        if (!notJudged.isEmpty())
+            return;
+        if (heldQuantum > 0)
+            QVERIFY2(s.server.holdQuantum(heldQuantum), qPrintable(s.server.lastError()));
+        // Longer than any game.
+        QVERIFY2(s.server.startSteadyControl(150, driver), qPrintable(s.server.lastError()));
+        RecordingClock clock(s.server.recording());
+        const auto sounds = soundsIn(s.folder.path());
+        Ear ear(s.server.recording(), sounds);
+        // At a small quantum on two cores the server's own tone breaks in most runs: there
+        // the sounds are heard for being cut or run over, and their dropouts are counted.
+        if (heldQuantum > 0)
+            ear.allowDropouts(50);
+        QVERIFY2(s.startPlaying(ear), qPrintable(s.game->lastError()));
+
+        // Every sound is heard whole, sample for sample: a gap of silence inside one, or
+        // one cut short (the last of the game too, whose device closes right after it),
+        // matches no sound file.
+        auto noteHeard = [&] {
+            if (!s.picks.empty() && s.picks.back().start < 0) {
+                s.picks.back().start = ear.start();
+            }
+        };
+        PerfectEar player(ear, [&](int card) {
+            noteHeard();
+            // The ear hears a sound end before the game has waited out its device's buffer:
+            // clicked then, the probe key behind the last pick would be taken for this one's.
+            if (!s.picks.empty())
+                (void)s.waitForReturn(3000);
+            s.pick(card);
+        });
+        const bool won = player.playToWin();
+        if (!won) {
+            if (const QString keep = qEnvironmentVariable("ZELBO_KEEP_RECORDING"); !keep.isEmpty()) {
+                QFile::remove(keep);
+                QFile::remove(keep + QStringLiteral(".control"));
+                QFile::copy(s.server.recording(), keep);
+                QFile::copy(s.server.steadyControlRecording(), keep + QStringLiteral(".control"));
+            }
+            // The sound that broke is the last pick's, heard until now. The steady tone is
+            // played as the game plays, in the same graph: it breaks where the server loses
+            // a cycle, or a client like the game's wakes too late for one.
+            const auto from = s.picks.back().clickedAt - 250ms;
+            // Some recording past the break, to tell the graph standing still from a
+            // recorder writing late.
+            QTest::qWait(1000);
+            const auto to = steady_clock::now();
+            // The tone is judged where the sound parted from the one it was, when the ear can
+            // tell; else over the whole pick.
+            const auto brokeAt = ear.brokeAt() >= 0 ? clock.timeOf(ear.brokeAt()) : std::nullopt;
+            const auto broke = brokeAt ? s.server.steadyControlBrokeWithin(*brokeAt - SameMoment, *brokeAt + SameMoment)
+                                       : s.server.steadyControlBrokeWithin(from, to);
+            if (!broke) {
+                const QString why = player.lastError() + "; the steady tone had stopped";
+                notJudged = serverBrokeItToo(s.server, why);
+                if (notJudged.isEmpty())
+                    QFAIL(qPrintable(gameBrokeIt(why)));
+                return;
+            }
+            const QString toneNearest = brokeAt ? nearestBreak(s.server.steadyControlBreaks(), *brokeAt) : QString();
+            if (*broke) {
+                notJudged = "the steady tone broke at the same moment: " + player.lastError() + toneNearest;
+                return;
+            }
+            // The whole server stopped for a while: on a sound card the tone would have a gap
+            // too, though the sinks here, following a timer, record none, and each stream
+            // comes through such a stop whole or not by chance. Both recordings show it.
+            const auto toneStood = s.server.steadyControlStoodStillWithin(from, to);
+            const auto gameStood = clock.stoodStillWithin(from, to);
+            const auto stood = std::min(toneStood, gameStood);
+            if (stood >= AudibleStandstill) {
+                notJudged = QStringLiteral("the server's graph stood still %1 ms at the same moment: %2")
+                                .arg(stood.count())
+                                .arg(player.lastError());
+                return;
+            }
+            QFAIL(qPrintable(QStringLiteral("%1 (the steady tone played whole through it; the game's sink stood still "
+                                            "%2 ms there, the tone's %3 ms)%4")
+                                 .arg(player.lastError())
+                                 .arg(gameStood.count())
+                                 .arg(toneStood.count())
+                                 .arg(toneNearest)));
+        }
+        noteHeard();
+        QVERIFY(s.game->waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
+        QCOMPARE(player.log().size(), s.picks.size());
+
+        std::vector<double> toSound, pastSound;
+        for (std::size_t i = 0; i < s.picks.size(); ++i) {
+            Pick &p = s.picks[i];
+            p.end = p.start + qint64(sounds.at(player.log()[i]).size()) * 2;
+            const auto heardAt = clock.timeOf(p.start);
+            const auto endedAt = clock.timeOf(p.end);
+            const auto returned = s.returnedAfterMs(p);
+            QVERIFY2(heardAt && endedAt && returned, qPrintable(QStringLiteral("pick %1 not timed").arg(i + 1)));
+            toSound.push_back(ms(*heardAt - p.clickedAt));
+            pastSound.push_back(*returned - ms(*endedAt - p.clickedAt));
+        }
+        const auto controlBreaks = s.server.steadyControlBreaks();
+        const auto breaksInGame = std::count_if(controlBreaks.begin(), controlBreaks.end(),
+                                                [&](SteadyTime t) { return t >= s.picks.front().clickedAt; });
+        // The game's dropouts at moments the steady tone played whole: its own stream's.
+        // Each recording has its own clock, good to about a recorder's latency.
+        const auto alone = std::count_if(ear.dropouts().begin(), ear.dropouts().end(), [&](qint64 byte) {
+            const auto at = clock.timeOf(byte);
+            return !at || std::none_of(controlBreaks.begin(), controlBreaks.end(),
+                                       [&](SteadyTime t) { return t > *at - 100ms && t < *at + 100ms; });
+        });
+        // A game's stream that comes late holds up its sink here, which waits for it, where
+        // a sound card would play a gap; the control's sink does not wait for the game.
+        milliseconds gameLate{0};
+        for (const Pick &p : s.picks) {
+            const auto from = p.clickedAt - 250ms;
+            const auto to = p.clickedAt + 1500ms;
+            gameLate = std::max(gameLate, clock.stoodStillWithin(from, to) - s.server.steadyControlStoodStillWithin(from, to));
+        }
+        const double worstToSound = *std::max_element(toSound.begin(), toSound.end());
+        const double worstPast = *std::max_element(pastSound.begin(), pastSound.end());
+        qInfo("%s: %zu picks, click to sound median %.1f ms, first %.1f ms, worst %.1f ms; "
+              "blocks past the sound median %.1f ms, worst %.1f ms; %zu dropouts, %.1f ms in all, %td of them "
+              "where the steady tone played whole; the steady tone broke %td times; the game's sink stood still "
+              "%lld ms longest where the tone's did not",
+              qPrintable(driver.isEmpty() ? QStringLiteral("default driver") : driver), s.picks.size(),
+              median(toSound), toSound.front(), worstToSound, median(pastSound), worstPast, ear.dropouts().size(),
+              1000.0 * double(ear.dropoutFrames()) / SdlCardSound::Rate, alone, breaksInGame,
+              static_cast<long long>(gameLate.count()));
+        // Whatever the graph: a clock misread, not a fast game.
+        QVERIFY2(median(pastSound) >= 0, "picks return before their sounds have played");
+        // Their speed, and their sink standing still, are reported only with the graph held
+        // small: there the sanitizer build's picks blocked 33 ms past their sounds, against
+        // 25 ms in the other rows, and its dropouts are let through.
+        if (heldQuantum > 0)
+            return;
+        QVERIFY2(gameLate < AudibleStandstill, "the game's stream came late: its sink stood still where the tone's played on");
+        // Through a server the game's buffer is larger (no gaps won over speed), and a sound
+        // waits for the server's next cycle; a sink that drives the graph, as a sound card
+        // does, plays it a cycle later still. So two buffers more than the 25 ms wanted of
+        // the disk driver, though the sinks here follow the clock and mix a buffer in the
+        // cycle it comes. The worst cases swing with the machine's load, so they are
+        // reported, and the medians held.
+        // Left to choose, the game takes SDL's pipewire driver.
+        const QByteArray chosen = driver.isEmpty() ? QByteArray("pipewire") : driver.toLatin1();
+        const double serverBufferMs = 1000.0 * SdlCardSound::bufferFramesFor(chosen.constData()) / SdlCardSound::Rate;
+        QVERIFY2(median(toSound) <= 25 + 2 * serverBufferMs, "click to sound too slow");
+        QVERIFY2(median(pastSound) <= 30, "picks block too long past their sounds");
+    }
+
 };
 
 QTEST_MAIN(TestE2EPipeWire)
