@@ -7,12 +7,20 @@
 // choice), the same buffer size, the same callback. So it shares the game's weak spots as a
 // client of the sound server: a cycle lost to a late wake-up of SDL's thread is lost here
 // too, where a tool with a deep queue (paplay) rides through it.
+//
+// But not its own late wake-ups: both sinks run in one graph, which waits for a late client,
+// and then the game's stream lost a buffer where the tone came through whole (the tone's
+// callback 36 ms late, the game's all on time). So it runs at real-time priority, as the
+// server does, where it can.
 #include "sound/audiodevice.h"
 #include "tests/e2e/steadytone.h"
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <sched.h>
 
 int main(int argc, char **argv)
 {
@@ -25,6 +33,11 @@ int main(int argc, char **argv)
     DeviceFormat::Samples tone;
     for (std::int16_t s : SteadyTone::mono(seconds))
         tone.insert(tone.end(), DeviceFormat::Channels, s);
+    // Threads started from here on inherit it; SDL keeps it for its own when told to.
+    sched_param param{};
+    param.sched_priority = 20;
+    (void)sched_setscheduler(0, SCHED_FIFO, &param);
+    setenv("SDL_THREAD_PRIORITY_POLICY", "current", 1);
     AudioDevice device;
     if (!device.start() || !device.open()) {
         std::fputs("steadyplayer: no output device\n", stderr);
