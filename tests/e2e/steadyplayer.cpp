@@ -4,14 +4,12 @@
 
 // steadyplayer SECONDS: plays the steady control tone once through the game's own output
 // device, the way the game plays a card: the same SDL driver (SDL_AUDIODRIVER or the game's
-// choice), the same buffer size, the same callback. So it shares the game's weak spots as a
-// client of the sound server: a cycle lost to a late wake-up of SDL's thread is lost here
+// choice), the same buffer size, the same callback. So a cycle the server loses is lost here
 // too, where a tool with a deep queue (paplay) rides through it.
 //
-// But not its own late wake-ups: both sinks run in one graph, which waits for a late client,
-// and then the game's stream lost a buffer where the tone came through whole (the tone's
-// callback 36 ms late, the game's all on time). So it runs at real-time priority, as the
-// server does, where it can.
+// Its own late wake-ups must not count: both sinks run in one graph, which waits for a late
+// client, and a tone 36 ms late once cost the game's stream a buffer while the tone came
+// through whole. So it runs at real-time priority, as the server does, where it can.
 #include "sound/audiodevice.h"
 #include "tests/e2e/steadytone.h"
 
