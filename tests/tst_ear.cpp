@@ -65,6 +65,14 @@ const Samples &second()
     return s;
 }
 
+// As a recorder leaves it: raw samples, nothing else.
+bool writeRecording(const QString &path, const Samples &recording)
+{
+    QFile file(path);
+    const qint64 bytes = qint64(recording.size()) * 2;
+    return file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char *>(recording.data()), bytes) == bytes;
+}
+
 } // namespace
 
 class TestEar : public QObject
@@ -118,11 +126,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("out.raw"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char *>(recording.data()), qint64(recording.size()) * 2);
-        file.close();
-
+        QVERIFY(writeRecording(path, recording));
         Ear ear(path, {{1, first()}, {2, second()}});
         ear.allowDropouts(50);
         QCOMPARE(ear.next(2000), heard);
@@ -167,11 +171,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("out.raw"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char *>(recording.data()), qint64(recording.size()) * 2);
-        file.close();
-
+        QVERIFY(writeRecording(path, recording));
         Ear ear(path, {{1, first()}, {2, second()}});
         ear.allowDropouts(dropoutsAllowedMs);
         QCOMPARE(ear.next(2000), 2);
