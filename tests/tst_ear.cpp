@@ -65,6 +65,15 @@ const Samples &second()
     return s;
 }
 
+// The first sound with the second mixed in from frame `from` on, each at half strength.
+Samples secondOver(int from)
+{
+    Samples mixed = first();
+    for (std::size_t i = 2 * std::size_t(from); i < mixed.size(); ++i)
+        mixed[i] = qint16(mixed[i] / 2 + second()[i - 2 * std::size_t(from)] / 2);
+    return mixed;
+}
+
 // As a recorder leaves it: raw samples, nothing else.
 bool writeRecording(const QString &path, const Samples &recording)
 {
@@ -108,10 +117,7 @@ private slots:
         QTest::newRow("its last quantum lost, the next sound at once")
             << before + slice(s, 0, end - Quantum) + second() + after << Ear::UnknownSound << 0;
         QTest::newRow("cut short") << before + slice(s, 0, mid) + after << Ear::UnknownSound << 0;
-        Samples overrun = s;
-        for (int i = mid; i < end; ++i)
-            for (int c = 0; c < 2; ++c)
-                overrun[2 * std::size_t(i) + std::size_t(c)] = qint16(overrun[2 * std::size_t(i) + std::size_t(c)] / 2 + second()[2 * std::size_t(i - mid) + std::size_t(c)] / 2);
+        const Samples overrun = secondOver(mid);
         QTest::newRow("another sound over it") << before + overrun + after << Ear::UnknownSound << 0;
         Samples leftGarbled = s;
         for (int i = mid; i < mid + Quantum; ++i)
@@ -152,10 +158,7 @@ private slots:
         QTest::newRow("cut short") << before + slice(s, 0, mid) + after << 50 << atMid;
         QTest::newRow("a quantum lost, no dropouts allowed")
             << before + slice(s, 0, mid) + silence(Quantum) + slice(s, mid + Quantum, end) + after << 0 << atMid;
-        Samples overrun = s;
-        for (int i = mid; i < end; ++i)
-            for (int c = 0; c < 2; ++c)
-                overrun[2 * std::size_t(i) + std::size_t(c)] = qint16(overrun[2 * std::size_t(i) + std::size_t(c)] / 2 + second()[2 * std::size_t(i - mid) + std::size_t(c)] / 2);
+        const Samples overrun = secondOver(mid);
         QTest::newRow("another sound over it") << before + overrun + after << 50 << atMid;
         // Past a dropout the ear let through, where the recording runs a quantum behind.
         const int late = mid + 10 * Quantum;
