@@ -156,20 +156,20 @@ private slots:
             language.emplace();
         Fixture f;
         QCOMPARE(f.window.windowTitle(), QStringLiteral("Zelbo !!"));
-        QCOMPARE(f.child<QLabel>("Label3")->text(), QStringLiteral("Name / Nombre:"));
-        QCOMPARE(f.child<QLabel>("Label4")->text(), QStringLiteral("CLICK PLAY TO BEGIN / CLICK EN JUGAR Y EMPIEZA"));
-        QCOMPARE(f.child<QPushButton>("Bempezar")->text(), QStringLiteral("Play / Jugar"));
-        QCOMPARE(f.child<QPushButton>("BRecome")->text(), QStringLiteral("End / Fin"));
-        QCOMPARE(f.child<QPushButton>("BSalir")->text(), QStringLiteral("Exit / Salir"));
-        QCOMPARE(f.child<QPushButton>("Brecords")->text(), QStringLiteral("Records"));
-        QCOMPARE(f.child<QPushButton>("Boptions")->text(), QStringLiteral("Options / Opciones"));
-        QCOMPARE(f.child<QRadioButton>("Opt2")->text(), QStringLiteral("90 Seconds"));
-        QTest::mouseClick(f.child<QPushButton>("Brecords"), Qt::LeftButton);
+        QCOMPARE(f.child<QLabel>("nameLabel")->text(), QStringLiteral("Name / Nombre:"));
+        QCOMPARE(f.child<QLabel>("startPrompt")->text(), QStringLiteral("CLICK PLAY TO BEGIN / CLICK EN JUGAR Y EMPIEZA"));
+        QCOMPARE(f.child<QPushButton>("playButton")->text(), QStringLiteral("Play / Jugar"));
+        QCOMPARE(f.child<QPushButton>("endButton")->text(), QStringLiteral("End / Fin"));
+        QCOMPARE(f.child<QPushButton>("exitButton")->text(), QStringLiteral("Exit / Salir"));
+        QCOMPARE(f.child<QPushButton>("recordsButton")->text(), QStringLiteral("Records"));
+        QCOMPARE(f.child<QPushButton>("optionsButton")->text(), QStringLiteral("Options / Opciones"));
+        QCOMPARE(f.child<QRadioButton>("durationOption90")->text(), QStringLiteral("90 Seconds"));
+        QTest::mouseClick(f.child<QPushButton>("recordsButton"), Qt::LeftButton);
         RecordsWindow *records = f.window.recordsWindow();
         QVERIFY(records);
         QCOMPARE(records->windowTitle(), QStringLiteral("RECORDS"));
-        QCOMPARE(records->findChild<QPushButton *>("Command1")->text(), QStringLiteral("Borrar Records"));
-        QCOMPARE(records->findChild<QLabel *>("Label1")->text(),
+        QCOMPARE(records->findChild<QPushButton *>("clearRecordsButton")->text(), QStringLiteral("Borrar Records"));
+        QCOMPARE(records->findChild<QLabel *>("updateNote")->text(),
                  QStringLiteral("NOTA: Los Records se actualizan cada vez que se reinicia el juego."));
         // While the game's own words are in the language.
         const QString description = f.window.accessibleDescription();
@@ -177,7 +177,7 @@ private slots:
                  qPrintable(description));
         QVERIFY2(description.contains(spanish ? QStringLiteral("Pulsa F2") : QStringLiteral("Press F2")),
                  qPrintable(description));
-        QCOMPARE(QAccessible::queryAccessibleInterface(f.window.findChild<QWidget *>("C8"))->text(QAccessible::Name),
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.window.findChild<QWidget *>("card8"))->text(QAccessible::Name),
                  spanish ? QStringLiteral("Carta 8, fila 2, columna 2") : QStringLiteral("Card 8, row 2, column 2"));
     }
 

@@ -44,7 +44,7 @@ public:
     {
         QList<int> marked;
         for (int n = 1; n <= 24; ++n)
-            if (window->findChild<CardButton *>(QStringLiteral("C%1").arg(n))->isMarked())
+            if (window->findChild<CardButton *>(QStringLiteral("card%1").arg(n))->isMarked())
                 marked.append(n);
         markedAtSound.append(marked);
         played.append(value);
@@ -84,7 +84,7 @@ struct Fixture
             qFatal("no control %s", qPrintable(name));
         return widget;
     }
-    CardButton *card(int n) const { return child<CardButton>(QStringLiteral("C%1").arg(n)); }
+    CardButton *card(int n) const { return child<CardButton>(QStringLiteral("card%1").arg(n)); }
     void click(const QString &button) const { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
     // Where the bar ends in a grab of the window, on row y.
     int barEnd(int y)
@@ -123,19 +123,19 @@ private slots:
         Fixture f;
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        QVERIFY(f.child<QRadioButton>("Opt2")->isChecked());
-        QVERIFY(f.child<QPushButton>("Bempezar")->hasFocus());
-        QVERIFY(!f.child<QPushButton>("BRecome")->isEnabled());
-        QCOMPARE(f.child<QLabel>("Tiem")->text(), QString());
-        QCOMPARE(f.child<QLineEdit>("Text1")->text(), QStringLiteral("Anonimo"));
-        QVERIFY(f.child<QLabel>("Label4")->isVisible());
-        QVERIFY(!f.child<QLabel>("Espec")->isVisible());
-        QVERIFY(!f.child<QLabel>("Gover")->isVisible());
+        QVERIFY(f.child<QRadioButton>("durationOption90")->isChecked());
+        QVERIFY(f.child<QPushButton>("playButton")->hasFocus());
+        QVERIFY(!f.child<QPushButton>("endButton")->isEnabled());
+        QCOMPARE(f.child<QLabel>("secondsLabel")->text(), QString());
+        QCOMPARE(f.child<QLineEdit>("nameEdit")->text(), QStringLiteral("Anonimo"));
+        QVERIFY(f.child<QLabel>("startPrompt")->isVisible());
+        QVERIFY(!f.child<QLabel>("winBanner")->isVisible());
+        QVERIFY(!f.child<QLabel>("timeUpBanner")->isVisible());
         for (int n = 1; n <= 24; ++n)
             QVERIFY(!f.card(n)->isLocked() && !f.card(n)->isMarked());
         // The notice leaves the time label and the longest bar in the clear.
-        const QRect notice = f.child<QLabel>("Label2")->geometry();
-        QVERIFY(!notice.intersects(f.child<QLabel>("Tiem")->geometry()));
+        const QRect notice = f.child<QLabel>("noticeLabel")->geometry();
+        QVERIFY(!notice.intersects(f.child<QLabel>("secondsLabel")->geometry()));
         QVERIFY(!notice.intersects(QRect(0, 380, 361, 17)));
         QVERIFY(!notice.intersects(f.card(24)->geometry()));
     }
@@ -146,10 +146,10 @@ private slots:
         QTest::addColumn<int>("card");
         QTest::addColumn<QRect>("rect");
         QTest::addColumn<QString>("name");
-        QTest::newRow("C1") << 12 << 1 << QRect(56, 80, 50, 66) << "Card 1, row 1, column 1";
-        QTest::newRow("C6") << 12 << 6 << QRect(376, 80, 50, 66) << "Card 6, row 1, column 6";
-        QTest::newRow("C19") << 12 << 19 << QRect(56, 296, 50, 66) << "Card 19, row 4, column 1";
-        QTest::newRow("C24") << 12 << 24 << QRect(376, 296, 50, 66) << "Card 24, row 4, column 6";
+        QTest::newRow("card 1") << 12 << 1 << QRect(56, 80, 50, 66) << "Card 1, row 1, column 1";
+        QTest::newRow("card 6") << 12 << 6 << QRect(376, 80, 50, 66) << "Card 6, row 1, column 6";
+        QTest::newRow("card 19") << 12 << 19 << QRect(56, 296, 50, 66) << "Card 19, row 4, column 1";
+        QTest::newRow("card 24") << 12 << 24 << QRect(376, 296, 50, 66) << "Card 24, row 4, column 6";
         // A smaller board keeps size and pitch, centred where the whole deck lies.
         QTest::newRow("3 pairs: C1") << 3 << 1 << QRect(152, 152, 50, 66) << "Card 1, row 1, column 1";
         QTest::newRow("3 pairs: C4") << 3 << 4 << QRect(152, 224, 50, 66) << "Card 4, row 2, column 1";
@@ -197,11 +197,11 @@ private slots:
         Fixture f;
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        auto *options = f.child<QPushButton>("Boptions");
+        auto *options = f.child<QPushButton>("optionsButton");
         QCOMPARE(options->text(), QStringLiteral("Options / Opciones"));
         QVERIFY(options->isEnabled());
-        QVERIFY(options->geometry().bottom() < f.child<QLabel>("Label2")->geometry().top());
-        QVERIFY(!options->geometry().intersects(f.child<QPushButton>("BSalir")->geometry()));
+        QVERIFY(options->geometry().bottom() < f.child<QLabel>("noticeLabel")->geometry().top());
+        QVERIFY(!options->geometry().intersects(f.child<QPushButton>("exitButton")->geometry()));
 
         // The options window, opened by the button: the keyboard picks 6 pairs and closes it.
         bool seen = false;
@@ -220,11 +220,11 @@ private slots:
         QCOMPARE(f.window.game().board().pairs, 6);
         QVERIFY(!f.card(13)->isVisibleTo(&f.window));
 
-        f.click("Bempezar");
+        f.click("playButton");
         QVERIFY(!options->isEnabled());
         f.window.game().setPairs(3); // as a stray choice would
         QCOMPARE(f.window.game().board().pairs, 6);
-        f.click("BRecome");
+        f.click("endButton");
         QVERIFY(options->isEnabled());
     }
 
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         QVERIFY(f.window.accessibleDescription().startsWith(QStringLiteral("Find the 3 pairs of cards")));
         const QStringList &said = *f.listen();
-        f.click("Bempezar");
+        f.click("playButton");
         // The ordered draws: sounds 1, 2, 3 on cards 1-3, their partners on cards 4-6.
         QTest::mouseClick(f.card(1), Qt::LeftButton);
         QTest::mouseClick(f.card(4), Qt::LeftButton);
@@ -248,7 +248,7 @@ private slots:
             QTest::mouseClick(f.card(n), Qt::LeftButton);
             QTest::mouseClick(f.card(n + 3), Qt::LeftButton);
         }
-        QVERIFY(f.child<QLabel>("Espec")->isVisible());
+        QVERIFY(f.child<QLabel>("winBanner")->isVisible());
         QVERIFY(said.last().contains(QStringLiteral("Pair found: 3 of 3. You won in 0 seconds, place 1")));
         // In the board's own records; the whole deck's untouched.
         QVERIFY(QFile::exists(f.dir.filePath(QStringLiteral("soni-3.dat"))));
@@ -259,7 +259,7 @@ private slots:
     {
         Fixture f;
         f.window.show();
-        auto *text1 = f.child<QLineEdit>("Text1");
+        auto *text1 = f.child<QLineEdit>("nameEdit");
         text1->clear();
         QTest::keyClicks(text1, QStringLiteral("ABCDEFGHIJ"));
         QCOMPARE(text1->text(), QStringLiteral("ABCDEFGH"));
@@ -267,7 +267,7 @@ private slots:
         text1->insert(QStringLiteral("Bo\tb\r\nX\x01"));
         QCOMPARE(text1->text(), QStringLiteral("BobX"));
         // What is typed is what a won game records.
-        QTest::mouseClick(f.child<QPushButton>("Bempezar"), Qt::LeftButton);
+        QTest::mouseClick(f.child<QPushButton>("playButton"), Qt::LeftButton);
         QCOMPARE(f.window.game().name(), QStringLiteral("BobX"));
         QVERIFY(!text1->isEnabled());
     }
@@ -275,18 +275,18 @@ private slots:
     void theTabOrder()
     {
         Fixture f;
-        QStringList expected{QStringLiteral("Bempezar")};
+        QStringList expected{QStringLiteral("playButton")};
         for (int n = 1; n <= 24; ++n)
-            expected << QStringLiteral("C%1").arg(n);
-        expected << "Opt3" << "Opt2" << "Opt1" << "BSalir" << "Opt0" << "BRecome" << "Brecords" << "Text1"
-                 << "Boptions";
+            expected << QStringLiteral("card%1").arg(n);
+        expected << "durationOption120" << "durationOption90" << "durationOption60" << "exitButton"
+                 << "durationOption40" << "endButton" << "recordsButton" << "nameEdit" << "optionsButton";
         QStringList chain;
-        auto *w = f.child<QWidget>("Bempezar");
+        auto *w = f.child<QWidget>("playButton");
         do {
             if (w->focusPolicy() & Qt::TabFocus)
                 chain << w->objectName();
             w = w->nextInFocusChain();
-        } while (w != f.child<QWidget>("Bempezar"));
+        } while (w != f.child<QWidget>("playButton"));
         QCOMPARE(chain, expected);
     }
 
@@ -294,9 +294,9 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<int>("xi");
-        QTest::newRow("40") << "Opt0" << 120;
-        QTest::newRow("90") << "Opt2" << 270;
-        QTest::newRow("120") << "Opt3" << 360;
+        QTest::newRow("40") << "durationOption40" << 120;
+        QTest::newRow("90") << "durationOption90" << 270;
+        QTest::newRow("120") << "durationOption120" << 360;
     }
 
     void playDrawsTheFullBar()
@@ -308,7 +308,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         QCOMPARE(f.barEnd(387), 0);
         f.click(option);
-        f.click("Bempezar");
+        f.click("playButton");
         QCOMPARE(f.barEnd(380), xi);
         QCOMPARE(f.barEnd(394), xi);
         const QImage image = f.window.grab().toImage();
@@ -316,10 +316,10 @@ private slots:
         QCOMPARE(image.pixel(449, 387), Teal);
         QCOMPARE(image.pixel(10, 379), Teal);
         QCOMPARE(image.pixel(10, 395), Teal);
-        QVERIFY(!f.child<QRadioButton>("Opt1")->isEnabled());
-        QVERIFY(f.child<QPushButton>("BRecome")->isEnabled());
-        QVERIFY(!f.child<QPushButton>("Bempezar")->isEnabled());
-        QVERIFY(!f.child<QLabel>("Label4")->isVisible());
+        QVERIFY(!f.child<QRadioButton>("durationOption60")->isEnabled());
+        QVERIFY(f.child<QPushButton>("endButton")->isEnabled());
+        QVERIFY(!f.child<QPushButton>("playButton")->isEnabled());
+        QVERIFY(!f.child<QLabel>("startPrompt")->isVisible());
     }
 
     void eachTickTakesThreePixelsAndTheLabelShowsTheSeconds()
@@ -327,28 +327,28 @@ private slots:
         Fixture f;
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        f.click("Opt0");
-        f.click("Bempezar");
+        f.click("durationOption40");
+        f.click("playButton");
         for (int k = 1; k <= 40; ++k) {
             f.window.game().tick();
             if (k % 13 == 1 || k >= 39) {
                 QCOMPARE(f.barEnd(387), 3 * (40 - k));
-                QCOMPARE(f.child<QLabel>("Tiem")->text(), QString::number(40 - k));
+                QCOMPARE(f.child<QLabel>("secondsLabel")->text(), QString::number(40 - k));
             }
         }
-        QVERIFY(!f.child<QLabel>("Gover")->isVisible());
+        QVERIFY(!f.child<QLabel>("timeUpBanner")->isVisible());
         f.window.game().tick();
-        QVERIFY(f.child<QLabel>("Gover")->isVisible());
-        QCOMPARE(f.child<QLabel>("Tiem")->text(), QStringLiteral("0"));
-        QVERIFY(f.child<QRadioButton>("Opt0")->isChecked());
-        QVERIFY(!f.child<QLineEdit>("Text1")->isEnabled());
+        QVERIFY(f.child<QLabel>("timeUpBanner")->isVisible());
+        QCOMPARE(f.child<QLabel>("secondsLabel")->text(), QStringLiteral("0"));
+        QVERIFY(f.child<QRadioButton>("durationOption40")->isChecked());
+        QVERIFY(!f.child<QLineEdit>("nameEdit")->isEnabled());
     }
 
     void theMarkIsShownBeforeTheSoundsPlay()
     {
         Fixture f;
         f.window.show();
-        f.click("Bempezar");
+        f.click("playButton");
         QTest::mouseClick(f.card(5), Qt::LeftButton);
         QTest::mouseClick(f.card(9), Qt::LeftButton);
         QTest::mouseClick(f.card(2), Qt::LeftButton);
@@ -368,38 +368,38 @@ private slots:
     {
         Fixture f;
         f.window.show();
-        f.click("Opt1");
-        f.click("Bempezar");
+        f.click("durationOption60");
+        f.click("playButton");
         QTest::mouseClick(f.card(7), Qt::LeftButton);
-        f.click("BRecome");
-        QVERIFY(f.child<QLabel>("Gover")->isVisible());
-        QVERIFY(f.child<QLineEdit>("Text1")->isEnabled());
-        QVERIFY(f.child<QRadioButton>("Opt1")->isChecked());
-        QVERIFY(f.child<QPushButton>("Bempezar")->isEnabled());
+        f.click("endButton");
+        QVERIFY(f.child<QLabel>("timeUpBanner")->isVisible());
+        QVERIFY(f.child<QLineEdit>("nameEdit")->isEnabled());
+        QVERIFY(f.child<QRadioButton>("durationOption60")->isChecked());
+        QVERIFY(f.child<QPushButton>("playButton")->isEnabled());
         QVERIFY(!f.card(7)->isMarked());
         QCOMPARE(f.barEnd(387), 0);
         // The banner covers the second row but its top 8 pixels.
-        const QRect banner = f.child<QLabel>("Gover")->geometry();
+        const QRect banner = f.child<QLabel>("timeUpBanner")->geometry();
         QCOMPARE(banner.top() - f.card(7)->y(), 8);
         QVERIFY(banner.bottom() >= f.card(12)->geometry().bottom());
         QTest::mouseClick(f.card(1), Qt::LeftButton);
-        QVERIFY(f.child<QLabel>("Gover")->isVisible());
-        f.click("Bempezar");
-        QVERIFY(!f.child<QLabel>("Gover")->isVisible());
+        QVERIFY(f.child<QLabel>("timeUpBanner")->isVisible());
+        f.click("playButton");
+        QVERIFY(!f.child<QLabel>("timeUpBanner")->isVisible());
     }
 
     void aWinShowsTheWinBannerAndKeepsTheNameBoxLocked()
     {
         Fixture f;
         f.window.show();
-        f.click("Bempezar");
+        f.click("playButton");
         for (int v = 1; v <= 12; ++v) {
             QTest::mouseClick(f.card(v + 12), Qt::LeftButton);
             QTest::mouseClick(f.card(v), Qt::LeftButton);
         }
-        QVERIFY(f.child<QLabel>("Espec")->isVisible());
-        QVERIFY(!f.child<QLabel>("Gover")->isVisible());
-        QVERIFY(!f.child<QLineEdit>("Text1")->isEnabled());
+        QVERIFY(f.child<QLabel>("winBanner")->isVisible());
+        QVERIFY(!f.child<QLabel>("timeUpBanner")->isVisible());
+        QVERIFY(!f.child<QLineEdit>("nameEdit")->isEnabled());
         for (int n = 1; n <= 24; ++n)
             QVERIFY(!f.card(n)->isLocked() && !f.card(n)->isMarked());
         QCOMPARE(f.records.read().table[0], QStringLiteral(" 0 Segundos - Anonimo"));
@@ -450,7 +450,7 @@ private slots:
         QVERIFY2(messages.first().contains(path + ": "), qPrintable(messages.first()));
         if (inPlace == "folder")
             QVERIFY(messages.first().endsWith(QString::fromLocal8Bit(std::strerror(EISDIR))));
-        QVERIFY(window.findChild<QLabel *>("Espec")->isVisible());
+        QVERIFY(window.findChild<QLabel *>("winBanner")->isVisible());
     }
 
     void arrowKeysMoveAcrossTheGridAndWrap_data()
@@ -486,10 +486,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("option");
         QTest::addColumn<int>("pairs");
-        QTest::newRow("first run") << QByteArray("(none)") << "Anonimo" << "Opt2" << 12;
-        QTest::newRow("the last game's") << QByteArray("name=Ana\nseconds=40\npairs=6\n") << "Ana" << "Opt0" << 6;
-        QTest::newRow("garbage") << QByteArray("\xff\xfe\x00[=]\n", 7) << "Anonimo" << "Opt2" << 12;
-        QTest::newRow("out of range") << QByteArray("name=Abcdefghijklm\nseconds=75\npairs=5\n") << "Anonimo" << "Opt2" << 12;
+        QTest::newRow("first run") << QByteArray("(none)") << "Anonimo" << "durationOption90" << 12;
+        QTest::newRow("the last game's") << QByteArray("name=Ana\nseconds=40\npairs=6\n") << "Ana" << "durationOption40" << 6;
+        QTest::newRow("garbage") << QByteArray("\xff\xfe\x00[=]\n", 7) << "Anonimo" << "durationOption90" << 12;
+        QTest::newRow("out of range") << QByteArray("name=Abcdefghijklm\nseconds=75\npairs=5\n") << "Anonimo" << "durationOption90" << 12;
     }
 
     void theChoicesOfTheLastGameAreShownAtStart()
@@ -506,7 +506,7 @@ private slots:
             file.write(bytes);
         }
         f.window.keepChoicesIn(settings);
-        QCOMPARE(f.child<QLineEdit>("Text1")->text(), name);
+        QCOMPARE(f.child<QLineEdit>("nameEdit")->text(), name);
         QVERIFY(f.child<QRadioButton>(option)->isChecked());
         QCOMPARE(f.card(2 * pairs)->isVisibleTo(&f.window), true);
         if (pairs < Cards::Pairs)
@@ -531,12 +531,12 @@ private slots:
         }
         const SettingsFile settings(f.dir.filePath(QStringLiteral("config/zelbo.conf")));
         f.window.keepChoicesIn(settings);
-        auto *name = f.child<QLineEdit>("Text1");
+        auto *name = f.child<QLineEdit>("nameEdit");
         name->clear();
         QTest::keyClicks(name, QStringLiteral("Bea"));
-        f.click("Opt3");
+        f.click("durationOption120");
         f.window.game().setPairs(8);
-        f.click("Bempezar");
+        f.click("playButton");
         QVERIFY(f.window.game().isRunning());
         QCOMPARE(QFileInfo(settings.path()).isFile(), writable);
         if (!writable)
@@ -544,8 +544,8 @@ private slots:
         // The next start shows them.
         Fixture next;
         next.window.keepChoicesIn(settings);
-        QCOMPARE(next.child<QLineEdit>("Text1")->text(), QStringLiteral("Bea"));
-        QVERIFY(next.child<QRadioButton>("Opt3")->isChecked());
+        QCOMPARE(next.child<QLineEdit>("nameEdit")->text(), QStringLiteral("Bea"));
+        QVERIFY(next.child<QRadioButton>("durationOption120")->isChecked());
         QCOMPARE(next.window.game().board().pairs, 8);
     }
 
@@ -555,7 +555,7 @@ private slots:
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         f.window.game().setPairs(6);
-        f.click("Brecords");
+        f.click("recordsButton");
         QWidget *records = f.window.recordsWindow();
         QVERIFY(records && records->isVisible());
         QCOMPARE(records->windowTitle(), QStringLiteral("RECORDS - 6 pairs"));
@@ -566,16 +566,16 @@ private slots:
         whole.write(Records::toFileBytes(Records::defaultTable()));
         whole.close();
         const QByteArray before = Records::toFileBytes(Records::defaultTable());
-        QTest::mouseClick(records->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        QTest::mouseClick(records->findChild<QPushButton *>("clearRecordsButton"), Qt::LeftButton);
         QCOMPARE(RecordsFile(f.dir.filePath(QStringLiteral("soni-6.dat")), 6).read().table, Records::defaultTable(6));
         QVERIFY(whole.open(QIODevice::ReadOnly));
         QCOMPARE(whole.readAll(), before);
         whole.close();
         // Another board: its own window, with the whole deck's plain title.
-        f.click("Brecords");
+        f.click("recordsButton");
         QVERIFY(!records->isVisible());
         f.window.game().setPairs(12);
-        f.click("Brecords");
+        f.click("recordsButton");
         QTRY_VERIFY(f.window.recordsWindow() && f.window.recordsWindow()->isVisible());
         QCOMPARE(f.window.recordsWindow()->windowTitle(), QStringLiteral("RECORDS"));
     }
@@ -616,12 +616,12 @@ private slots:
         f.window.show();
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         QStringList chain;
-        f.child<QWidget>("Bempezar")->setFocus();
+        f.child<QWidget>("playButton")->setFocus();
         for (int i = 0; i < 9; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             chain << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(chain, (QStringList{"C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "Opt3"}));
+        QCOMPARE(chain, (QStringList{"card1", "card2", "card3", "card4", "card5", "card6", "card7", "card8", "durationOption120"}));
     }
 
     void aWholeGameWonWithTheKeyboardAlone()
@@ -652,7 +652,7 @@ private slots:
                 QCOMPARE(QApplication::focusWidget(), f.card(n + 1));
             }
         }
-        QVERIFY(f.child<QLabel>("Espec")->isVisible());
+        QVERIFY(f.child<QLabel>("winBanner")->isVisible());
         QCOMPARE(f.window.game().pairsFound(), 12);
     }
 
@@ -666,8 +666,8 @@ private slots:
         QTest::keyClick(&f.window, Qt::Key_F2);
         QCOMPARE(said, QStringList{"No game running."});
 
-        f.click("Opt0");
-        f.click("Bempezar");
+        f.click("durationOption40");
+        f.click("playButton");
         QTest::mouseClick(f.card(1), Qt::LeftButton);
         QTest::mouseClick(f.card(13), Qt::LeftButton);
         QTest::mouseClick(f.card(2), Qt::LeftButton);
@@ -765,7 +765,7 @@ private slots:
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         // The banners are hidden until a game ends, yet must speak when they show.
-        const QStringList banners{QStringLiteral("Espec"), QStringLiteral("Gover")};
+        const QStringList banners{QStringLiteral("winBanner"), QStringLiteral("timeUpBanner")};
         for (QWidget *w : f.window.findChildren<QWidget *>()) {
             if (!w->isVisible() && !banners.contains(w->objectName()))
                 continue;
@@ -780,16 +780,16 @@ private slots:
         QCOMPARE(c8->text(QAccessible::Name), QStringLiteral("Card 8, row 2, column 2"));
         QCOMPARE(c8->role(), QAccessible::Button);
         QCOMPARE(c8->text(QAccessible::Description), QStringLiteral("face down"));
-        f.click("Bempezar");
+        f.click("playButton");
         QTest::mouseClick(f.card(8), Qt::LeftButton);
         QCOMPARE(c8->text(QAccessible::Description), QStringLiteral("picked"));
         QTest::mouseClick(f.card(20), Qt::LeftButton);
         QCOMPARE(c8->text(QAccessible::Description), QStringLiteral("found"));
         f.window.game().tick();
-        QVERIFY(QAccessible::queryAccessibleInterface(f.child<QLabel>("Tiem"))
+        QVERIFY(QAccessible::queryAccessibleInterface(f.child<QLabel>("secondsLabel"))
                     ->text(QAccessible::Name).endsWith(QStringLiteral(": 89")));
-        f.click("BRecome");
-        QCOMPARE(QAccessible::queryAccessibleInterface(f.child<QLabel>("Gover"))->text(QAccessible::Name),
+        f.click("endButton");
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.child<QLabel>("timeUpBanner"))->text(QAccessible::Name),
                  QStringLiteral("Your time is over"));
     }
 };

@@ -39,7 +39,7 @@ struct Fixture
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("main window not shown");
     }
-    void clickRecords() { QTest::mouseClick(window.findChild<QPushButton *>("Brecords"), Qt::LeftButton); }
+    void clickRecords() { QTest::mouseClick(window.findChild<QPushButton *>("recordsButton"), Qt::LeftButton); }
     QStringList shownLines() const
     {
         QStringList lines;
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(f.records.read().table[0], QStringLiteral(" 0 Segundos - Anonimo"));
         QCOMPARE(f.shownLines(), before);
 
-        QTest::mouseClick(f.window.recordsWindow()->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        QTest::mouseClick(f.window.recordsWindow()->findChild<QPushButton *>("clearRecordsButton"), Qt::LeftButton);
         QCOMPARE(f.records.read().table, Records::defaultTable());
         QCOMPARE(f.shownLines(), before);
     }
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(QFileInfo(f.records.path()).isFile() == false); // only looked at
 
         // The player asked for the defaults: they are written.
-        QTest::mouseClick(f.window.recordsWindow()->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        QTest::mouseClick(f.window.recordsWindow()->findChild<QPushButton *>("clearRecordsButton"), Qt::LeftButton);
         QVERIFY(QFileInfo(f.records.path()).isFile());
         QCOMPARE(f.records.read().status, RecordsFile::Status::Read);
         QCOMPARE(f.records.read().table, Records::defaultTable());

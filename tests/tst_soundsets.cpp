@@ -7,7 +7,7 @@
 // before it is taken, how the choice is remembered, and hearing a set in the options window.
 #include "core/recordsfile.h"
 #include "core/settings.h"
-#include "core/soundpreview.h"
+#include "ui/soundpreview.h"
 #include "core/soundsets.h"
 #include "fakes.h"
 #include "sound/loudness.h"

@@ -14,7 +14,7 @@ CardButton::CardButton(int number, QWidget *parent)
     : QAbstractButton(parent)
     , m_number(number)
 {
-    setObjectName(QStringLiteral("C%1").arg(number));
+    setObjectName(QStringLiteral("card%1").arg(number));
     setFocusPolicy(Qt::StrongFocus);
     placeOn(Boards::Full);
     describe();

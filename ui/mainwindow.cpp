@@ -69,13 +69,13 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
     // Drawn while the controls are built; at the sizes Qt's X11 back end draws a scalable
     // window icon at.
     Pictures::BackgroundIcon icon(Pictures::WindowIcon, {16, 32, 64, 128});
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Zelbo !!"));
     setGeometry(QRect(Layout::ScreenPlace, Layout::Client));
     setFixedSize(Layout::Client);
     setAutoFillBackground(false);
 
-    m_clock.setObjectName(QStringLiteral("Timer1"));
+    m_clock.setObjectName(QStringLiteral("gameClock"));
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, &m_game, &Game::tick);
     connect(&m_game, &Game::changed, this, &MainWindow::showGame);
@@ -139,30 +139,30 @@ void MainWindow::buildControls()
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 
     // Labels lie lowest, right above the background.
-    auto *nameLabel = label("Label3", Layout::NameLabel, QStringLiteral("Name / Nombre:"),
+    auto *nameLabel = label("nameLabel", Layout::NameLabel, QStringLiteral("Name / Nombre:"),
                             sansFont(12, true), Qt::black);
     nameLabel->setAlignment(Qt::AlignCenter);
 
-    m_startPrompt = label("Label4", Layout::StartPrompt,
+    m_startPrompt = label("startPrompt", Layout::StartPrompt,
                           QStringLiteral("CLICK PLAY TO BEGIN / CLICK EN JUGAR Y EMPIEZA"),
                           sansFont(12, true), highlightText);
 
-    auto *header = label("Label1", Layout::Header, QStringLiteral("Zelbo !!\nzelbo.example.org"),
+    auto *header = label("headerLabel", Layout::Header, QStringLiteral("Zelbo !!\nzelbo.example.org"),
                          sansFont(8.25, true), Qt::black);
     header->setContentsMargins(4, 0, 0, 0);
     header->setAutoFillBackground(true);
     setColour(header, QPalette::Window, Colours::ButtonFace);
 
-    auto *notice = label("Label2", Layout::Notice,
+    auto *notice = label("noticeLabel", Layout::Notice,
                          tr("Free software, MIT License - zelbo.example.org"),
                          sansFont(8.25, false), Colours::Notice);
     notice->setAutoFillBackground(true);
     setColour(notice, QPalette::Window, Colours::Window);
 
-    m_timeLabel = label("Tiem", Layout::TimeLabel, QString(), sansFont(13.5, true), highlightText);
+    m_timeLabel = label("secondsLabel", Layout::TimeLabel, QString(), sansFont(13.5, true), highlightText);
 
     m_nameEdit = new QLineEdit(this);
-    m_nameEdit->setObjectName(QStringLiteral("Text1"));
+    m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_nameEdit->setGeometry(Layout::NameBox);
     m_nameEdit->setFrame(false);
     m_nameEdit->setMaxLength(Game::NameLength);
@@ -181,13 +181,13 @@ void MainWindow::buildControls()
         setColour(b, QPalette::Button, Colours::ButtonFace);
         return b;
     };
-    auto *recordsButton = button("Brecords", Layout::Records, QStringLiteral("Records"));
+    auto *recordsButton = button("recordsButton", Layout::Records, QStringLiteral("Records"));
     connect(recordsButton, &QPushButton::clicked, this, &MainWindow::toggleRecordsWindow);
 
     // A plain widget, not a QFrame: Qt reports a QFrame as a window of its own, and a screen
     // reader then keeps quiet about the options in it, as if they were in another window.
     auto *optionsFrame = new QWidget(this);
-    optionsFrame->setObjectName(QStringLiteral("Frame1"));
+    optionsFrame->setObjectName(QStringLiteral("durationGroup"));
     optionsFrame->setGeometry(Layout::OptionsFrame);
     optionsFrame->setAccessibleName(tr("Time to play"));
     optionsFrame->setAutoFillBackground(true);
@@ -195,7 +195,7 @@ void MainWindow::buildControls()
     for (std::size_t i = 0; i < Game::Durations.size(); ++i) {
         const int seconds = Game::Durations[i];
         auto *option = new QRadioButton(QStringLiteral("%1 Seconds").arg(seconds), optionsFrame);
-        option->setObjectName(QStringLiteral("Opt%1").arg(i));
+        option->setObjectName(QStringLiteral("durationOption%1").arg(seconds));
         option->setGeometry(Layout::option(int(i)).translated(-Layout::OptionsFrame.topLeft()));
         option->setFont(sansFont(8.25, true));
         option->setAutoFillBackground(true);
@@ -205,12 +205,12 @@ void MainWindow::buildControls()
         m_durationOptions[i] = option;
     }
 
-    m_playButton = button("Bempezar", Layout::Play, QStringLiteral("Play / Jugar"));
+    m_playButton = button("playButton", Layout::Play, QStringLiteral("Play / Jugar"));
     connect(m_playButton, &QPushButton::clicked, &m_game, &Game::startGame);
-    m_endButton = button("BRecome", Layout::End, QStringLiteral("End / Fin"));
+    m_endButton = button("endButton", Layout::End, QStringLiteral("End / Fin"));
     connect(m_endButton, &QPushButton::clicked, &m_game, &Game::giveUp);
-    auto *exitButton = button("BSalir", Layout::Exit, QStringLiteral("Exit / Salir"));
-    m_optionsButton = button("Boptions", Layout::Options, QStringLiteral("Options / Opciones"));
+    auto *exitButton = button("exitButton", Layout::Exit, QStringLiteral("Exit / Salir"));
+    m_optionsButton = button("optionsButton", Layout::Options, QStringLiteral("Options / Opciones"));
     m_optionsButton->setFont(sansFont(7.5, true)); // a lower button, in the room there is
     connect(m_optionsButton, &QPushButton::clicked, this, [this] {
         OptionsWindow options(m_game, m_soundSets, *m_announcer, this);
@@ -246,8 +246,8 @@ void MainWindow::buildControls()
         return b;
     };
     // Their pictures are drawn when they are first shown, at the end of a game.
-    m_winBanner = banner("Espec", tr("Well done!"));
-    m_timeUpBanner = banner("Gover", tr("Your time is over"));
+    m_winBanner = banner("winBanner", tr("Well done!"));
+    m_timeUpBanner = banner("timeUpBanner", tr("Your time is over"));
 
     QList<QWidget *> order{m_playButton};
     for (CardButton *card : m_cards)

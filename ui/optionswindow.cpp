@@ -6,7 +6,7 @@
 
 #include "announcer.h"
 #include "core/game.h"
-#include "core/soundpreview.h"
+#include "soundpreview.h"
 #include "fonts.h"
 
 #include <QButtonGroup>

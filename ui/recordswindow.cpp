@@ -18,7 +18,7 @@ RecordsWindow::RecordsWindow(RecordsFile records, QWidget *parent)
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_records(std::move(records))
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("recordsWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Which board's times these are: the whole deck's window keeps its plain title.
     const QString board = tr("%1 pairs").arg(pairs());
@@ -68,7 +68,7 @@ RecordsWindow::RecordsWindow(RecordsFile records, QWidget *parent)
     }
 
     auto *clear = new QPushButton(QStringLiteral("Borrar Records"), this);
-    clear->setObjectName(QStringLiteral("Command1"));
+    clear->setObjectName(QStringLiteral("clearRecordsButton"));
     clear->setGeometry(Layout::RecordsWindow::Clear);
     clear->setFont(sansFont(8.25, true));
     clear->setAutoDefault(false);
@@ -76,7 +76,7 @@ RecordsWindow::RecordsWindow(RecordsFile records, QWidget *parent)
 
     auto *note = new QLabel(
         QStringLiteral("NOTA: Los Records se actualizan cada vez que se reinicia el juego."), this);
-    note->setObjectName(QStringLiteral("Label1"));
+    note->setObjectName(QStringLiteral("updateNote"));
     note->setGeometry(Layout::RecordsWindow::Note);
     note->setFont(sansFont(8.25, true));
     note->setWordWrap(true);

@@ -7,8 +7,8 @@
 #include "core/recordsfile.h"
 #include "core/settings.h"
 #include "core/soundsets.h"
-#include "language.h"
-#include "mainwindow.h"
+#include "ui/language.h"
+#include "ui/mainwindow.h"
 #include "sound/sdlcardsound.h"
 
 #include <QApplication>

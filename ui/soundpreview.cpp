@@ -4,8 +4,8 @@
 
 #include "soundpreview.h"
 
-#include "cards.h"
-#include "cardsound.h"
+#include "core/cards.h"
+#include "core/cardsound.h"
 
 SoundPreview::SoundPreview(CardSound &sound, QObject *parent)
     : QObject(parent)
