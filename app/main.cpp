@@ -3,16 +3,20 @@
 // SPDX-License-Identifier: MIT
 
 #include "core/deal.h"
+#include "core/game.h"
+#include "core/gameclock.h"
 #include "core/places.h"
 #include "core/recordsfile.h"
 #include "core/settings.h"
 #include "core/soundsets.h"
+#include "sound/sdlcardsound.h"
+#include "sound/sdlsoundfilechecker.h"
 #include "ui/language.h"
 #include "ui/mainwindow.h"
-#include "sound/sdlcardsound.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <dlfcn.h>
@@ -42,15 +46,21 @@ int main(int argc, char *argv[])
                    QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 
     SdlCardSound sound(places.soundFolders);
+    const SdlSoundFileChecker soundChecker;
     RecordsFile records(places.recordsFile);
     // Before the window asks for fonts: Qt then finds fontconfig ready instead of loading a
     // second copy alongside.
     fonts.join();
-    SoundSets soundSets(sound, places.soundFolders, places.notesFolders);
-    MainWindow window(sound, records, timeOfDayUniform());
-    window.setOwnSoundsFolder(QString::fromStdString(places.soundFolders.front()));
-    window.offerSoundSets(soundSets);
-    window.keepChoicesIn(SettingsFile(SettingsFile::standardPath()));
+    SoundSets soundSets(sound, soundChecker, places.soundFolders, places.notesFolders);
+    Game game(sound, records, timeOfDayUniform());
+    GameClock clock(game);
+    // The last choices are back before the window first shows the game.
+    const SettingsFile settings(SettingsFile::standardPath());
+    settings.keep(game, &soundSets);
+
+    MainWindow window(game, records, &soundSets);
+    window.setHelpFolders({QFileInfo(records.path()).absolutePath(),
+                           QString::fromStdString(places.soundFolders.front()), settings.path()});
     window.show();
     return app.exec();
 }

@@ -16,6 +16,14 @@ struct Board
     int rows = 4;
 
     constexpr int cards() const { return 2 * pairs; }
+    // The card that lies `columnSteps` columns right and `rowSteps` rows down from `card`
+    // (both 1..cards()), wrapping at the grid's edges: where an arrow key moves to.
+    constexpr int cardAfterStep(int card, int columnSteps, int rowSteps) const
+    {
+        const int column = ((card - 1) % columns + columnSteps % columns + columns) % columns;
+        const int row = ((card - 1) / columns + rowSteps % rows + rows) % rows;
+        return row * columns + column + 1;
+    }
     constexpr bool operator==(const Board &) const = default;
 };
 

@@ -26,7 +26,4 @@ public:
     // Plays from these folders from the next game or pick on: each sound's file from the
     // first folder that has it.
     virtual void useFolders(const std::vector<std::string> & /*folders*/) {}
-    // Why the file at `path` is no sound this back end can play: empty when it is one, or
-    // when the back end cannot tell.
-    virtual std::string decodeError(const std::string & /*path*/) { return {}; }
 };

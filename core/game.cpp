@@ -115,7 +115,7 @@ void Game::giveUp()
     if (!isRunning())
         return;
     m_nameEditable = true;
-    endGame(Ending::TimeUp);
+    endGame(Ending::GaveUp);
     emit changed();
 }
 

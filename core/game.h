@@ -30,7 +30,7 @@ public:
     };
     enum class CardState { FaceDown, Picked, Found };
     // How the last game ended; its banner shows until the next Play.
-    enum class Ending { None, Won, TimeUp };
+    enum class Ending { None, Won, TimeUp, GaveUp };
     // Why a win's time is not in the records.
     enum class RecordFault { CouldNotRead, CouldNotWrite };
     Q_ENUM(RecordFault)

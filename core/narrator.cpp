@@ -12,7 +12,6 @@ Narrator::Narrator(const Game &game, QObject *parent)
     : QObject(parent)
     , m_game(game)
 {
-    connect(&game, &Game::changed, this, &Narrator::tellChanges);
     // Said once the card's sound has ended, with what the pick brought: a screen reader
     // reads the message back from the window, and a playing sound keeps the window busy
     // longer than the reader waits for an answer. Nor may saying it delay the sound.
@@ -47,7 +46,7 @@ void Narrator::tellChanges()
                 news << tr("%1, place %2 in the records.").arg(time).arg(m_game.winPlace());
             else
                 news << tr("%1, not fast enough for the records.").arg(time);
-        } else if (left == 0) {
+        } else if (m_game.ending() == Game::Ending::TimeUp) {
             news << tr("Time is up: %1 of %2 pairs found.").arg(m_game.pairsFound()).arg(m_game.board().pairs);
         } else {
             news << tr("Game ended: %1 of %2 pairs found.").arg(m_game.pairsFound()).arg(m_game.board().pairs);

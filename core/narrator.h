@@ -9,17 +9,19 @@
 
 class Game;
 
-// What a sighted player sees change, put into words for a screen reader: it follows a game
-// and says what is new after each change, and the time left when asked. It knows nothing
+// What a sighted player sees change, put into words for a screen reader: told once each change
+// of a game is on screen, it says what is new, and the time left when asked. It knows nothing
 // of windows; the window hands its words to whatever speaks them.
 class Narrator : public QObject
 {
     Q_OBJECT
 
 public:
-    // Made after anything else that follows `game`: its words come once the change is shown.
     explicit Narrator(const Game &game, QObject *parent = nullptr);
 
+    // Says what changed since the last call. Called by whoever shows the game, once it has
+    // shown the change, so the words never run ahead of the screen.
+    void tellChanges();
     // The seconds left and the pairs found, or that no game runs.
     void tellTimeLeft();
 
@@ -29,8 +31,6 @@ signals:
     void announce(const QString &words);
 
 private:
-    void tellChanges();
-
     const Game &m_game;
     // The game as last told.
     bool m_toldRunning = false;

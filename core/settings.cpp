@@ -79,3 +79,14 @@ bool SettingsFile::save(const SoundSets &sets) const
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
+
+void SettingsFile::keep(Game &game, SoundSets *sets) const
+{
+    restore(game);
+    QObject::connect(&game, &Game::started, &game, [settings = *this, &game] { settings.save(game); });
+    if (!sets)
+        return;
+    restore(*sets);
+    // Kept at once: a folder found with some effort is not lost to a start without a game.
+    QObject::connect(sets, &SoundSets::changed, sets, [settings = *this, sets] { settings.save(*sets); });
+}

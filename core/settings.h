@@ -9,14 +9,6 @@
 class Game;
 class SoundSets;
 
-// What a player chose for their last game, kept for the next start of the program.
-struct Choices
-{
-    QString name;
-    int seconds = 0;
-    int pairs = 0;
-};
-
 // The settings file, an INI file under the keys `name`, `seconds`, `pairs` and `sounds`.
 // Each call opens, reads or writes, and closes.
 class SettingsFile
@@ -37,6 +29,11 @@ public:
     // The sound set chosen, under `sounds`: "classic", "notes" or a folder's path.
     void restore(SoundSets &sets) const;
     bool save(const SoundSets &sets) const;
+
+    // Restores the choices of `game` and, when given, `sets`, then keeps them: the game's
+    // whenever a game starts, the sound set's whenever it changes. A file that cannot be
+    // written costs the next start its choices, never this game.
+    void keep(Game &game, SoundSets *sets) const;
 
 private:
     QString m_path;

@@ -6,6 +6,7 @@
 
 #include "cards.h"
 #include "cardsound.h"
+#include "soundfilechecker.h"
 #include "soundfiles.h"
 
 #include <QDir>
@@ -98,10 +99,11 @@ QList<SoundFileProblem> checkSoundFolder(const QString &folder,
     return problems;
 }
 
-SoundSets::SoundSets(CardSound &sound, std::vector<std::string> classicFolders,
+SoundSets::SoundSets(CardSound &sound, const SoundFileChecker &checker, std::vector<std::string> classicFolders,
                      std::vector<std::string> notesFolders, QObject *parent)
     : QObject(parent)
     , m_sound(sound)
+    , m_checker(checker)
     , m_classicFolders(std::move(classicFolders))
     , m_notesFolders(std::move(notesFolders))
 {
@@ -115,8 +117,7 @@ QList<SoundFileProblem> SoundSets::choose(const SoundSet &set)
         return {};
     }
     const SoundSet folder = SoundSet::folderAt(QDir::cleanPath(QFileInfo(set.folder).absoluteFilePath()));
-    const auto decode = [this](const std::string &path) { return m_sound.decodeError(path); };
-    QList<SoundFileProblem> found = checkSoundFolder(folder.folder, decode);
+    QList<SoundFileProblem> found = checkSoundFolder(folder.folder, decoder());
     if (found.isEmpty())
         use(folder);
     return found;
@@ -126,7 +127,7 @@ QList<SoundFileProblem> SoundSets::problems() const
 {
     if (m_chosen.kind != SoundSet::Kind::Folder)
         return {};
-    return checkSoundFolder(m_chosen.folder, [this](const std::string &path) { return m_sound.decodeError(path); });
+    return checkSoundFolder(m_chosen.folder, decoder());
 }
 
 void SoundSets::restore(const QString &setting)
@@ -135,6 +136,11 @@ void SoundSets::restore(const QString &setting)
     if (set.kind != SoundSet::Kind::Folder
         || (QDir::isAbsolutePath(set.folder) && QFileInfo(set.folder).isDir()))
         use(set);
+}
+
+std::function<std::string(const std::string &path)> SoundSets::decoder() const
+{
+    return [this](const std::string &path) { return m_checker.decodeError(path); };
 }
 
 void SoundSets::use(const SoundSet &set)

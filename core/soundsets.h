@@ -13,6 +13,7 @@
 #include <vector>
 
 class CardSound;
+class SoundFileChecker;
 
 // Which twelve sounds the cards play: one of the game's own sets, or a folder of the player's.
 struct SoundSet
@@ -61,9 +62,9 @@ class SoundSets : public QObject
 
 public:
     // Each set's folders, searched in order per file (a player's own files in their data
-    // folder come before the installed Classic set).
-    SoundSets(CardSound &sound, std::vector<std::string> classicFolders, std::vector<std::string> notesFolders,
-              QObject *parent = nullptr);
+    // folder come before the installed Classic set). `checker` vets a player's folder.
+    SoundSets(CardSound &sound, const SoundFileChecker &checker, std::vector<std::string> classicFolders,
+              std::vector<std::string> notesFolders, QObject *parent = nullptr);
 
     CardSound &cardSound() const { return m_sound; }
     const SoundSet &chosen() const { return m_chosen; }
@@ -85,8 +86,10 @@ signals:
 private:
     void use(const SoundSet &set);
     std::vector<std::string> foldersOf(const SoundSet &set) const;
+    std::function<std::string(const std::string &path)> decoder() const;
 
     CardSound &m_sound;
+    const SoundFileChecker &m_checker;
     std::vector<std::string> m_classicFolders;
     std::vector<std::string> m_notesFolders;
     SoundSet m_chosen;

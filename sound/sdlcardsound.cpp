@@ -84,12 +84,6 @@ void SdlCardSound::useFolders(const std::vector<std::string> &folders)
     d->renewBank();
 }
 
-std::string SdlCardSound::decodeError(const std::string &path)
-{
-    const Sdl *sdl = Sdl::get();
-    return sdl ? SoundBank::decodeError(*sdl, path) : std::string();
-}
-
 bool SdlCardSound::isDeviceOpen() const
 {
     return d->device.isOpen();

@@ -37,8 +37,6 @@ public:
     static constexpr int Rate = DeviceFormat::Rate;
     static constexpr int Channels = DeviceFormat::Channels;
     static constexpr int BufferFrames = DeviceFormat::BufferFrames;
-    static constexpr int PipeWireBufferFrames = DeviceFormat::PipeWireBufferFrames;
-    static constexpr int PulseAudioBufferFrames = DeviceFormat::PulseAudioBufferFrames;
     // The buffer for a driver SDL names ("pipewire", "pulseaudio", "disk", ...).
     static int bufferFramesFor(const char *driver) { return DeviceFormat::bufferFramesFor(driver); }
 
@@ -58,8 +56,6 @@ public:
     void play(int value) override;
     void holdDevice(bool hold) override;
     void useFolders(const std::vector<std::string> &folders) override;
-    // SDL's reason; empty when SDL cannot be loaded, as then nothing plays anyway.
-    std::string decodeError(const std::string &path) override;
 
     // True from opening the output device until it has been closed again.
     bool isDeviceOpen() const;

@@ -5,6 +5,7 @@
 // The game's own words in the player's language, its fixed captions in every language, and
 // the help window.
 #include "fakes.h"
+#include "support/windowfixture.h"
 
 #include "core/recordsfile.h"
 #include "core/settings.h"
@@ -54,21 +55,7 @@ private:
     QTranslator m_translator;
 };
 
-struct Fixture
-{
-    QTemporaryDir dir;
-    FakeSound sound;
-    RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
-    MainWindow window{sound, records, orderedDeal()};
-
-    template <typename T> T *child(const QString &name) const
-    {
-        T *widget = window.findChild<T *>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
-};
+using Fixture = WindowFixture<>;
 
 } // namespace
 
@@ -206,9 +193,8 @@ private slots:
             language.emplace();
         Fixture f;
         const QString sounds = f.dir.filePath(QStringLiteral("my-sounds"));
-        f.window.setOwnSoundsFolder(sounds);
         const SettingsFile settings(f.dir.filePath(QStringLiteral("zelbo.conf")));
-        f.window.keepChoicesIn(settings);
+        f.window.setHelpFolders({f.dir.path(), sounds, settings.path()});
         f.window.show();
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
 

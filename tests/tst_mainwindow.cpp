@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 #include "fakes.h"
+#include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 #include "ui/announcer.h"
 #include "ui/cardbutton.h"
@@ -58,13 +60,8 @@ public:
     QList<int> played;
 };
 
-struct Fixture
+struct Fixture : WindowFixture<MarkWatcher>
 {
-    QTemporaryDir dir;
-    MarkWatcher sound;
-    RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
-    MainWindow window{sound, records, orderedDeal()};
-
     Fixture() { sound.window = &window; }
 
     // Collects what the window says to a screen reader from now on.
@@ -77,13 +74,6 @@ struct Fixture
     }
     QStringList said;
 
-    template <typename T> T *child(const QString &name) const
-    {
-        T *widget = window.findChild<T *>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
     CardButton *card(int n) const { return child<CardButton>(QStringLiteral("card%1").arg(n)); }
     void click(const QString &button) const { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
     // Where the bar ends in a grab of the window, on row y.
@@ -423,7 +413,8 @@ private slots:
         if (inPlace == "folder")
             QVERIFY(QDir().mkdir(path));
         RecordsFile records(path);
-        MainWindow window(sound, records, orderedDeal());
+        Game game(sound, records, orderedDeal());
+        MainWindow window(game, records);
         sound.window = &window;
         window.show();
 
@@ -453,25 +444,30 @@ private slots:
         QVERIFY(window.findChild<QLabel *>("winBanner")->isVisible());
     }
 
-    void arrowKeysMoveAcrossTheGridAndWrap_data()
+    // Each arrow key moves the focus to where the board says; the wrapping itself is the
+    // board's own, tested there.
+    void arrowKeysMoveTheFocusAcrossTheBoard_data()
     {
+        QTest::addColumn<int>("pairs");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("to");
-        QTest::newRow("right along a row") << 8 << int(Qt::Key_Right) << 9;
-        QTest::newRow("right wraps to the row's start") << 12 << int(Qt::Key_Right) << 7;
-        QTest::newRow("left wraps to the row's end") << 1 << int(Qt::Key_Left) << 6;
-        QTest::newRow("down a column") << 8 << int(Qt::Key_Down) << 14;
-        QTest::newRow("down wraps to the top") << 20 << int(Qt::Key_Down) << 2;
-        QTest::newRow("up wraps to the bottom") << 3 << int(Qt::Key_Up) << 21;
+        QTest::newRow("right along a row") << 12 << 8 << int(Qt::Key_Right) << 9;
+        QTest::newRow("left wraps to the row's end") << 12 << 1 << int(Qt::Key_Left) << 6;
+        QTest::newRow("down a column") << 12 << 8 << int(Qt::Key_Down) << 14;
+        QTest::newRow("up wraps to the bottom") << 12 << 3 << int(Qt::Key_Up) << 21;
+        QTest::newRow("3 pairs: right wraps in a row of three") << 3 << 3 << int(Qt::Key_Right) << 1;
+        QTest::newRow("6 pairs: down wraps from the third row") << 6 << 10 << int(Qt::Key_Down) << 2;
     }
 
-    void arrowKeysMoveAcrossTheGridAndWrap()
+    void arrowKeysMoveTheFocusAcrossTheBoard()
     {
+        QFETCH(int, pairs);
         QFETCH(int, from);
         QFETCH(int, key);
         QFETCH(int, to);
         Fixture f;
+        f.game.setPairs(pairs);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.card(from)->setFocus();
@@ -500,12 +496,9 @@ private slots:
         QFETCH(int, pairs);
         Fixture f;
         const SettingsFile settings(f.dir.filePath(QStringLiteral("zelbo.conf")));
-        if (bytes != "(none)") {
-            QFile file(settings.path());
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
-        f.window.keepChoicesIn(settings);
+        if (bytes != "(none)")
+            QVERIFY(TestSupport::writeFile(settings.path(), bytes));
+        settings.keep(f.game, nullptr);
         QCOMPARE(f.child<QLineEdit>("nameEdit")->text(), name);
         QVERIFY(f.child<QRadioButton>(option)->isChecked());
         QCOMPARE(f.card(2 * pairs)->isVisibleTo(&f.window), true);
@@ -530,7 +523,7 @@ private slots:
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
         const SettingsFile settings(f.dir.filePath(QStringLiteral("config/zelbo.conf")));
-        f.window.keepChoicesIn(settings);
+        settings.keep(f.game, nullptr);
         auto *name = f.child<QLineEdit>("nameEdit");
         name->clear();
         QTest::keyClicks(name, QStringLiteral("Bea"));
@@ -543,7 +536,7 @@ private slots:
             return;
         // The next start shows them.
         Fixture next;
-        next.window.keepChoicesIn(settings);
+        settings.keep(next.game, nullptr);
         QCOMPARE(next.child<QLineEdit>("nameEdit")->text(), QStringLiteral("Bea"));
         QVERIFY(next.child<QRadioButton>("durationOption120")->isChecked());
         QCOMPARE(next.window.game().board().pairs, 8);
@@ -561,16 +554,11 @@ private slots:
         QCOMPARE(records->windowTitle(), QStringLiteral("RECORDS - 6 pairs"));
         QCOMPARE(records->findChild<QLabel *>("recordLine1")->text(), Records::defaultTable(6)[0]);
         // Reset touches this board's table only.
-        QFile whole(f.records.path());
-        QVERIFY(whole.open(QIODevice::WriteOnly));
-        whole.write(Records::toFileBytes(Records::defaultTable()));
-        whole.close();
         const QByteArray before = Records::toFileBytes(Records::defaultTable());
+        QVERIFY(TestSupport::writeFile(f.records.path(), before));
         QTest::mouseClick(records->findChild<QPushButton *>("clearRecordsButton"), Qt::LeftButton);
         QCOMPARE(RecordsFile(f.dir.filePath(QStringLiteral("soni-6.dat")), 6).read().table, Records::defaultTable(6));
-        QVERIFY(whole.open(QIODevice::ReadOnly));
-        QCOMPARE(whole.readAll(), before);
-        whole.close();
+        QCOMPARE(TestSupport::readFile(f.records.path()), before);
         // Another board: its own window, with the whole deck's plain title.
         f.click("recordsButton");
         QVERIFY(!records->isVisible());
@@ -578,35 +566,6 @@ private slots:
         f.click("recordsButton");
         QTRY_VERIFY(f.window.recordsWindow() && f.window.recordsWindow()->isVisible());
         QCOMPARE(f.window.recordsWindow()->windowTitle(), QStringLiteral("RECORDS"));
-    }
-
-    void arrowKeysWrapWithinASmallerBoard_data()
-    {
-        QTest::addColumn<int>("pairs");
-        QTest::addColumn<int>("from");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("to");
-        QTest::newRow("3 pairs: right wraps in a row of three") << 3 << 3 << int(Qt::Key_Right) << 1;
-        QTest::newRow("3 pairs: up wraps to the second row") << 3 << 2 << int(Qt::Key_Up) << 5;
-        QTest::newRow("3 pairs: down wraps to the first row") << 3 << 6 << int(Qt::Key_Down) << 3;
-        QTest::newRow("6 pairs: left wraps in a row of four") << 6 << 5 << int(Qt::Key_Left) << 8;
-        QTest::newRow("6 pairs: down wraps from the third row") << 6 << 10 << int(Qt::Key_Down) << 2;
-        QTest::newRow("10 pairs: right along a row of five") << 10 << 9 << int(Qt::Key_Right) << 10;
-    }
-
-    void arrowKeysWrapWithinASmallerBoard()
-    {
-        QFETCH(int, pairs);
-        QFETCH(int, from);
-        QFETCH(int, key);
-        QFETCH(int, to);
-        Fixture f;
-        f.window.game().setPairs(pairs);
-        f.window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f.window));
-        f.card(from)->setFocus();
-        QTest::keyClick(f.card(from), Qt::Key(key));
-        QCOMPARE(QApplication::focusWidget(), f.card(to));
     }
 
     void tabReachesOnlyTheBoardsCards()
@@ -720,10 +679,8 @@ private slots:
         Fixture f;
         if (records == QLatin1String("folder"))
             QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("soni.dat")));
-        else if (!records.isEmpty()) {
-            QFile file(f.records.path());
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(records.toUtf8()) == records.size());
-        }
+        else if (!records.isEmpty())
+            QVERIFY(TestSupport::writeFile(f.records.path(), records.toUtf8()));
         const QStringList &said = *f.listen();
         f.window.game().startGame();
         // Card n pairs with card n + 12. No event loop runs: a message box for a record

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "fakes.h"
+#include "support/gamefixture.h"
 
 #include "core/narrator.h"
 #include "core/recordsfile.h"
@@ -57,6 +57,12 @@ private slots:
         QTest::newRow("given up")
             << QStringList{"start", "pick 5", "end"}
             << QStringList{"Game started: 90 seconds.", "Card 5 picked.", "Game ended: 0 of 12 pairs found."}
+            << false;
+        // The clock shows 0 for a whole second before the time is up: End then is still giving up.
+        QTest::newRow("given up with the clock at 0")
+            << QStringList{"seconds 40", "start", "tick 40", "end"}
+            << QStringList{"Game started: 40 seconds.", "30 seconds left.", "10 seconds left.",
+                           "Game ended: 0 of 12 pairs found."}
             << false;
         // On 3 pairs the ordered draws put sounds 1..3 on cards 1..3, their partners on 4..6.
         QTest::newRow("a smaller board counts its own pairs")
@@ -132,7 +138,7 @@ private slots:
     }
 
 private:
-    struct Fixture
+    struct Fixture : GameFixture<>
     {
         explicit Fixture(bool recordsUnreadable)
         {
@@ -140,6 +146,8 @@ private:
             if (recordsUnreadable)
                 QDir(dir.path()).mkdir(QStringLiteral("soni.dat"));
             QObject::connect(&narrator, &Narrator::announce, &narrator, [this](const QString &w) { said << w; });
+            // As the window does once it has shown each change.
+            QObject::connect(&game, &Game::changed, &narrator, &Narrator::tellChanges);
         }
 
         void play(const QStringList &script)
@@ -172,10 +180,6 @@ private:
             }
         }
 
-        QTemporaryDir dir;
-        FakeSound sound;
-        RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
-        Game game{sound, records, orderedDeal()};
         Narrator narrator{game};
         QStringList said;
     };

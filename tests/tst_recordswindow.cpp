@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "fakes.h"
+#include "support/windowfixture.h"
 
 #include "ui/mainwindow.h"
 #include "core/recordsfile.h"
@@ -26,13 +27,8 @@ QString lineLabel(int place)
     return QStringLiteral("recordLine%1").arg(place);
 }
 
-struct Fixture
+struct Fixture : WindowFixture<>
 {
-    QTemporaryDir dir;
-    FakeSound sound;
-    RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
-    MainWindow window{sound, records, orderedDeal()};
-
     Fixture()
     {
         window.show();

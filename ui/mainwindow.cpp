@@ -8,7 +8,6 @@
 #include "cardbutton.h"
 #include "core/narrator.h"
 #include "core/recordsfile.h"
-#include "core/settings.h"
 #include "core/soundsets.h"
 #include "fonts.h"
 #include "helpwindow.h"
@@ -59,12 +58,13 @@ public:
 
 } // namespace
 
-MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, QWidget *parent)
+MainWindow::MainWindow(Game &game, RecordsFile &records, SoundSets *soundSets, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
+    , m_game(game)
     , m_records(records)
-    , m_game(sound, records, std::move(uniform))
+    , m_soundSets(soundSets)
 {
     // Drawn while the controls are built; at the sizes Qt's X11 back end draws a scalable
     // window icon at.
@@ -75,13 +75,10 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
     setFixedSize(Layout::Client);
     setAutoFillBackground(false);
 
-    m_clock.setObjectName(QStringLiteral("gameClock"));
-    m_clock.setInterval(1000);
-    connect(&m_clock, &QTimer::timeout, &m_game, &Game::tick);
     connect(&m_game, &Game::changed, this, &MainWindow::showGame);
     // Its labels lie under the opaque header, which hides them.
     m_announcer = new Announcer(this, QRect(Layout::Header.topLeft(), QSize(1, 1)));
-    // After the window has shown a change, so the words follow what is on screen.
+    // Told by showGame, once a change is on screen.
     m_narrator = new Narrator(m_game, this);
     connect(m_narrator, &Narrator::announce, m_announcer, &Announcer::say);
     // The message box follows the words; after the click that won has returned, not in the middle of it.
@@ -101,24 +98,6 @@ MainWindow::MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, 
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::offerSoundSets(SoundSets &sets)
-{
-    m_soundSets = &sets;
-}
-
-void MainWindow::keepChoicesIn(const SettingsFile &settings)
-{
-    settings.restore(m_game);
-    m_settingsPath = settings.path();
-    // A file that cannot be written costs the next start its choices, not this game.
-    connect(&m_game, &Game::started, this, [this, settings] { settings.save(m_game); });
-    if (m_soundSets) {
-        settings.restore(*m_soundSets);
-        // Kept at once: a folder found with some effort is not lost to a start without a game.
-        connect(m_soundSets, &SoundSets::changed, this, [this, settings] { settings.save(*m_soundSets); });
-    }
-}
 
 RecordsWindow *MainWindow::recordsWindow() const
 {
@@ -223,13 +202,9 @@ void MainWindow::buildControls()
         auto *card = new CardButton(n, this);
         setColour(card, QPalette::Button, Colours::ButtonFace);
         connect(card, &QAbstractButton::clicked, this, [this, n] { m_game.pickCard(n); });
-        // The arrows wrap within the board's own grid.
         connect(card, &CardButton::stepRequested, this, [this, n](int columns, int rows) {
-            const Board &board = m_game.board();
-            const int column = ((n - 1) % board.columns + columns + board.columns) % board.columns;
-            const int row = ((n - 1) / board.columns + rows + board.rows) % board.rows;
-            const int next = row * board.columns + column;
-            m_cards[std::size_t(next)]->setFocus(Qt::TabFocusReason);
+            const int next = m_game.board().cardAfterStep(n, columns, rows);
+            m_cards[std::size_t(next - 1)]->setFocus(Qt::TabFocusReason);
         });
         m_cards[std::size_t(n - 1)] = card;
     }
@@ -283,12 +258,9 @@ void MainWindow::showGame()
             option->setChecked(true);
     }
     showBanner(m_winBanner, Pictures::WinBanner, m_game.ending() == Game::Ending::Won);
-    showBanner(m_timeUpBanner, Pictures::TimeUpBanner, m_game.ending() == Game::Ending::TimeUp);
-
-    if (running && !m_clock.isActive())
-        m_clock.start();
-    else if (!running)
-        m_clock.stop();
+    // Giving up shows the same banner as running out of time.
+    showBanner(m_timeUpBanner, Pictures::TimeUpBanner,
+               m_game.ending() == Game::Ending::TimeUp || m_game.ending() == Game::Ending::GaveUp);
 
     const int shown = m_game.secondsShown();
     const QString timeText = shown < 0 ? QString() : QString::number(shown);
@@ -305,6 +277,7 @@ void MainWindow::showGame()
     }
     // What changed is on screen before a card's sound holds the thread: paints only that.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    m_narrator->tellChanges();
 }
 
 void MainWindow::showBoard()
@@ -349,18 +322,20 @@ void MainWindow::toggleRecordsWindow()
     m_recordsWindow->move(frame.x() + frame.width(), frame.y());
 }
 
-void MainWindow::setOwnSoundsFolder(const QString &folder)
+void MainWindow::setHelpFolders(const HelpWindow::Folders &folders)
 {
-    m_ownSoundsFolder = folder;
+    m_helpFolders = folders;
 }
 
 void MainWindow::showHelp()
 {
     if (!m_helpWindow) {
         const QString recordsFolder = QFileInfo(m_records.path()).absolutePath();
-        const HelpWindow::Folders folders{recordsFolder,
-                                          m_ownSoundsFolder.isEmpty() ? recordsFolder : m_ownSoundsFolder,
-                                          m_settingsPath};
+        HelpWindow::Folders folders = m_helpFolders;
+        if (folders.records.isEmpty())
+            folders.records = recordsFolder;
+        if (folders.ownSounds.isEmpty())
+            folders.ownSounds = recordsFolder;
         m_helpWindow = new HelpWindow(folders, this);
         m_helpWindow->setAttribute(Qt::WA_DeleteOnClose);
     }

@@ -5,17 +5,15 @@
 #pragma once
 
 #include "core/game.h"
+#include "helpwindow.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
 
 class Announcer;
 class CardButton;
-class CardSound;
-class HelpWindow;
 class Narrator;
 class QLabel;
 class QLineEdit;
@@ -23,30 +21,26 @@ class QPushButton;
 class QRadioButton;
 class RecordsFile;
 class RecordsWindow;
-class SettingsFile;
 class SoundSets;
 
-// The main window: the board, the start controls and the clock. It forwards the player's
-// input to the game and shows what the game says; it keeps no game state of its own.
+// The main window: the board, the start controls and the clock's count and bar. It forwards
+// the player's input to the game and shows what the game says; it keeps no game state of its
+// own. `soundSets`, when given, are offered in the options window.
 class MainWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    MainWindow(CardSound &sound, RecordsFile &records, Uniform uniform, QWidget *parent = nullptr);
+    MainWindow(Game &game, RecordsFile &records, SoundSets *soundSets = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     Game &game() { return m_game; }
     const Game &game() const { return m_game; }
     RecordsWindow *recordsWindow() const;
     HelpWindow *helpWindow() const;
-    // Where the player's own sound files go, for the help; the records' folder if unset.
-    void setOwnSoundsFolder(const QString &folder);
+    // What the help tells of where files are kept; a folder left empty is the records' own.
+    void setHelpFolders(const HelpWindow::Folders &folders);
     void showHelp();
-    // The sound sets the options offer; before keepChoicesIn, which then keeps their choice too.
-    void offerSoundSets(SoundSets &sets);
-    // Starts from the choices `settings` holds, and keeps there those of each game started.
-    void keepChoicesIn(const SettingsFile &settings);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -60,14 +54,12 @@ private:
     void toggleRecordsWindow();
     void reportRecordNotSaved(Game::RecordFault fault, const QString &reason);
 
+    Game &m_game;
     RecordsFile &m_records;
-    Game m_game;
     SoundSets *m_soundSets = nullptr;
-    QTimer m_clock;
     QPointer<RecordsWindow> m_recordsWindow;
     QPointer<HelpWindow> m_helpWindow;
-    QString m_ownSoundsFolder;
-    QString m_settingsPath;
+    HelpWindow::Folders m_helpFolders;
     int m_barPaintedFor = 0; // seconds left; only a changed bar is repainted
     Board m_boardShown{0, 1, 1}; // the cards stand for this board
 
