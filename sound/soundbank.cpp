@@ -93,11 +93,18 @@ void matchLoudness(Samples &sound)
         x = static_cast<std::int16_t>(std::clamp(std::lround(x * gain), long(INT16_MIN), long(INT16_MAX)));
 }
 
+// Made at its first use, not with the bank: measuring it takes milliseconds that a window
+// waiting for Play has no use for. The preparing thread makes it at the latest.
+const SoundBank::Sound &sharedAlert()
+{
+    static const SoundBank::Sound alert = std::make_shared<const Samples>(alertSound());
+    return alert;
+}
+
 } // namespace
 
 SoundBank::SoundBank(std::vector<std::string> folders)
     : m_folders(std::move(folders))
-    , m_alert(std::make_shared<const Samples>(alertSound()))
 {
 }
 
@@ -122,13 +129,14 @@ int SoundBank::prepareAll(void *userdata)
     auto *self = static_cast<SoundBank *>(userdata);
     for (int number = 1; number <= int(self->m_slots.size()); ++number)
         self->prepared(number);
+    sharedAlert();
     return 0;
 }
 
 SoundBank::Sound SoundBank::soundFor(int value)
 {
     if (value < 1 || value > Cards::Count)
-        return m_alert;
+        return sharedAlert();
     return prepared(Cards::soundNumber(value));
 }
 
@@ -136,8 +144,9 @@ const SoundBank::Sound &SoundBank::prepared(int number)
 {
     Slot &slot = m_slots[std::size_t(number - 1)];
     std::call_once(slot.once, [&] {
-        Sound sound = decode(soundFileName(number));
-        slot.sound = sound ? std::move(sound) : m_alert;
+        slot.sound = decode(soundFileName(number));
+        if (!slot.sound)
+            slot.sound = sharedAlert();
     });
     return slot.sound;
 }

@@ -52,7 +52,6 @@ private:
     static int prepareAll(void *userdata);
 
     std::vector<std::string> m_folders;
-    Sound m_alert;
     const Sdl *m_sdl = nullptr;
     // Each sound prepared once: by the preparing thread, or by the first pick that needs it
     // before that thread gets to it.
