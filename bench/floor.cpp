@@ -30,7 +30,8 @@
 
 namespace {
 
-struct Sdl
+// The few SDL calls the floor makes, looked up in the library once it is loaded.
+struct SdlFunctions
 {
     decltype(&SDL_InitSubSystem) initSubSystem;
     decltype(&SDL_OpenAudioDevice) openAudioDevice;
@@ -136,7 +137,7 @@ private:
     }
 
     std::string m_folder;
-    Sdl m_sdl{};
+    SdlFunctions m_sdl{};
     SDL_AudioDeviceID m_device = 0;
     std::vector<std::vector<Uint8>> m_sounds;
 };

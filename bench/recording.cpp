@@ -22,7 +22,7 @@ long long durationNs(long long bytes)
     return bytes * 1'000'000'000LL / BytesPerSecond;
 }
 
-// The least (write time - length then) of all writes: where the old dating put byte 0.
+// The least (write time - length then) of all writes: how late the least late write was.
 long long leastLateness(const std::vector<RecordingWrite> &writes)
 {
     long long least = writes.front().t - durationNs(writes.front().bytes);
@@ -33,7 +33,7 @@ long long leastLateness(const std::vector<RecordingWrite> &writes)
 
 } // namespace
 
-namespace RecordingClock {
+namespace RecordingWrites {
 
 std::optional<long long> playedBy(const std::vector<RecordingWrite> &writes, long long byte)
 {
@@ -55,13 +55,6 @@ std::optional<long long> recordedBy(const std::vector<RecordingWrite> &writes, l
         if (w.t <= t)
             bytes = w.bytes;
     return bytes;
-}
-
-std::optional<long long> playedByLeastLateWrite(const std::vector<RecordingWrite> &writes, long long byte)
-{
-    if (writes.empty() || writes.back().bytes < byte)
-        return std::nullopt;
-    return leastLateness(writes) + durationNs(byte);
 }
 
 std::string describe(const std::vector<RecordingWrite> &writes)
@@ -98,7 +91,7 @@ std::string describe(const std::vector<RecordingWrite> &writes)
     return text.data() + steps;
 }
 
-} // namespace RecordingClock
+} // namespace RecordingWrites
 
 RecordingWatch::RecordingWatch(std::filesystem::path path) : m_path(std::move(path))
 {
@@ -135,20 +128,15 @@ std::optional<long long> RecordingWatch::timeOf(long long byte, long long until)
 {
     std::vector<RecordingWrite> made = writes();
     made.erase(std::find_if(made.begin(), made.end(), [&](const RecordingWrite &w) { return w.t > until; }), made.end());
-    return RecordingClock::playedBy(made, byte);
+    return RecordingWrites::playedBy(made, byte);
 }
 
 std::optional<long long> RecordingWatch::byteAt(long long t) const
 {
-    return RecordingClock::recordedBy(writes(), t);
-}
-
-std::optional<long long> RecordingWatch::timeByLeastLateWrite(long long byte) const
-{
-    return RecordingClock::playedByLeastLateWrite(writes(), byte);
+    return RecordingWrites::recordedBy(writes(), t);
 }
 
 std::string RecordingWatch::describe() const
 {
-    return RecordingClock::describe(writes());
+    return RecordingWrites::describe(writes());
 }

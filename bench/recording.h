@@ -32,21 +32,18 @@ struct RecordingWrite
 // back from 256 frames to its resting 1024 (the game's stream gone), every write after is
 // some 34 ms less late than every write before (23 ms from 512). So writes made after such
 // a change must not date bytes played before it: the caller says until when to look.
-namespace RecordingClock {
+namespace RecordingWrites {
 
 // CLOCK_MONOTONIC ns by which `byte` had been played; none before a write reached it.
 std::optional<long long> playedBy(const std::vector<RecordingWrite> &writes, long long byte);
 // A byte played by `t` (the recording's length then): where to look for what started at `t`
 // or later. None before the first write seen.
 std::optional<long long> recordedBy(const std::vector<RecordingWrite> &writes, long long t);
-// As playedBy, from the least late write of all, before the byte or after: how the bench
-// used to date, kept to show in --raw how far apart the two are.
-std::optional<long long> playedByLeastLateWrite(const std::vector<RecordingWrite> &writes, long long byte);
 // The writes, the audio gained against the time that passed, and the least lateness in
 // each half second (it steps up where a stretch was lost), for --raw.
 std::string describe(const std::vector<RecordingWrite> &writes);
 
-} // namespace RecordingClock
+} // namespace RecordingWrites
 
 // Notes how a recording grows, from a thread of its own, and dates its bytes by that.
 class RecordingWatch
@@ -61,7 +58,6 @@ public:
     // From the writes made by `until` alone: while the graph ran at the byte's quantum.
     std::optional<long long> timeOf(long long byte, long long until = LLONG_MAX) const;
     std::optional<long long> byteAt(long long t) const;
-    std::optional<long long> timeByLeastLateWrite(long long byte) const;
     std::string describe() const;
 
 private:

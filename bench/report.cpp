@@ -80,18 +80,18 @@ void printTable(const std::vector<Row> &rows)
     printGrid(lines);
 }
 
-std::vector<double> pickValues(const std::vector<Pick> &picks, double Pick::*field)
+std::vector<double> pickValues(const std::vector<MeasuredPick> &picks, double MeasuredPick::*field)
 {
     std::vector<double> v;
-    for (const Pick &p : picks)
+    for (const MeasuredPick &p : picks)
         if (p.valid)
             v.push_back(p.*field);
     return v;
 }
 
-int wholeCount(const std::vector<Pick> &picks)
+int wholeCount(const std::vector<MeasuredPick> &picks)
 {
-    return int(std::count_if(picks.begin(), picks.end(), [](const Pick &p) { return p.whole; }));
+    return int(std::count_if(picks.begin(), picks.end(), [](const MeasuredPick &p) { return p.whole; }));
 }
 
 std::string ofAll(std::size_t count, std::size_t all)
@@ -117,14 +117,15 @@ void printServerTable(const std::vector<ServerRun> &runs)
             lines.front().emplace_back(head);
     }
     for (const ServerRun &run : runs) {
-        const std::vector<Pick> &picks = run.measured.picks;
-        const auto latency = pickValues(picks, &Pick::latencyMs), extra = pickValues(picks, &Pick::extraMs);
+        const std::vector<MeasuredPick> &picks = run.measured.picks;
+        const auto latency = pickValues(picks, &MeasuredPick::latencyMs);
+        const auto extra = pickValues(picks, &MeasuredPick::extraMs);
         std::vector<std::string> cells{bufferName(run.bufferFrames), ofAll(latency.size(), picks.size()),
                                        fmt(median(latency), 1), fmt(maximum(latency), 1), fmt(median(extra), 1),
                                        fmt(maximum(extra), 1), ofAll(std::size_t(wholeCount(picks)), picks.size())};
         if (controlled) {
             auto broken = [&](ControlAtPick control) {
-                return std::to_string(std::count_if(picks.begin(), picks.end(), [&](const Pick &p) {
+                return std::to_string(std::count_if(picks.begin(), picks.end(), [&](const MeasuredPick &p) {
                     return !p.whole && p.control == control;
                 }));
             };
@@ -155,16 +156,16 @@ void printRaw(const Measurements &gameRuns, const Measurements &floorRuns, const
         dump("idle_wakeups", side->idleWakeUps);
         dump("game_cpu_ms", side->gameCpuMs);
         dump("game_wakeups", side->gameWakeUps);
-        dump("pick_latency_ms", pickValues(side->picks, &Pick::latencyMs));
-        dump("pick_extra_ms", pickValues(side->picks, &Pick::extraMs));
-        for (const Pick &p : side->picks)
+        dump("pick_latency_ms", pickValues(side->picks, &MeasuredPick::latencyMs));
+        dump("pick_extra_ms", pickValues(side->picks, &MeasuredPick::extraMs));
+        for (const MeasuredPick &p : side->picks)
             std::printf("  %s\n", p.valid ? p.timeline.c_str() : p.problem.c_str());
     }
     for (const ServerRun &run : serverRuns) {
         std::printf("\n[game through PipeWire, buffer %s]\n", bufferName(run.bufferFrames).c_str());
-        dump("pick_latency_ms", pickValues(run.measured.picks, &Pick::latencyMs));
-        dump("pick_extra_ms", pickValues(run.measured.picks, &Pick::extraMs));
-        for (const Pick &p : run.measured.picks) {
+        dump("pick_latency_ms", pickValues(run.measured.picks, &MeasuredPick::latencyMs));
+        dump("pick_extra_ms", pickValues(run.measured.picks, &MeasuredPick::extraMs));
+        for (const MeasuredPick &p : run.measured.picks) {
             const char *control = p.control == ControlAtPick::Whole   ? " [not whole; the control played whole]"
                                   : p.control == ControlAtPick::Broke ? " [not whole; the control broke too]"
                                                                       : "";
@@ -213,8 +214,10 @@ int printReport(const Measurements &gameRuns, const Measurements &floorRuns, con
     rows.push_back({"in a game, no clicks: wake-ups " + per, fmt(median(gameRuns.gameWakeUps), 0),
                     fmt(median(floorRuns.gameWakeUps), 0), times(pairedRatio(gameRuns.gameWakeUps, floorRuns.gameWakeUps)), "", ""});
 
-    const auto gameLatency = pickValues(gameRuns.picks, &Pick::latencyMs), floorLatency = pickValues(floorRuns.picks, &Pick::latencyMs);
-    const auto gameExtra = pickValues(gameRuns.picks, &Pick::extraMs), floorExtra = pickValues(floorRuns.picks, &Pick::extraMs);
+    const auto gameLatency = pickValues(gameRuns.picks, &MeasuredPick::latencyMs);
+    const auto floorLatency = pickValues(floorRuns.picks, &MeasuredPick::latencyMs);
+    const auto gameExtra = pickValues(gameRuns.picks, &MeasuredPick::extraMs);
+    const auto floorExtra = pickValues(floorRuns.picks, &MeasuredPick::extraMs);
     const double latencyTarget = BufferMs + 5;
     rows.push_back({"pick: click to first sample, ms", fmt(median(gameLatency), 1), fmt(median(floorLatency), 1),
                     times(median(gameLatency) / median(floorLatency)), "<= " + fmt(latencyTarget, 1),
@@ -235,7 +238,7 @@ int printReport(const Measurements &gameRuns, const Measurements &floorRuns, con
                 BufferMs);
     printTable(rows);
     for (const auto *side : {&gameRuns, &floorRuns}) {
-        for (const Pick &p : side->picks)
+        for (const MeasuredPick &p : side->picks)
             if (!p.valid)
                 std::printf("%s: a pick was not measured: %s\n", side == &gameRuns ? "game" : "floor", p.problem.c_str());
     }
@@ -251,7 +254,7 @@ int printReport(const Measurements &gameRuns, const Measurements &floorRuns, con
         std::printf("\n");
         printServerTable(serverRuns);
         for (const ServerRun &run : serverRuns) {
-            for (const Pick &p : run.measured.picks)
+            for (const MeasuredPick &p : run.measured.picks)
                 if (!p.valid)
                     std::printf("through PipeWire, %s: a pick was not measured: %s\n",
                                 bufferName(run.bufferFrames).c_str(), p.problem.c_str());

@@ -59,7 +59,7 @@ void sampleIdle(pid_t pid, double seconds, std::vector<double> &cpuMs, std::vect
 // The pick figures, alike for every output: from the button's release to the sound's first
 // frame going out, and how long the click blocks (release to the probe key handled) beyond
 // the sound's length. Returns that length, ms.
-double measure(Pick &p, const Heard &heard, long long releasedAt, long long soundAt, long long handledAt)
+double measure(MeasuredPick &p, const Heard &heard, long long releasedAt, long long soundAt, long long handledAt)
 {
     const double lengthMs = 1000.0 * double(heard.sound->frames.size()) / Rate;
     p.latencyMs = double(soundAt - releasedAt) / 1e6;
@@ -362,7 +362,8 @@ void Sampler::runSession(const Program &program, Measurements &measured, Output 
     std::memcpy(out.data(), bytes.data(), out.size() * 2);
     for (std::size_t i = 0; i < pickStarts.size(); ++i) {
         const long long to = i + 1 < pickStarts.size() ? pickStarts[i + 1] : LLONG_MAX;
-        Pick p = server ? pickThroughServer(seen, out, *watch, pickStarts[i], to, sessionEnd) : pick(seen, out, pickStarts[i], to);
+        MeasuredPick p = server ? pickThroughServer(seen, out, *watch, pickStarts[i], to, sessionEnd)
+                                : pick(seen, out, pickStarts[i], to);
         // A pick not whole is judged against the tone from just before its release to the
         // end of its window.
         if (control && !p.whole && p.releasedAt > 0) {
@@ -392,9 +393,9 @@ void Sampler::moveAway()
 }
 
 // One pick, from what the probe saw between `from` and `to` and the device output `out`.
-Pick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const
+MeasuredPick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const
 {
-    Pick p;
+    MeasuredPick p;
     const auto input = inputOf(seen, from, to);
     if (!input) {
         p.problem = "no button release";
@@ -459,10 +460,11 @@ Pick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long lo
 
 // One pick heard through the server: its sound found in the recording from the moment of
 // the click on, and dated by the recording's clock.
-Pick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> &recording,
-                                const RecordingWatch &watch, long long from, long long to, long long sessionEnd) const
+MeasuredPick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> &recording,
+                                        const RecordingWatch &watch, long long from, long long to,
+                                        long long sessionEnd) const
 {
-    Pick p;
+    MeasuredPick p;
     const auto input = inputOf(seen, from, to);
     if (!input) {
         p.problem = "no button release";
@@ -520,13 +522,12 @@ Pick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> 
         return p;
     }
     const double lengthMs = measure(p, heard, release.t, *startedAt, handled->t);
-    const auto byAllWrites = watch.timeByLeastLateWrite(startByte);
     std::array<char, 320> t{};
     std::snprintf(t.data(), t.size(),
-                  "sound %02d (%.1f ms, whole %s): heard %+.1f to %+.1f (%+.1f by the least late write of all, "
-                  "after the session too), key read %+.1f, key handled %+.1f ms after the release",
+                  "sound %02d (%.1f ms, whole %s): heard %+.1f to %+.1f, key read %+.1f, key handled %+.1f ms "
+                  "after the release",
                   heard.sound->number, lengthMs, heard.whole ? "yes" : "no", since(*startedAt), since(*endedAt),
-                  byAllWrites ? since(*byAllWrites) : NAN, since(key->t), since(handled->t));
+                  since(key->t), since(handled->t));
     p.timeline = t.data();
     return p;
 }

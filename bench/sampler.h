@@ -30,7 +30,8 @@ struct Program
 // played: from 250 ms before its release to the end of its window.
 enum class ControlAtPick { NotJudged, Whole, Broke };
 
-struct Pick
+// What was measured of one pick.
+struct MeasuredPick
 {
     double latencyMs = NAN; // release read from X -> first write holding its sound
     double extraMs = NAN;   // block (release -> next input handled) minus the sound's length
@@ -47,7 +48,7 @@ struct Measurements
 {
     std::vector<double> startupMs, librariesMs, peakMiB;
     std::vector<double> idleCpuMs, idleWakeUps, gameCpuMs, gameWakeUps;
-    std::vector<Pick> picks;
+    std::vector<MeasuredPick> picks;
 };
 
 // The game's picks through the sound server at one device buffer size, with the steady
@@ -98,9 +99,10 @@ private:
                    int bufferFrames = 0);
     void click(const std::string &window, QPoint at, bool probeKey);
     void moveAway();
-    Pick pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const;
-    Pick pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> &recording, const RecordingWatch &watch,
-                           long long from, long long to, long long sessionEnd) const;
+    MeasuredPick pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const;
+    MeasuredPick pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> &recording,
+                                   const RecordingWatch &watch, long long from, long long to,
+                                   long long sessionEnd) const;
 
     std::filesystem::path probeFile() const { return m_dir / "probe.txt"; }
     std::filesystem::path audioFile() const { return m_dir / "audio.raw"; }

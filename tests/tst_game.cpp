@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "fakes.h"
+#include "support/gamefixture.h"
 
 #include "core/recordsfile.h"
 
@@ -19,15 +20,9 @@ using Phase = Game::Phase;
 using CardState = Game::CardState;
 using Ending = Game::Ending;
 
-// A game on the ordered deal (card n holds value n) with a fake sound and a records file in
-// a fresh folder.
-struct Fixture
+// The game on the ordered deal (card n holds value n), and the moves the tests make on it.
+struct Fixture : GameFixture<>
 {
-    QTemporaryDir dir;
-    FakeSound sound;
-    RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
-    Game game{sound, records, orderedDeal()};
-
     void pick(const QList<int> &cards)
     {
         for (int n : cards)
@@ -104,15 +99,6 @@ private slots:
         f.game.setName(typed);
         f.game.startGame();
         QCOMPARE(f.game.name(), played);
-    }
-
-    void theDurationIsFixedWhileAGameRuns()
-    {
-        Fixture f;
-        f.game.setDuration(40);
-        f.game.startGame();
-        f.game.setDuration(120);
-        QCOMPARE(f.game.duration(), 40);
     }
 
     void picks_data()
@@ -240,15 +226,13 @@ private slots:
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QFileInfo(boardRecords.path()).fileName()});
     }
 
-    void theBoardIsFixedWhileAGameRunsAndMustExist()
+    void theBoardMustExistAndIsFreeOnceTheGameEnds()
     {
         Fixture f;
         f.game.setPairs(5);
         QCOMPARE(f.game.board(), Boards::Full);
         f.game.setPairs(6);
         f.game.startGame();
-        f.game.setPairs(3);
-        QCOMPARE(f.game.board().pairs, 6);
         f.game.giveUp();
         f.game.setPairs(3);
         QCOMPARE(f.game.board().pairs, 3);
@@ -364,7 +348,7 @@ private slots:
         f.game.giveUp();
 
         QCOMPARE(f.game.phase(), Phase::NoGame);
-        QCOMPARE(f.game.ending(), Ending::TimeUp);
+        QCOMPARE(f.game.ending(), Ending::GaveUp);
         QVERIFY(f.game.isNameEditable());
         QCOMPARE(f.game.duration(), 60);
         QCOMPARE(f.cardsIn(CardState::Picked), QList<int>{});
@@ -380,21 +364,47 @@ private slots:
         f.game.startGame();
         f.game.giveUp();
         f.pick({1, 13, 2});
-        QCOMPARE(f.game.ending(), Ending::TimeUp);
+        QCOMPARE(f.game.ending(), Ending::GaveUp);
         QCOMPARE(f.sound.played, QList<int>{});
         f.game.startGame();
         QCOMPARE(f.game.ending(), Ending::None);
         QCOMPARE(f.game.secondsShown(), 0); // the last game's count until the first tick
     }
 
-    void playIsIgnoredWhileAGameRuns()
+    // Whichever choice is made mid-game, the game goes on as it began: its clock, its board
+    // and the pair already found.
+    void aChoiceIsIgnoredWhileAGameRuns_data()
     {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("duration") << QStringLiteral("duration");
+        QTest::newRow("board") << QStringLiteral("board");
+        QTest::newRow("Play") << QStringLiteral("play");
+    }
+
+    void aChoiceIsIgnoredWhileAGameRuns()
+    {
+        QFETCH(QString, choice);
         Fixture f;
+        f.game.setDuration(40);
+        f.game.setPairs(6);
         f.game.startGame();
-        f.pick({3, 15});
-        f.game.startGame();
+        f.pick({3, 9}); // a pair on six pairs' ordered deal
         QCOMPARE(f.game.pairsFound(), 1);
-        QCOMPARE(f.cardsIn(CardState::Found), (QList<int>{3, 15}));
+
+        if (choice == "duration")
+            f.game.setDuration(120);
+        else if (choice == "board")
+            f.game.setPairs(3);
+        else if (choice == "play")
+            f.game.startGame();
+        else
+            QFAIL("no such choice");
+
+        QVERIFY(f.game.isRunning());
+        QCOMPARE(f.game.duration(), 40);
+        QCOMPARE(f.game.board().pairs, 6);
+        QCOMPARE(f.game.pairsFound(), 1);
+        QCOMPARE(f.cardsIn(CardState::Found), (QList<int>{3, 9}));
     }
 };
 

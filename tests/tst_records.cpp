@@ -4,6 +4,7 @@
 
 #include "core/recordsfile.h"
 #include "core/recordtable.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +24,8 @@
 #include <unistd.h>
 
 using namespace Records;
+using TestSupport::readFile;
+using TestSupport::writeFile;
 
 namespace {
 
@@ -34,25 +37,9 @@ RecordTable tableOf(const QStringList &lines)
     return table;
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QByteArray defaultBytes()
 {
-    return "39 Segundos - Tobel\r\n45 Segundos - Runo\r\n50 Segundos - Quisba\r\n"
-           "60 Segundos - Fermo\r\n65 Segundos - Ibaro\r\n70 Segundos - LaBuma\r\n"
-           "75 Segundos - Kimpo\r\n80 Segundos - Sulfo\r\n90 Segundos - Odrano\r\n"
-           "95 Segundos - Nuval\r\n";
+    return TestSupport::tableBytes(TestSupport::defaultRecordLines());
 }
 
 // Runs `job` as an ordinary player would: root ignores file modes, so under root it runs in
@@ -171,7 +158,7 @@ private slots:
         // No file yet: the board's own default table stands in.
         QCOMPARE(board.read().table, defaultTable(pairs));
         // A file of three lines: the rest from the board's default, not the whole deck's.
-        writeBytes(board.path(), "1 Segundos - A\r\n2 Segundos - B\r\n3 Segundos - C\r\n");
+        QVERIFY(writeFile(board.path(), "1 Segundos - A\r\n2 Segundos - B\r\n3 Segundos - C\r\n"));
         const RecordTable read = board.read().table;
         QCOMPARE(read[2], QStringLiteral("3 Segundos - C"));
         QCOMPARE(read[3], defaultTable(pairs)[3]);
@@ -255,14 +242,14 @@ private slots:
         QTemporaryDir dir;
         RecordsFile file(dir.filePath("soni.dat"));
         QVERIFY(file.write(defaultTable()));
-        QCOMPARE(readBytes(file.path()), defaultBytes());
+        QCOMPARE(readFile(file.path()), defaultBytes());
 
         RecordTable table = defaultTable();
         placeLine(table, recordLine(105, QStringLiteral("Zoë")));
         placeLine(table, recordLine(7, QStringLiteral("Ñandú")));
         QVERIFY(file.write(table));
         QCOMPARE(file.read().table, table);
-        QVERIFY(readBytes(file.path()).startsWith(" 7 Segundos - \xc3\x91" "and\xc3\xba\r\n39 Segundos"));
+        QVERIFY(readFile(file.path()).startsWith(" 7 Segundos - \xc3\x91" "and\xc3\xba\r\n39 Segundos"));
     }
 
     void readingFaults_data()
@@ -299,9 +286,9 @@ private slots:
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
         RecordsFile file(dir.filePath("soni.dat"));
-        writeBytes(file.path(), bytes);
+        QVERIFY(writeFile(file.path(), bytes));
         QCOMPARE(file.read().table, tableOf(expected));
-        QCOMPARE(readBytes(file.path()), bytes); // reading never rewrites
+        QCOMPARE(readFile(file.path()), bytes); // reading never rewrites
     }
 
     void binaryGarbageReadsWithoutHarm()
@@ -311,12 +298,12 @@ private slots:
             garbage += char((i * 7919 + 13) % 256);
         QTemporaryDir dir;
         RecordsFile file(dir.filePath("soni.dat"));
-        writeBytes(file.path(), garbage);
+        QVERIFY(writeFile(file.path(), garbage));
         RecordTable table = file.read().table;
         placeLine(table, recordLine(30, QStringLiteral("Ana")));
         QVERIFY(file.write(table));
         // Whatever the garbage was, the file is ten lines again.
-        const QByteArray written = readBytes(file.path());
+        const QByteArray written = readFile(file.path());
         QCOMPARE(written.count("\r\n"), 10);
         QVERIFY(written.endsWith("\r\n"));
     }
@@ -352,7 +339,7 @@ private slots:
         if (setup.startsWith(u'/')) {
             path = setup;
         } else if (setup == "file" || setup == "write-only") {
-            writeBytes(path, mine);
+            QVERIFY(writeFile(path, mine));
             if (setup == "write-only")
                 QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
             QVERIFY(chown(QFile::encodeName(path).constData(), 65534, 65534) == 0 || geteuid() != 0);
@@ -376,7 +363,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(path));
         if (setup == "file" || setup == "write-only") {
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-            QCOMPARE(readBytes(path), mine);
+            QCOMPARE(readFile(path), mine);
         }
     }
 
@@ -402,7 +389,7 @@ private slots:
         } else if (fault == "missing") {
             path = dir.filePath("gone/soni.dat");
         } else {
-            writeBytes(path, old);
+            QVERIFY(writeFile(path, old));
             if (fault == "file")
                 QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther);
             else
@@ -417,7 +404,7 @@ private slots:
         QVERIFY(!(modes ? writeAsPlayer([&] { return file.write(defaultTable(), &error); })
                         : file.write(defaultTable(), &error)));
         if (modes) {
-            QCOMPARE(readBytes(path), old);
+            QCOMPARE(readFile(path), old);
             QCOMPARE(read[0], QStringLiteral("11 Segundos - Old"));
         } else {
             QVERIFY(!error.isEmpty());

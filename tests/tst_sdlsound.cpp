@@ -6,6 +6,7 @@
 // device, in the device format, to a file, and paces itself in real time.
 #include "sound/loudness.h"
 #include "sound/sdlcardsound.h"
+#include "support/testsupport.h"
 #include "tools/wav.h"
 
 #include <QDataStream>
@@ -21,7 +22,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <iostream>
 #include <numbers>
@@ -31,7 +31,12 @@
 
 namespace {
 
-using Samples = std::vector<qint16>;
+using TestSupport::findSamples;
+using TestSupport::markedSamples;
+using TestSupport::readRawSamples;
+using TestSupport::Samples;
+using TestSupport::toPcm;
+using TestSupport::writeFile;
 constexpr int Rate = SdlCardSound::Rate;
 constexpr int Channels = SdlCardSound::Channels;
 
@@ -81,30 +86,6 @@ QByteArray toneWav(const Fixture &f)
         }
     }
     return wavFile(f.encoding, f.bits, f.channels, f.rate, data);
-}
-
-// Rounds to 16-bit samples after one gain, in dB.
-Samples toPcm(const std::vector<double> &samples, double gainDb)
-{
-    const double gain = std::pow(10.0, gainDb / 20.0);
-    Samples out(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        out[i] = qint16(std::clamp(std::lround(samples[i] * gain * 32768.0), -32768L, 32767L));
-    return out;
-}
-
-// Device-format content that tells files apart: a tone of its own per mark, opposite in
-// the two channels. Made at the card sounds' level, so it plays untouched and can be found
-// sample for sample in the output.
-Samples markedSamples(int mark, int frames)
-{
-    std::vector<double> tone;
-    for (int i = 0; i < frames; ++i) {
-        const double v = std::sin(2 * std::numbers::pi * (150.0 + 40.0 * mark) * i / Rate + 0.3);
-        tone.push_back(v);
-        tone.push_back(-v);
-    }
-    return toPcm(tone, SdlCardSound::DeviceLufs - Loudness::measure(tone, Channels, Rate).lufs);
 }
 
 // A player's own sound: one channel, written to both.
@@ -161,23 +142,6 @@ QByteArray wavOf(const Samples &samples)
     return QByteArray::fromStdString(Wav::encode(samples, Channels, Rate));
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-Samples readSamples(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    Samples out(bytes.size() / 2);
-    std::memcpy(out.data(), bytes.constData(), out.size() * 2);
-    return out;
-}
-
 qsizetype firstSoundFrame(const Samples &s)
 {
     for (qsizetype i = 0; i < qsizetype(s.size()); ++i)
@@ -197,13 +161,6 @@ qsizetype lastSoundFrame(const Samples &s)
 qsizetype nonZero(const Samples &s)
 {
     return std::count_if(s.begin(), s.end(), [](qint16 v) { return v != 0; });
-}
-
-// Where `part` occurs in `whole` at or after `from` (in samples), or -1.
-qsizetype find(const Samples &whole, const Samples &part, qsizetype from = 0)
-{
-    const auto at = std::search(whole.begin() + from, whole.end(), part.begin(), part.end());
-    return at == whole.end() ? -1 : at - whole.begin();
 }
 
 // Makes file descriptor 1 write to a file for the object's lifetime.
@@ -288,12 +245,7 @@ private:
         return m_dir.filePath(name);
     }
 
-    void useDisk()
-    {
-        qputenv("SDL_AUDIODRIVER", "disk");
-        m_output = m_dir.filePath(QStringLiteral("out-%1.raw").arg(QRandomGenerator::global()->generate()));
-        qputenv("SDL_DISKAUDIOFILE", m_output.toLocal8Bit());
-    }
+    void useDisk() { m_output = TestSupport::useDiskAudio(m_dir); }
 
     // What the device received while `act` ran; read once the object (and its device) is gone.
     Samples capture(const std::vector<std::string> &folders, const std::function<void(SdlCardSound &)> &act)
@@ -303,7 +255,7 @@ private:
             SdlCardSound sound(folders);
             act(sound);
         }
-        return readSamples(m_output);
+        return readRawSamples(m_output);
     }
 
     // Twelve device-format files whose content names the file.
@@ -402,7 +354,7 @@ private slots:
         const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) { s.play(value); });
 
         const Samples expected = markedSamples(file, 3000 + file);
-        QVERIFY(find(out, expected) >= 0);
+        QVERIFY(findSamples(out, expected) >= 0);
         QCOMPARE(nonZero(out), nonZero(expected));
     }
 
@@ -434,7 +386,7 @@ private slots:
                                     [](SdlCardSound &s) { s.play(5); });
 
         const Samples expected = expectedMark ? markedSamples(expectedMark, 2000) : SdlCardSound::alertSamples();
-        QVERIFY(find(out, expected) >= 0);
+        QVERIFY(findSamples(out, expected) >= 0);
         QCOMPARE(nonZero(out), nonZero(expected));
     }
 
@@ -544,7 +496,7 @@ private slots:
         });
 
         const Samples alert = SdlCardSound::alertSamples();
-        QVERIFY2(find(out, alert) >= 0, "the alert did not play in full");
+        QVERIFY2(findSamples(out, alert) >= 0, "the alert did not play in full");
         QCOMPARE(nonZero(out), nonZero(alert));
         QCOMPARE(printed, QByteArray());
     }
@@ -561,7 +513,7 @@ private slots:
         const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.play(16); });
 
         const Samples kept(whole.begin(), whole.begin() + keptFrames * Channels);
-        QVERIFY(find(out, kept) >= 0);
+        QVERIFY(findSamples(out, kept) >= 0);
         QCOMPARE(nonZero(out), nonZero(kept));
     }
 
@@ -608,7 +560,7 @@ private slots:
         }
         if (heard == "untouched") {
             QVERIFY(nonZero(file) > 0);
-            QVERIFY(find(out, bothChannels(file)) >= 0);
+            QVERIFY(findSamples(out, bothChannels(file)) >= 0);
             QCOMPARE(nonZero(out), 2 * nonZero(file));
             return;
         }
@@ -679,7 +631,7 @@ private slots:
 
         qsizetype at = 0;
         for (int n = 1; n <= 12; ++n) {
-            at = find(out, markedSamples(n, 2000 + n), at);
+            at = findSamples(out, markedSamples(n, 2000 + n), at);
             QVERIFY2(at >= 0, qPrintable(QStringLiteral("sound %1 did not play").arg(n)));
         }
     }
@@ -723,7 +675,7 @@ private slots:
         qsizetype expectedSound = 0;
         for (const Samples &expected :
              {markedSamples(1, 3001), markedSamples(2, 3002), markedSamples(3, 3003), SdlCardSound::alertSamples()}) {
-            at = find(out, expected, at);
+            at = findSamples(out, expected, at);
             QVERIFY2(at >= 0, "a pick is missing or out of order");
             at += qsizetype(expected.size());
             expectedSound += nonZero(expected);
@@ -780,7 +732,8 @@ private slots:
         QTest::qWait(50);
         sound.play(2);
         sound.holdDevice(false);
-        QVERIFY2(find(readSamples(m_output), markedSamples(2, 3002)) >= 0, "the pick after the loss was not played");
+        QVERIFY2(findSamples(readRawSamples(m_output), markedSamples(2, 3002)) >= 0,
+                 "the pick after the loss was not played");
     }
 
     void leavesSigintAndSigtermToTheGame()

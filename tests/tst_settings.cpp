@@ -6,6 +6,8 @@
 
 #include "core/recordsfile.h"
 #include "core/settings.h"
+#include "support/gamefixture.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,9 +51,7 @@ private slots:
         if (bytes == "(folder)") {
             QVERIFY(QDir().mkpath(f.settings.path()));
         } else if (bytes != "(none)") {
-            QFile file(f.settings.path());
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
+            QVERIFY(TestSupport::writeFile(f.settings.path(), bytes));
         }
         f.settings.restore(f.game);
         QCOMPARE(f.game.name(), name);
@@ -96,12 +96,8 @@ private slots:
     }
 
 private:
-    struct Fixture
+    struct Fixture : GameFixture<>
     {
-        QTemporaryDir dir;
-        FakeSound sound;
-        RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
-        Game game{sound, records, orderedDeal()};
         SettingsFile settings{dir.filePath(QStringLiteral("zelbo.conf"))};
     };
 };

@@ -10,6 +10,7 @@
 #include "core/cards.h"
 #include "core/soundfiles.h"
 #include "sound/loudness.h"
+#include "support/testsupport.h"
 #include "tools/wav.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::toPcm;
 
 constexpr int Rate = 44100;
 
@@ -85,14 +88,6 @@ std::vector<double> toDouble(const std::vector<qint16> &samples)
     std::vector<double> out(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i)
         out[i] = samples[i] / 32768.0;
-    return out;
-}
-
-std::vector<qint16> toPcm(const std::vector<double> &samples)
-{
-    std::vector<qint16> out(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        out[i] = static_cast<qint16>(std::clamp(std::lround(samples[i] * 32768.0), -32768L, 32767L));
     return out;
 }
 

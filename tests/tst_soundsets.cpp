@@ -10,8 +10,9 @@
 #include "ui/soundpreview.h"
 #include "core/soundsets.h"
 #include "fakes.h"
-#include "sound/loudness.h"
 #include "sound/sdlcardsound.h"
+#include "sound/sdlsoundfilechecker.h"
+#include "support/testsupport.h"
 #include "tools/wav.h"
 #include "ui/announcer.h"
 #include "ui/optionswindow.h"
@@ -22,37 +23,24 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
-#include <numbers>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-using Samples = std::vector<qint16>;
+using TestSupport::findSamples;
+using TestSupport::readRawSamples;
+using TestSupport::Samples;
+using TestSupport::snapshot;
 using Kind = SoundFileProblem::Kind;
 constexpr int Rate = SdlCardSound::Rate;
 
-// A device-format tone of its own per mark, made at the card sounds' level so it reaches the
-// device untouched and can be found sample for sample in what was played.
+// A sound that can be found in what was played; each mark of a length of its own too.
 Samples markedSamples(int mark)
 {
-    std::vector<double> tone;
-    const int frames = 2000 + 10 * mark;
-    for (int i = 0; i < frames; ++i) {
-        const double v = std::sin(2 * std::numbers::pi * (200.0 + 23.0 * mark) * i / Rate + 0.2);
-        tone.push_back(v);
-        tone.push_back(-0.5 * v);
-    }
-    const double gain = std::pow(10.0, (SdlCardSound::DeviceLufs
-                                        - Loudness::measure(tone, SdlCardSound::Channels, Rate).lufs) / 20.0);
-    Samples out(tone.size());
-    for (std::size_t i = 0; i < tone.size(); ++i)
-        out[i] = qint16(std::lround(tone[i] * gain * 32768.0));
-    return out;
+    return TestSupport::markedSamples(mark, 2000 + 10 * mark);
 }
 
 QString fileName(int number)
@@ -73,38 +61,6 @@ bool writeSet(const QString &dir, int firstMark)
     return true;
 }
 
-Samples readRaw(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    Samples out(std::size_t(bytes.size()) / 2);
-    std::memcpy(out.data(), bytes.constData(), out.size() * 2);
-    return out;
-}
-
-// Where `part` occurs in `whole` at or after `from`, or -1.
-qsizetype find(const Samples &whole, const Samples &part, qsizetype from = 0)
-{
-    if (from < 0)
-        return -1;
-    const auto at = std::search(whole.begin() + from, whole.end(), part.begin(), part.end());
-    return at == whole.end() ? -1 : at - whole.begin();
-}
-
-// Each entry's name, kind, size and time of change: what writing into a folder would change.
-QStringList snapshot(const QString &dir)
-{
-    QStringList out;
-    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                          | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries)
-        out << QStringLiteral("%1 %2 %3 %4").arg(entry.fileName()).arg(entry.isFile()).arg(entry.size())
-                   .arg(entry.lastModified().toMSecsSinceEpoch());
-    return out;
-}
-
 enum class Damage { MissingFile, TextFile, EmptyFile, Fifo, FolderUnreadable, FolderDeletedAfterChoosing };
 
 } // namespace
@@ -120,19 +76,14 @@ class TestSoundSets : public QObject
 private:
     QTemporaryDir m_dir;
     int m_folders = 0;
+    const SdlSoundFileChecker m_checker;
 
     QString newFolder()
     {
         return m_dir.filePath(QStringLiteral("folder%1").arg(++m_folders));
     }
 
-    QString useDisk()
-    {
-        qputenv("SDL_AUDIODRIVER", "disk");
-        QString output = m_dir.filePath(QStringLiteral("out%1.raw").arg(++m_folders));
-        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
-        return output;
-    }
+    QString useDisk() { return TestSupport::useDiskAudio(m_dir); }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -145,7 +96,7 @@ private slots:
         const QString output = useDisk();
         {
             SdlCardSound sound;
-            SoundSets sets(sound, {classic.toStdString()}, {notes.toStdString()});
+            SoundSets sets(sound, m_checker, {classic.toStdString()}, {notes.toStdString()});
             sound.holdDevice(true); // one device throughout: each opening starts the file afresh
             sound.play(3);
             sets.choose({SoundSet::Kind::Notes, {}});
@@ -157,10 +108,10 @@ private slots:
             sound.play(17);
             sound.holdDevice(false);
         }
-        const Samples out = readRaw(output);
+        const Samples out = readRawSamples(output);
         qsizetype at = 0;
         for (int mark : {3, 23, 23, 45, 5}) {
-            at = find(out, markedSamples(mark), at);
+            at = findSamples(out, markedSamples(mark), at);
             QVERIFY2(at >= 0, qPrintable(QStringLiteral("mark %1 not heard in its turn").arg(mark)));
             ++at;
         }
@@ -219,7 +170,7 @@ private slots:
         const QString reason = systemError ? QString::fromLocal8Bit(std::strerror(systemError)) : QString();
 
         SdlCardSound sound;
-        SoundSets sets(sound, {}, {});
+        SoundSets sets(sound, m_checker, {}, {});
         sets.choose({SoundSet::Kind::Notes, {}});
         QSignalSpy changes(&sets, &SoundSets::changed);
         const QStringList before = snapshot(folder);
@@ -252,7 +203,7 @@ private slots:
         QVERIFY(QFile::remove(QDir(folder).filePath("01.dat")));
         QVERIFY(QFile::remove(QDir(folder).filePath("12.dat")) && QDir(folder).mkdir("12.dat"));
         SdlCardSound sound;
-        SoundSets sets(sound, {}, {});
+        SoundSets sets(sound, m_checker, {}, {});
         const QList<SoundFileProblem> problems = sets.choose(SoundSet::folderAt(folder));
         QCOMPARE(problems.size(), 2);
         QCOMPARE(problems[0].fileName, QStringLiteral("01.dat"));
@@ -271,7 +222,7 @@ private slots:
         QString secondGame;
         {
             SdlCardSound sound;
-            SoundSets sets(sound, {classic.toStdString()}, {});
+            SoundSets sets(sound, m_checker, {classic.toStdString()}, {});
             QVERIFY(sets.choose(SoundSet::folderAt(player)).isEmpty());
             sound.holdDevice(true);
             sound.play(2);
@@ -282,10 +233,11 @@ private slots:
             sound.play(2);
             sound.holdDevice(false);
         }
-        QVERIFY2(find(readRaw(firstGame), markedSamples(42)) >= 0, "the folder's sound was not heard while it was there");
-        const Samples second = readRaw(secondGame);
-        QVERIFY2(find(second, markedSamples(42)) < 0, "a gone file was heard again");
-        QVERIFY2(find(second, SdlCardSound::alertSamples()) >= 0, "the alert was not heard");
+        QVERIFY2(findSamples(readRawSamples(firstGame), markedSamples(42)) >= 0,
+                 "the folder's sound was not heard while it was there");
+        const Samples second = readRawSamples(secondGame);
+        QVERIFY2(findSamples(second, markedSamples(42)) < 0, "a gone file was heard again");
+        QVERIFY2(findSamples(second, SdlCardSound::alertSamples()) >= 0, "the alert was not heard");
     }
 
     void rememberedSetting_data()
@@ -316,7 +268,7 @@ private slots:
             file.setValue("sounds", value);
         }
         FakeSound sound;
-        SoundSets sets(sound, {}, {});
+        SoundSets sets(sound, m_checker, {}, {});
         const SettingsFile settings(path);
         settings.restore(sets);
         QCOMPARE(sets.chosen().kind, chosen);
@@ -362,7 +314,7 @@ private slots:
         FakeSound sound;
         RecordsFile records(m_dir.filePath(QStringLiteral("soni.dat")));
         Game game(sound, records, orderedDeal());
-        SoundSets sets(sound, {}, {});
+        SoundSets sets(sound, m_checker, {}, {});
         QWidget main;
         Announcer announcer(&main, QRect(0, 0, 1, 1));
         QStringList said;
@@ -397,7 +349,7 @@ private slots:
         FakeSound sound;
         RecordsFile records(m_dir.filePath(QStringLiteral("soni.dat")));
         Game game(sound, records, orderedDeal());
-        SoundSets sets(sound, {}, {});
+        SoundSets sets(sound, m_checker, {}, {});
         sets.choose({SoundSet::Kind::Notes, {}});
         QWidget main;
         Announcer announcer(&main, QRect(0, 0, 1, 1));

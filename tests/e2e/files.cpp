@@ -4,34 +4,9 @@
 
 #include "files.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace e2e {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray tableBytes(const QStringList &lines)
-{
-    QByteArray out;
-    for (const QString &line : lines)
-        out += line.toUtf8() + "\r\n";
-    return out;
-}
 
 bool recordLines(const QByteArray &bytes, QStringList *lines, QString *why)
 {
@@ -57,22 +32,6 @@ bool recordLines(const QByteArray &bytes, QStringList *lines, QString *why)
     if (lines)
         *lines = parts;
     return true;
-}
-
-QStringList snapshot(const QString &root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        out << QStringLiteral("%1 %2 %3").arg(QDir(root).relativeFilePath(info.filePath()))
-                   .arg(info.isDir() ? -1 : info.size())
-                   .arg(info.lastModified().toMSecsSinceEpoch());
-    }
-    out.sort();
-    return out;
 }
 
 } // namespace e2e

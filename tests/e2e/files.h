@@ -3,7 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The records file's bytes as the tests write and check them.
+// Files as the tests write and check them: whole files and folders, and the records file.
+
+#include "support/testsupport.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,14 +13,14 @@
 
 namespace e2e {
 
+using TestSupport::defaultRecordLines;
+using TestSupport::readFile;
+using TestSupport::seededRecordLines;
+using TestSupport::snapshot;
+using TestSupport::tableBytes;
+using TestSupport::writeFile;
+
 // The records file's lines, if it is ten lines each ended by CR LF in valid UTF-8.
 bool recordLines(const QByteArray &bytes, QStringList *lines, QString *why = nullptr);
-QByteArray readFile(const QString &path);
-bool writeFile(const QString &path, const QByteArray &bytes);
-QByteArray tableBytes(const QStringList &lines);
-
-// Every file and folder below root, with its size and time: what a check that nothing
-// changed compares.
-QStringList snapshot(const QString &root);
 
 } // namespace e2e

@@ -5,13 +5,12 @@
 #pragma once
 // The two tables the records writer alternates between: different lines of different
 // lengths, so a file that mixes them, or stops short, shows.
+#include "support/testsupport.h"
+
 #include <QStringList>
 
 namespace KillTables {
-inline const QStringList First = {
-    "39 Segundos - Tobel", "45 Segundos - Runo",   "50 Segundos - Quisba", "60 Segundos - Fermo",
-    "65 Segundos - Ibaro", "70 Segundos - LaBuma", "75 Segundos - Kimpo",  "80 Segundos - Sulfo",
-    "90 Segundos - Odrano", "95 Segundos - Nuval"};
+inline const QStringList First = TestSupport::defaultRecordLines();
 inline const QStringList Second = {
     " 7 Segundos - Ñandú", "12 Segundos - Zoë", "101 Segundos - Abcdefgh", "102 Segundos - Bcdefghi",
     "103 Segundos - Cdefghij", "104 Segundos - Defghijk", "105 Segundos - Efghijkl", "106 Segundos - Fghijklm",

@@ -45,13 +45,13 @@ GameFolder::GameFolder(Sounds sounds)
                 || !QFile::copy(QStringLiteral(ZELBO_SOUND_DIR "/") + notes + u'/' + name, file(notes + u'/' + name)))
                 return;
         }
-    } else if (sounds == Sounds::Short && !writeShortSounds(path())) {
+    } else if (!writeShortSounds(path())) {
         return;
     }
     m_valid = true;
 }
 
-// --- Game --------------------------------------------------------------------------------
+// --- GameProcess -------------------------------------------------------------------------
 
 namespace {
 
@@ -83,18 +83,18 @@ QString whyNoWindow(qint64 pid)
 
 } // namespace
 
-Game::Game(Options options)
+GameProcess::GameProcess(Options options)
     : m_options(std::move(options))
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
 }
 
-Game::~Game()
+GameProcess::~GameProcess()
 {
     stop();
 }
 
-void Game::stop()
+void GameProcess::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
@@ -105,7 +105,7 @@ void Game::stop()
     }
 }
 
-bool Game::isRunning() const
+bool GameProcess::isRunning() const
 {
     auto &process = const_cast<QProcess &>(m_process);
     if (process.state() == QProcess::Running)
@@ -113,7 +113,7 @@ bool Game::isRunning() const
     return process.state() == QProcess::Running;
 }
 
-QString Game::output() const
+QString GameProcess::output() const
 {
     if (m_process.state() == QProcess::Running)
         const_cast<QProcess &>(m_process).waitForReadyRead(0);
@@ -121,22 +121,22 @@ QString Game::output() const
     return QString::fromLocal8Bit(m_output);
 }
 
-QPoint Game::toScreen(QPoint client) const
+QPoint GameProcess::toScreen(QPoint client) const
 {
     return m_origin + QPoint(int(std::lround(client.x() * scale())), int(std::lround(client.y() * scale())));
 }
 
-void Game::click(QPoint client, int button)
+void GameProcess::click(QPoint client, int button)
 {
     X::click(toScreen(client), button);
 }
 
-void Game::pointAtWindow()
+void GameProcess::pointAtWindow()
 {
     X::move(toScreen({20, 300}));
 }
 
-QImage Game::shot() const
+QImage GameProcess::shot() const
 {
     const QImage screen = X::grab();
     if (screen.isNull())
@@ -144,7 +144,7 @@ QImage Game::shot() const
     return screen.copy(QRect(m_origin, Layout::Client * scale()));
 }
 
-bool Game::waitFor(const std::function<bool(const QImage &)> &ok, int timeoutMs, QImage *last) const
+bool GameProcess::waitFor(const std::function<bool(const QImage &)> &ok, int timeoutMs, QImage *last) const
 {
     QElapsedTimer timer;
     timer.start();
@@ -160,7 +160,7 @@ bool Game::waitFor(const std::function<bool(const QImage &)> &ok, int timeoutMs,
     }
 }
 
-bool Game::start(int timeoutMs)
+bool GameProcess::start(int timeoutMs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The test itself may run offscreen; the game must use the display.
@@ -249,12 +249,40 @@ bool Game::start(int timeoutMs)
     return true;
 }
 
-bool startPlay(Game &game, int option)
+bool startPlay(GameProcess &game, int option)
 {
     game.clickAt(Layout::option(option));
     game.clickAt(Layout::Play);
-    const int full = Layout::bar(::Game::Durations[option]).width();
+    const int full = Layout::bar(Game::Durations[option]).width();
     return game.waitFor([&](const QImage &c) { return barEnd(c) == full; }, 5000);
+}
+
+bool showsFound(const GameProcess &game, const std::array<bool, 24> &found, int marked, const Board &board)
+{
+    QImage last;
+    const bool ok = game.waitFor([&](const QImage &client) {
+        for (int n = 1; n <= board.cards(); ++n) {
+            const Look want = found[std::size_t(n - 1)] ? Look::Locked : n == marked ? Look::Mark : Look::Back;
+            if (cardLook(client, n, board) != want)
+                return false;
+        }
+        return true;
+    }, 3000, &last);
+    if (!ok)
+        qWarning("cards on screen: %s", qPrintable(looks(last, board)));
+    return ok;
+}
+
+QStringList arrowsBetween(int from, int to)
+{
+    const int dc = ((to - 1) % 6 - (from - 1) % 6 + 6) % 6;
+    const int dr = ((to - 1) / 6 - (from - 1) / 6 + 4) % 4;
+    QStringList keys;
+    for (int i = 0; i < (dc <= 3 ? dc : 6 - dc); ++i)
+        keys << (dc <= 3 ? "Right" : "Left");
+    for (int i = 0; i < (dr <= 2 ? dr : 4 - dr); ++i)
+        keys << (dr <= 2 ? "Down" : "Up");
+    return keys;
 }
 
 // --- PerfectEar --------------------------------------------------------------------------

@@ -30,7 +30,7 @@ constexpr int Nobody = 65534;
 class GameFolder
 {
 public:
-    enum class Sounds { Built, Short, None };
+    enum class Sounds { Built, Short };
     explicit GameFolder(Sounds sounds = Sounds::Built);
     bool isValid() const { return m_valid; }
     QString path() const { return m_dir.path(); }
@@ -44,7 +44,7 @@ private:
 };
 
 // One run of the real program on the display.
-class Game
+class GameProcess
 {
 public:
     struct Options
@@ -56,8 +56,8 @@ public:
         bool asOtherUser = false;           // as "nobody" when run by root
         std::function<void()> childSetup = {}; // runs in the child before exec
     };
-    explicit Game(Options options);
-    ~Game();
+    explicit GameProcess(Options options);
+    ~GameProcess();
 
     // Starts the program and waits until its window is on screen and painted.
     bool start(int timeoutMs = 30000);
@@ -95,7 +95,14 @@ private:
 };
 
 // Chooses duration option 0..3, presses Play and waits until the full bar shows.
-bool startPlay(Game &game, int option = 2);
+bool startPlay(GameProcess &game, int option = 2);
+// Waits until each found card of the board shows greyed, the card `marked` (if any) marked
+// and every other card face down; false, and what the cards show, if that takes over 3 s.
+bool showsFound(const GameProcess &game, const std::array<bool, 24> &found, int marked = 0,
+                const Board &board = Boards::Full);
+// The keys that move the focus on the whole deck's 6 x 4 grid, which wraps, from card
+// `from` to `to`.
+QStringList arrowsBetween(int from, int to);
 
 // --- playing by ear --------------------------------------------------------------------
 
@@ -104,11 +111,11 @@ bool startPlay(Game &game, int option = 2);
 class PerfectEar
 {
 public:
-    using Pick = std::function<void(int card)>;
+    using PickCard = std::function<void(int card)>;
     // After each pair of picks: the cards it thinks are found; false stops the game.
     using Check = std::function<bool(const std::array<bool, 24> &found)>;
 
-    PerfectEar(Ear &ear, Pick pick, const Board &board = Boards::Full)
+    PerfectEar(Ear &ear, PickCard pick, const Board &board = Boards::Full)
         : m_ear(ear), m_pick(std::move(pick)), m_board(board) {}
     void setCheck(Check check) { m_check = std::move(check); }
     // Right after the first pick of each pair is made: the output size once the screen
@@ -132,7 +139,7 @@ private:
     int pickAndHear(int card, bool first = false);
 
     Ear &m_ear;
-    Pick m_pick;
+    PickCard m_pick;
     Board m_board;
     Check m_check;
     std::function<void()> m_beforeLast;

@@ -24,13 +24,6 @@ using namespace e2e;
 
 namespace {
 
-// A table the test knows, with room in the middle for any plausible time.
-QStringList seeded()
-{
-    return {" 5 Segundos - Ana",  " 8 Segundos - Bea",  "11 Segundos - Cai",  "14 Segundos - Dot",  "17 Segundos - Eli",
-            "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo"};
-}
-
 QString optionsTitle()
 {
     return QStringLiteral("^Options / Opciones$");
@@ -44,7 +37,7 @@ struct Run
     }
     GameFolder folder;
     QString audio = folder.file(QStringLiteral("out.raw"));
-    e2e::Game game;
+    GameProcess game;
     Ear ear{audio, soundsIn(folder.path())};
 };
 
@@ -73,7 +66,7 @@ QImage settled(const QRect &rect)
 }
 
 // Options opens its window; `shown` gets what it shows. False if no window came.
-bool openOptions(e2e::Game &game, QImage *shown)
+bool openOptions(GameProcess &game, QImage *shown)
 {
     game.clickAt(Layout::Options);
     QList<qulonglong> found;
@@ -91,7 +84,7 @@ bool openOptions(e2e::Game &game, QImage *shown)
     return !shown->isNull();
 }
 
-bool closeOptions(const e2e::Game &game)
+bool closeOptions(const GameProcess &game)
 {
     X::keys({"Return"});
     for (int i = 0; i < 100; ++i) {
@@ -109,7 +102,7 @@ void stepBoards(int from, int to)
     X::keys(QStringList(std::abs(steps), steps < 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
 }
 
-bool showsBoard(const e2e::Game &game, int pairs)
+bool showsBoard(const GameProcess &game, int pairs)
 {
     QImage last;
     const bool ok = game.waitFor([&](const QImage &c) { return boardShown(c) == pairs; }, 3000, &last);
@@ -118,26 +111,11 @@ bool showsBoard(const e2e::Game &game, int pairs)
     return ok;
 }
 
-// Each found card of the board greyed, every other card of it face down.
-bool showsFound(const e2e::Game &game, const Board &board, const std::array<bool, 24> &found)
-{
-    QImage last;
-    const bool ok = game.waitFor([&](const QImage &client) {
-        for (int n = 1; n <= board.cards(); ++n)
-            if (cardLook(client, n, board) != (found[n - 1] ? Look::Locked : Look::Back))
-                return false;
-        return true;
-    }, 3000, &last);
-    if (!ok)
-        qWarning("cards on screen: %s", qPrintable(looks(last, board)));
-    return ok;
-}
-
 // The duration option whose radio mark differs from the other three's; -1 unless exactly
 // one does. The mark alone, not the option's text.
 int durationMarked(const QImage &client)
 {
-    std::array<QImage, ::Game::Durations.size()> marks;
+    std::array<QImage, Game::Durations.size()> marks;
     for (std::size_t i = 0; i < marks.size(); ++i)
         marks[i] = client.copy(QRect(Layout::option(int(i)).topLeft(), QSize(18, Layout::option(int(i)).height())));
     for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -152,7 +130,7 @@ int durationMarked(const QImage &client)
     return -1;
 }
 
-void typeName(e2e::Game &game, const QString &name)
+void typeName(GameProcess &game, const QString &name)
 {
     game.clickAt(Layout::NameBox);
     X::keys({"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
@@ -201,8 +179,8 @@ private slots:
         Run r(config.path());
         QVERIFY(r.folder.isValid());
         if (throughOptionsWindow) {
-            QVERIFY(writeFile(r.folder.records(), tableBytes(seeded())));
-            QVERIFY(writeFile(r.folder.file(boardRecords), tableBytes(seeded())));
+            QVERIFY(writeFile(r.folder.records(), tableBytes(seededRecordLines())));
+            QVERIFY(writeFile(r.folder.file(boardRecords), tableBytes(seededRecordLines())));
         } else {
             QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("zelbo"))));
             QVERIFY(writeFile(settingsPath(config.path()),
@@ -227,7 +205,7 @@ private slots:
         QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 120; }, 3000));
 
         PerfectEar ear(r.ear, [&](int card) { r.game.clickCard(card, board); }, board);
-        ear.setCheck([&](const std::array<bool, 24> &found) { return showsFound(r.game, board, found); });
+        ear.setCheck([&](const std::array<bool, 24> &found) { return showsFound(r.game, found, 0, board); });
         double realSeconds = 0; // from Play to the last pick
         ear.setBeforeLastPick([&] { realSeconds = double(clock.elapsed()) / 1000.0; });
         QVERIFY2(ear.playToWin(), qPrintable(ear.lastError()));
@@ -260,8 +238,8 @@ private slots:
         if (throughOptionsWindow) {
             QStringList others = lines;
             others.removeOne(matching.first());
-            QCOMPARE(others, seeded().mid(0, 9));
-            QCOMPARE(readFile(r.folder.records()), tableBytes(seeded()));
+            QCOMPARE(others, seededRecordLines().mid(0, 9));
+            QCOMPARE(readFile(r.folder.records()), tableBytes(seededRecordLines()));
             QCOMPARE(recordsFilesIn(r.folder.path()), QStringList({boardRecords, QStringLiteral("soni.dat")}));
         } else {
             int previous = 0;

@@ -24,18 +24,9 @@ using namespace e2e;
 
 namespace {
 
-
-QStringList seededLines()
-{
-    return {
-        " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
-        "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo",
-    };
-}
-
 // Without hearing anything: picks `first` with each other card still in play until the two
 // lock as a pair. Every pick must return at once; each turn must be over within limitMs.
-void findPairBlind(Game &game, int first, int limitMs, int *partner)
+void findPairBlind(GameProcess &game, int first, int limitMs, int *partner)
 {
     *partner = 0;
     const QImage start = game.shot();
@@ -97,7 +88,8 @@ private slots:
         GameFolder folder(GameFolder::Sounds::Short);
         QVERIFY(folder.isValid());
         const QString audio = folder.file(QStringLiteral("out.raw"));
-        Game game({.program = folder.program(), .env = {"SDL_AUDIODRIVER=no-such-driver", "SDL_DISKAUDIOFILE=" + audio}});
+        GameProcess game({.program = folder.program(),
+                          .env = {"SDL_AUDIODRIVER=no-such-driver", "SDL_DISKAUDIOFILE=" + audio}});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         QElapsedTimer clock;
         QVERIFY(startPlay(game));
@@ -142,7 +134,7 @@ private slots:
             QVERIFY(writeFile(name, content));
 
         const QString audio = folder.file(QStringLiteral("out.raw"));
-        Game game({.program = folder.program(), .audioFile = audio});
+        GameProcess game({.program = folder.program(), .audioFile = audio});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         QVERIFY(startPlay(game, 3));
         // The alert (key 0) stands for the broken file's two cards, a pair like any other.
@@ -196,7 +188,7 @@ private slots:
                 std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed game
             };
         }
-        Game game({folder.program(), audio, {}, 1, false, childSetup});
+        GameProcess game({folder.program(), audio, {}, 1, false, childSetup});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         QVERIFY(startPlay(game, 3));
 
@@ -266,7 +258,7 @@ private slots:
         QRandomGenerator bytes(20240611);
         for (int i = 0; i < 3000; ++i)
             garbage.append(char(bytes.bounded(256)));
-        const QByteArray seeded = tableBytes(seededLines());
+        const QByteArray seeded = tableBytes(seededRecordLines());
         QTest::newRow("missing: created on the first win") << QByteArray() << "none" << true << true << true;
         // A line that begins with no number stands for 0 s, as the file format has it: no time
         // ranks above it, and the table is written back whole, in ten lines.
@@ -318,7 +310,7 @@ private slots:
         auto restore = qScopeGuard([&] { letPlayerWrite(folder.path(), true); });
 
         const QString audio = outDir.filePath(QStringLiteral("out.raw"));
-        Game game({.program = folder.program(), .audioFile = audio, .env = env, .asOtherUser = true});
+        GameProcess game({.program = folder.program(), .audioFile = audio, .env = env, .asOtherUser = true});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         QVERIFY(startPlay(game, 3));
         Ear ear(audio, soundsIn(folder.path()));
@@ -337,9 +329,7 @@ private slots:
             QCOMPARE(mine.size(), ranked ? 1 : 0);
             if (content.isNull()) { // the default table, the win ranked into it
                 lines.removeOne(mine.first());
-                QCOMPARE(lines, QStringList({"39 Segundos - Tobel", "45 Segundos - Runo", "50 Segundos - Quisba",
-                                             "60 Segundos - Fermo", "65 Segundos - Ibaro", "70 Segundos - LaBuma",
-                                             "75 Segundos - Kimpo", "80 Segundos - Sulfo", "90 Segundos - Odrano"}));
+                QCOMPARE(lines, defaultRecordLines().mid(0, 9));
             }
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(boxes(), 1, 5000);

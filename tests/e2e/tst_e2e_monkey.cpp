@@ -49,7 +49,7 @@ class TestE2EMonkey : public QObject
     Q_OBJECT
 
 private:
-    e2e::Game *m_game = nullptr;
+    GameProcess *m_game = nullptr;
     QPoint m_recordsAt;
 
     bool recordsShown() { return recordsWindowAt(X::grab(), m_recordsAt); }
@@ -89,11 +89,8 @@ private slots:
 
         GameFolder folder(GameFolder::Sounds::Short);
         QVERIFY(folder.isValid());
-        const QStringList seeded = {
-            " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
-            "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo"};
-        QVERIFY(writeFile(folder.records(), tableBytes(seeded)));
-        e2e::Game game({.program = folder.program(), .audioFile = folder.file(QStringLiteral("out.raw"))});
+        QVERIFY(writeFile(folder.records(), tableBytes(seededRecordLines())));
+        GameProcess game({.program = folder.program(), .audioFile = folder.file(QStringLiteral("out.raw"))});
         m_game = &game;
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         m_recordsAt = game.origin() + QPoint(Layout::Client.width(), 0);
@@ -126,7 +123,7 @@ private slots:
                     } else if (where < 60) {
                         p = inside(random, Layout::End);
                     } else if (where < 70) {
-                        p = inside(random, Layout::option(int(random.bounded(quint32(::Game::Durations.size())))));
+                        p = inside(random, Layout::option(int(random.bounded(quint32(Game::Durations.size())))));
                     } else if (where < 76) {
                         p = inside(random, Layout::NameBox);
                     } else {

@@ -55,7 +55,8 @@ std::optional<SteadyTime> firstAfter(const std::vector<SteadyTime> &times, Stead
     return std::nullopt;
 }
 
-struct Pick
+// A card clicked, when, and where its sound lies in the recording.
+struct TimedPick
 {
     int card = 0;
     SteadyTime clickedAt;
@@ -76,7 +77,7 @@ struct Session
         env << QStringLiteral("ASAN_OPTIONS=%1%2verify_asan_link_order=0").arg(asan, asan.isEmpty() ? "" : ":");
         if (!driver.isEmpty())
             env << "SDL_AUDIODRIVER=" + driver;
-        game = std::make_unique<Game>(Game::Options{.program = folder.program(), .env = env});
+        game = std::make_unique<GameProcess>(GameProcess::Options{.program = folder.program(), .env = env});
     }
 
     // Starts the game, lets the ear forget what came before, and presses Play.
@@ -96,7 +97,7 @@ struct Session
         X::keys({"shift"}, 0);
     }
     // How long the pick took to return, from its click.
-    std::optional<double> returnedAfterMs(const Pick &p) const
+    std::optional<double> returnedAfterMs(const TimedPick &p) const
     {
         const auto at = firstAfter(keyLookups(probeLog), p.clickedAt);
         return at ? std::optional(ms(*at - p.clickedAt)) : std::nullopt;
@@ -113,12 +114,12 @@ struct Session
     SoundServer server;
     GameFolder folder;
     QString probeLog = folder.file(QStringLiteral("probe.log"));
-    std::unique_ptr<Game> game;
-    std::vector<Pick> picks;
+    std::unique_ptr<GameProcess> game;
+    std::vector<TimedPick> picks;
 };
 
 // Seconds the bar says have passed in a 90 s game.
-int secondsGone(const Game &game)
+int secondsGone(const GameProcess &game)
 {
     return (Layout::bar(90).width() - barEnd(game.shot())) / Layout::BarPixelsPerSecond;
 }
@@ -430,7 +431,7 @@ private:
 
         std::vector<double> toSound, pastSound;
         for (std::size_t i = 0; i < s.picks.size(); ++i) {
-            Pick &p = s.picks[i];
+            TimedPick &p = s.picks[i];
             p.end = p.start + qint64(sounds.at(player.log()[i]).size()) * 2;
             const auto heardAt = clock.timeOf(p.start);
             const auto endedAt = clock.timeOf(p.end);
@@ -452,7 +453,7 @@ private:
         // A game's stream that comes late holds up its sink here, which waits for it, where
         // a sound card would play a gap; the control's sink does not wait for the game.
         milliseconds gameLate{0};
-        for (const Pick &p : s.picks) {
+        for (const TimedPick &p : s.picks) {
             const auto from = p.clickedAt - 250ms;
             const auto to = p.clickedAt + 1500ms;
             gameLate = std::max(gameLate, clock.stoodStillWithin(from, to) - s.server.steadyControlStoodStillWithin(from, to));

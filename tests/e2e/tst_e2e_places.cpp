@@ -35,7 +35,7 @@ private slots:
         const QStringList installed = snapshot(prefix.path());
 
         const QString audio = scratch.filePath(QStringLiteral("out.raw"));
-        Game game({.program = program, .audioFile = audio, .env = {"XDG_DATA_HOME=" + data.path()}});
+        GameProcess game({.program = program, .audioFile = audio, .env = {"XDG_DATA_HOME=" + data.path()}});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         game.clickAt(Layout::option(3));
         game.clickAt(Layout::Play);
@@ -62,7 +62,8 @@ private slots:
     {
         GameFolder folder;
         QVERIFY(folder.isValid());
-        Game game({.program = folder.program(), .audioFile = folder.file(QStringLiteral("out.raw")), .scale = 2});
+        GameProcess game(
+            {.program = folder.program(), .audioFile = folder.file(QStringLiteral("out.raw")), .scale = 2});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         QCOMPARE(X::geometry(game.window()).size(), Layout::Client * 2);
         QCOMPARE(game.origin(), Layout::ScreenPlace * 2);

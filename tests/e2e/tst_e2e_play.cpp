@@ -15,39 +15,13 @@ using namespace e2e;
 
 namespace {
 
-// A table the test knows, with room in the middle for any plausible time.
-QStringList seededLines()
-{
-    return {
-        " 5 Segundos - Ana", " 8 Segundos - Bea", "11 Segundos - Cai", "14 Segundos - Dot", "17 Segundos - Eli",
-        "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo",
-    };
-}
-
 struct Run
 {
     GameFolder folder;
     QString audio = folder.file(QStringLiteral("out.raw"));
-    Game game{{.program = folder.program(), .audioFile = audio}};
+    GameProcess game{{.program = folder.program(), .audioFile = audio}};
     Ear ear{audio, soundsIn(folder.path())};
 };
-
-// Each found card greyed, the picked one (if any) marked, every other card face down.
-bool showsFound(const Game &game, const std::array<bool, 24> &found, int marked = 0)
-{
-    QImage last;
-    const bool ok = game.waitFor([&](const QImage &client) {
-        for (int n = 1; n <= 24; ++n) {
-            const Look want = found[n - 1] ? Look::Locked : n == marked ? Look::Mark : Look::Back;
-            if (cardLook(client, n) != want)
-                return false;
-        }
-        return true;
-    }, 3000, &last);
-    if (!ok)
-        qWarning("cards on screen: %s", qPrintable(looks(last)));
-    return ok;
-}
 
 bool barGone(const QImage &client)
 {
@@ -74,7 +48,7 @@ private slots:
         {
             Run r;
             QVERIFY(r.folder.isValid());
-            QVERIFY(writeFile(r.folder.records(), tableBytes(seededLines())));
+            QVERIFY(writeFile(r.folder.records(), tableBytes(seededRecordLines())));
             QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
             const QPoint at = r.game.origin() + QPoint(Layout::Client.width(), 0);
             r.game.clickAt(Layout::Records);
@@ -85,7 +59,7 @@ private slots:
 
         Run r;
         QVERIFY(r.folder.isValid());
-        QVERIFY(writeFile(r.folder.records(), tableBytes(seededLines())));
+        QVERIFY(writeFile(r.folder.records(), tableBytes(seededRecordLines())));
         QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
         QCOMPARE(r.game.origin(), Layout::ScreenPlace);
         QCOMPARE(X::geometry(r.game.window()).size(), Layout::Client);
@@ -146,7 +120,7 @@ private slots:
         // The other lines kept their order around it.
         QStringList others = lines;
         others.removeAt(place);
-        QCOMPARE(others, seededLines().mid(0, 9));
+        QCOMPARE(others, seededRecordLines().mid(0, 9));
         QCOMPARE(place, 5);
 
         // Records opens its window against the main window's right edge, showing the win.
@@ -184,13 +158,7 @@ private slots:
         int focus = 1; // Play hands the focus to the first card
         bool enter = false;
         PerfectEar ear(r.ear, [&](int card) {
-            const int dc = ((card - 1) % 6 - (focus - 1) % 6 + 6) % 6;
-            const int dr = ((card - 1) / 6 - (focus - 1) / 6 + 4) % 4;
-            QStringList keys;
-            for (int i = 0; i < (dc <= 3 ? dc : 6 - dc); ++i)
-                keys << (dc <= 3 ? "Right" : "Left");
-            for (int i = 0; i < (dr <= 2 ? dr : 4 - dr); ++i)
-                keys << (dr <= 2 ? "Down" : "Up");
+            QStringList keys = arrowsBetween(focus, card);
             keys << ((enter = !enter) ? "Return" : "space");
             X::keys(keys);
             focus = card;
@@ -203,10 +171,7 @@ private slots:
                  bannerName(bannerShown(client)));
         QVERIFY(barGone(client));
         // No records file before: the default table, with this win ranked into it.
-        const QStringList defaults = {
-            "39 Segundos - Tobel", "45 Segundos - Runo",   "50 Segundos - Quisba", "60 Segundos - Fermo",
-            "65 Segundos - Ibaro", "70 Segundos - LaBuma", "75 Segundos - Kimpo",  "80 Segundos - Sulfo",
-            "90 Segundos - Odrano", "95 Segundos - Nuval"};
+        const QStringList defaults = defaultRecordLines();
         QStringList lines;
         QString why;
         QVERIFY2(recordLines(readFile(r.folder.records()), &lines, &why), qPrintable(why));
@@ -221,7 +186,7 @@ private slots:
     {
         Run r;
         QVERIFY(r.folder.isValid());
-        QVERIFY(writeFile(r.folder.records(), tableBytes(seededLines())));
+        QVERIFY(writeFile(r.folder.records(), tableBytes(seededRecordLines())));
         const QDateTime written = QFileInfo(r.folder.records()).lastModified();
         QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
 
@@ -264,7 +229,7 @@ private slots:
         QVERIFY2(barGone(client), "green left on the bar's row");
         QCOMPARE(looks(client).count(u'B'), 24 - 6); // the banner hides the second row
         // No record for a lost game.
-        QCOMPARE(readFile(r.folder.records()), tableBytes(seededLines()));
+        QCOMPARE(readFile(r.folder.records()), tableBytes(seededRecordLines()));
         QCOMPARE(QFileInfo(r.folder.records()).lastModified(), written);
     }
 
@@ -272,7 +237,7 @@ private slots:
     {
         Run r;
         QVERIFY(r.folder.isValid());
-        QVERIFY(writeFile(r.folder.records(), tableBytes(seededLines())));
+        QVERIFY(writeFile(r.folder.records(), tableBytes(seededRecordLines())));
         QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
         r.game.clickAt(Layout::Play);
         QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 90; }, 3000));
@@ -299,7 +264,7 @@ private slots:
         r.game.clickAt(Layout::NameBox);
         X::type(QStringLiteral("Q"));
         QVERIFY(r.game.waitFor([&](const QImage &c) { return difference(c.copy(Layout::NameBox), boxAfterEnd) > 1; }, 3000));
-        QCOMPARE(readFile(r.folder.records()), tableBytes(seededLines()));
+        QCOMPARE(readFile(r.folder.records()), tableBytes(seededRecordLines()));
 
         // And Play starts the next game.
         r.game.clickAt(Layout::Play);

@@ -274,19 +274,6 @@ int cardNumber(const Words &words, const QString &name)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-// The keys that move the focus on the 6 x 4 grid, which wraps, from card `from` to `to`.
-QStringList arrowsBetween(int from, int to)
-{
-    const int dc = ((to - 1) % 6 - (from - 1) % 6 + 6) % 6;
-    const int dr = ((to - 1) / 6 - (from - 1) / 6 + 4) % 4;
-    QStringList keys;
-    for (int i = 0; i < (dc <= 3 ? dc : 6 - dc); ++i)
-        keys << (dc <= 3 ? "Right" : "Left");
-    for (int i = 0; i < (dr <= 2 ? dr : 4 - dr); ++i)
-        keys << (dr <= 2 ? "Down" : "Up");
-    return keys;
-}
-
 // Presses `key` until the focus is on `name`, waiting after each press for the bus to
 // tell where it went.
 bool tabTo(FocusProbe &probe, const QString &name, const QString &key = QStringLiteral("Tab"))
@@ -332,7 +319,7 @@ struct Run
     }
     GameFolder folder;
     QString audio = folder.file(QStringLiteral("out.raw"));
-    Game game;
+    GameProcess game;
     Ear ear{audio, soundsIn(folder.path())};
 };
 

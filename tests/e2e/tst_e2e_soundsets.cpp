@@ -48,7 +48,7 @@ private slots:
                           QStringLiteral("[General]\nseconds=120\nsounds=%1\n").arg(setting).toUtf8()));
 
         const QString audio = folder.file(QStringLiteral("out.raw"));
-        e2e::Game game({.program = folder.program(), .audioFile = audio,
+        GameProcess game({.program = folder.program(), .audioFile = audio,
                         .env = {"XDG_CONFIG_HOME=" + config.path()}});
         Ear ear(audio, soundsIn(soundsFolder));
         QVERIFY2(game.start(), qPrintable(game.lastError()));

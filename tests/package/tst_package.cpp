@@ -91,7 +91,7 @@ private:
     void playToWin(const QString &program, const QString &home)
     {
         const QString audio = QDir(home).filePath(QStringLiteral("out.raw"));
-        Game game({program, audio,
+        GameProcess game({program, audio,
                    {"HOME=" + home, "XDG_DATA_HOME=" + home + "/.local/share"},
                    1, true});
         QVERIFY2(game.start(), qPrintable(game.lastError()));

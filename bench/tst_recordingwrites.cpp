@@ -70,7 +70,7 @@ Recorded record(int quantum, const std::vector<Lost> &lost, long long seconds)
 
 Q_DECLARE_METATYPE(std::vector<Lost>)
 
-class RecordingClockTest : public QObject
+class RecordingWritesTest : public QObject
 {
     Q_OBJECT
 
@@ -93,7 +93,7 @@ private slots:
         const Recorded r = record(quantum, lost, 3);
         const long long recordedFrames = r.writes.back().bytes / 4;
         for (long long frame = 0; frame < recordedFrames; frame += Rate / 100) {
-            const auto dated = RecordingClock::playedBy(r.writes, frame * 4);
+            const auto dated = RecordingWrites::playedBy(r.writes, frame * 4);
             QVERIFY(dated);
             const long long played = r.playedAt[std::size_t(frame)];
             QVERIFY2(*dated >= played - framesNs(quantum),
@@ -116,14 +116,14 @@ private slots:
         QFETCH(int, quantum);
         QFETCH(std::vector<Lost>, lost);
         const Recorded r = record(quantum, lost, 3);
-        QVERIFY(!RecordingClock::recordedBy(r.writes, r.writes.front().t - 1));
+        QVERIFY(!RecordingWrites::recordedBy(r.writes, r.writes.front().t - 1));
         for (long long t = r.writes.front().t; t < r.writes.back().t; t += 10'000'000) {
-            const auto bytes = RecordingClock::recordedBy(r.writes, t);
+            const auto bytes = RecordingWrites::recordedBy(r.writes, t);
             QVERIFY(bytes && *bytes > 0);
             QVERIFY(r.playedAt[std::size_t(*bytes / 4 - 1)] <= t + framesNs(quantum));
         }
     }
 };
 
-QTEST_GUILESS_MAIN(RecordingClockTest)
-#include "tst_recordingclock.moc"
+QTEST_GUILESS_MAIN(RecordingWritesTest)
+#include "tst_recordingwrites.moc"

@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 The Zelbo developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "../fakes.h"
+
+#include "core/game.h"
+#include "core/recordsfile.h"
+
+#include <QTemporaryDir>
+
+// A game on the ordered deal (cards n and n + 12 are a pair), with its records in a folder
+// of its own and `Sound` hearing the picks.
+template <typename Sound = FakeSound>
+struct GameFixture
+{
+    QTemporaryDir dir;
+    Sound sound;
+    RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
+    Game game{sound, records, orderedDeal()};
+};
