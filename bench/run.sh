@@ -41,7 +41,8 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 [ -s "$displayfile" ] || { echo "bench: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$(head -n1 "$displayfile")"
+DISPLAY=":$(head -n1 "$displayfile")"
+export DISPLAY
 
 "${server[@]}" build/bench/zelbo-bench --game build/release/zelbo --floor build/bench/zelbo-floor \
     --probe build/bench/libzelbo-probe.so --sounds build/release "${args[@]}"

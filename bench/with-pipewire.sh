@@ -22,6 +22,7 @@ echo 'context.properties = { default.clock.rate = 44100 }' >"$dir/config/pipewir
 export XDG_RUNTIME_DIR="$dir/run" XDG_STATE_HOME="$dir/state" XDG_CONFIG_HOME="$dir/config"
 unset PULSE_SERVER PIPEWIRE_REMOTE
 
+# The server's script below expands its own variables, inside the D-Bus session.
 # shellcheck disable=SC2016
 dbus-run-session -- bash -c '
 set -euo pipefail

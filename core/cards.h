@@ -4,12 +4,14 @@
 
 #pragma once
 
+#include "core/deck.h"
+
 // The deck: card values 1..24 make twelve pairs. Values v and v + 12 are a pair and play
 // the same sound, number v.
 namespace Cards {
 
-constexpr int Count = 24;
-constexpr int Pairs = 12;
+constexpr int Count = Deck::Count;
+constexpr int Pairs = Deck::Pairs;
 
 // 1..12: which of the twelve sounds a card value plays.
 constexpr int soundNumber(int value)

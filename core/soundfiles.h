@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "core/deck.h"
+
 #include <string>
 
 // "01.dat" .. "12.dat": the file of each of the twelve card sounds. The player may replace
@@ -17,4 +19,4 @@ inline std::string soundFileName(int soundNumber)
 }
 
 // The Notes set lies in this folder below the Classic set's.
-constexpr const char *NotesFolder = "notes";
+constexpr const char *NotesFolder = Deck::NotesFolder;

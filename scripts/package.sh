@@ -5,36 +5,38 @@
 # SPDX-License-Identifier: MIT
 
 # Builds the Debian package from a clean copy of this tree and checks it with lintian.
-# The .deb lands in build/package/.
+# Usage: scripts/package.sh [FOLDER]. The .deb lands in FOLDER, by default build/package/
+# in this tree; the tests give each build folder a package folder of its own.
 set -euo pipefail
+out=$(realpath -m -- "${1:-$(dirname "$0")/../build/package}")
 cd "$(dirname "$0")/.."
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+# shellcheck source=scripts/lib.sh
+. scripts/lib.sh
+# Both with links resolved, to compare them.
+here=$(pwd -P)
+case "$here/" in
+    "$out"/*) echo "package: $out contains the sources; name another folder" >&2; exit 2 ;;
+esac
 
 # Only what is missing: the packaging tools, then whatever debian/control asks for.
-missing=()
-for p in dpkg-dev debhelper fakeroot lintian; do
-    installed "$p" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-fi
+installMissing dpkg-dev debhelper fakeroot lintian
 if ! dpkg-checkbuilddeps 2>/dev/null; then
-    $sudo apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ./
+    asRoot apt-get update -qq
+    asRoot env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq ./
 fi
 
-# A copy of the sources alone, so nothing from another build folder finds its way in.
-out=build/package
+# A copy of the sources alone, so nothing from another build folder finds its way in; nor
+# the package folder itself, when it lies in the tree outside build/.
 version=$(dpkg-parsechangelog -S Version)
-rm -rf "$out"
+skip=()
+case "$out" in
+    "$here"/*) skip=(--exclude="./${out#"$here"/}") ;;
+esac
+# What an earlier run made, and only that: the folder may hold other things.
+rm -rf "$out"/zelbo[-_]*
 mkdir -p "$out/zelbo-$version"
 tar -cf - --exclude=./build --exclude=./.git --exclude=./.cache --exclude='./obj-*' \
-    --exclude=./debian/.debhelper --exclude=./debian/zelbo --exclude=./debian/tmp . |
+    --exclude=./debian/.debhelper --exclude=./debian/zelbo --exclude=./debian/tmp "${skip[@]}" . |
     tar -xf - -C "$out/zelbo-$version"
 
 # Nor from the compiler cache.

@@ -8,6 +8,8 @@
 # and builds the given CMake presets: scripts/setup.sh release | scripts/setup.sh dev asan lint
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib.sh
+. scripts/lib.sh
 presets=("${@:-release}")
 
 packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev libebur128-dev
@@ -27,21 +29,12 @@ if [ "${presets[*]}" != release ]; then
     packages+=(locales)
 fi
 if [[ " ${presets[*]} " == *" lint "* ]]; then
-    # The lint preset compiles with clazy and runs clang-tidy on every file.
-    packages+=(clazy clang-tidy)
+    # The lint preset compiles with clazy, runs clang-tidy on every file and shellcheck on
+    # every shell script.
+    packages+=(clazy clang-tidy shellcheck)
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-fi
+installMissing "${packages[@]}"
 
 for preset in "${presets[@]}"; do
     cmake --preset "$preset"

@@ -6,25 +6,24 @@
 
 # Installs what is missing, builds Zelbo with its tests and runs them all: once as a
 # plain debug build, once under the address and undefined-behaviour sanitizers. The lint
-# build (clazy and clang-tidy) is a check of its own: any finding fails it.
+# build (clazy, clang-tidy and shellcheck) is a check of its own: any finding fails it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib.sh
+. scripts/lib.sh
 scripts/setup.sh dev asan lint
 
 # With CI set, the package test installs the game and purges it again. Should the test
 # die before it can, the machine is still left as it was found.
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
-zelboInstalled() { dpkg-query -W -f='${Status}' zelbo 2>/dev/null | grep -q 'install ok installed'; }
-if ! zelboInstalled; then
-    trap 'if zelboInstalled; then echo "Purging the zelbo package the tests left installed"; $sudo apt-get purge -y -qq zelbo; fi' EXIT
+if ! isInstalled zelbo; then
+    trap 'if isInstalled zelbo; then echo "Purging the zelbo package the tests left installed"; asRoot apt-get purge -y -qq zelbo; fi' EXIT
 fi
 
 # The unit tests once more in Spanish: nothing may depend on the language the system
 # speaks. Its locale is generated when missing.
 if ! locale -a 2>/dev/null | grep -qix 'es_ES\.utf-\?8'; then
     echo "Generating the es_ES.UTF-8 locale"
-    $sudo localedef -i es_ES -f UTF-8 es_ES.UTF-8
+    asRoot localedef -i es_ES -f UTF-8 es_ES.UTF-8
 fi
 
 ctest --preset dev
