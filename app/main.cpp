@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
                    QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 
     SdlCardSound sound(places.soundFolders);
-    const SdlSoundFileChecker soundChecker;
+    const SdlSoundFileChecker soundChecker{};
     RecordsFile records(places.recordsFile);
     // Before the window asks for fonts: Qt then finds fontconfig ready instead of loading a
     // second copy alongside.

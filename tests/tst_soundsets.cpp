@@ -76,7 +76,7 @@ class TestSoundSets : public QObject
 private:
     QTemporaryDir m_dir;
     int m_folders = 0;
-    const SdlSoundFileChecker m_checker;
+    const SdlSoundFileChecker m_checker{};
 
     QString newFolder()
     {
