@@ -28,11 +28,6 @@ struct Fixture : GameFixture<>
         for (int n : cards)
             game.pickCard(n);
     }
-    void findPairs(int from, int to)
-    {
-        for (int v = from; v <= to; ++v)
-            pick({v, v + 12});
-    }
     QList<int> cardsIn(CardState state) const
     {
         QList<int> result;

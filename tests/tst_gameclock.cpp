@@ -50,10 +50,7 @@ private slots:
         if (ending == u"end") {
             f.game.giveUp();
         } else {
-            for (int v = 1; v <= Cards::Pairs; ++v) {
-                f.game.pickCard(v);
-                f.game.pickCard(v + Cards::Pairs);
-            }
+            f.findPairs(1, Cards::Pairs);
         }
         QVERIFY(!f.game.isRunning());
         QVERIFY(!f.clock.isTicking());

@@ -164,10 +164,7 @@ private:
                 else if (parts[0] == u"pick")
                     game.pickCard(n);
                 else if (parts[0] == u"pairs") // on the whole deck
-                    for (int card = 1; card <= n; ++card) {
-                        game.pickCard(card);
-                        game.pickCard(card + Cards::Pairs);
-                    }
+                    findPairs(1, n);
                 else if (parts[0] == u"tick")
                     for (int i = 0; i < n; ++i)
                         game.tick();

@@ -46,11 +46,8 @@ struct Fixture : WindowFixture<>
     QPoint rightEdge() const { return {window.frameGeometry().right() + 1, window.frameGeometry().top()}; }
     void win()
     {
-        window.game().startGame();
-        for (int v = 1; v <= 12; ++v) {
-            window.game().pickCard(v);
-            window.game().pickCard(v + 12);
-        }
+        game.startGame();
+        findPairs(1, Cards::Pairs);
     }
 };
 

@@ -20,4 +20,13 @@ struct GameFixture
     Sound sound;
     RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
     Game game{sound, records, orderedDeal()};
+
+    // Finds the pairs from..to of the whole deck in order: card v, then card v + 12.
+    void findPairs(int from, int to)
+    {
+        for (int v = from; v <= to; ++v) {
+            game.pickCard(v);
+            game.pickCard(v + Cards::Pairs);
+        }
+    }
 };
