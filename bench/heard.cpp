@@ -4,13 +4,19 @@
 
 #include "heard.h"
 
+#include "core/board.h"
 #include "core/cards.h"
+#include "core/placement.h"
 #include "core/soundfiles.h"
+#include "sound/panlaw.h"
 #include "sound/sdlcardsound.h"
 #include "tools/wav.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 
 std::vector<CardSoundFile> loadCardSounds(const std::filesystem::path &folder)
@@ -34,12 +40,23 @@ Heard identify(const std::vector<std::int16_t> &out, std::size_t frame, const st
 {
     constexpr int channels = SdlCardSound::Channels;
     constexpr int tolerance = 2; // the device conversion may round by a step
-    auto matches = [&](const CardSoundFile &s, std::size_t i) {
+    // A card's sound is placed by its column: each channel is the file scaled by its gain.
+    // The built sets leave every sound room for the whole spread, so the law alone says it.
+    std::set<double> places;
+    for (const Board &board : Boards::All)
+        for (int column = 0; column < board.columns; ++column)
+            places.insert(SoundPlace::ofColumn(column, board.columns));
+    std::vector<PanLaw::Gains> placings;
+    placings.reserve(places.size());
+    for (const double place : places)
+        placings.push_back(PanLaw::gainsFor(place, -HUGE_VAL));
+    auto matches = [&](const CardSoundFile &s, const PanLaw::Gains &gains, std::size_t i) {
         const std::size_t at = frame - s.firstNonZero + i;
         if ((at + 1) * channels > out.size())
             return false;
+        const std::array<double, 2> gain{gains.left, gains.right};
         for (int c = 0; c < channels; ++c)
-            if (std::abs(int(out[at * channels + std::size_t(c)]) - int(s.frames[i])) > tolerance)
+            if (std::abs(out[at * channels + std::size_t(c)] - std::lround(s.frames[i] * gain[std::size_t(c)])) > tolerance)
                 return false;
         return true;
     };
@@ -49,12 +66,14 @@ Heard identify(const std::vector<std::int16_t> &out, std::size_t frame, const st
     for (const CardSoundFile &s : sounds) {
         if (frame < s.firstNonZero)
             continue;
-        std::size_t i = 0;
-        while (i < s.frames.size() && matches(s, i))
-            ++i;
-        if (i > longest && i >= std::min<std::size_t>(s.frames.size(), 256)) {
-            longest = i;
-            best = {&s, i == s.frames.size()};
+        for (const PanLaw::Gains &gains : placings) {
+            std::size_t i = 0;
+            while (i < s.frames.size() && matches(s, gains, i))
+                ++i;
+            if (i > longest && i >= std::min<std::size_t>(s.frames.size(), 256)) {
+                longest = i;
+                best = {&s, i == s.frames.size()};
+            }
         }
     }
     return best;

@@ -16,8 +16,9 @@ public:
     virtual ~CardSound() = default;
 
     // Plays the sound of card value 1..24 (see Cards::soundNumber) and returns when it has
-    // ended. Any other value plays the alert.
-    virtual void play(int value) = 0;
+    // ended. Any other value plays the alert. `place`: where it is heard, from -1 (left)
+    // to 1 (right), see SoundPlace; a sound of no card is centred.
+    virtual void play(int value, double place = 0.0) = 0;
 
     // Told at the start (true) and end (false) of a game, so a back end can keep its
     // output device open only while picks are possible. Playing works either way.

@@ -42,7 +42,8 @@ void Game::setName(const QString &name)
 
 void Game::setDuration(int seconds)
 {
-    if (!isRunning() && std::ranges::find(Durations, seconds) != Durations.end())
+    const bool known = seconds == NoLimit || std::ranges::find(Durations, seconds) != Durations.end();
+    if (!isRunning() && known)
         m_duration = seconds;
     emit changed();
 }
@@ -54,6 +55,12 @@ void Game::setPairs(int pairs)
     emit changed();
 }
 
+void Game::setPlacement(Placement placement)
+{
+    m_placement = placement;
+    emit changed();
+}
+
 void Game::startGame()
 {
     if (isRunning())
@@ -62,7 +69,13 @@ void Game::startGame()
         m_name = DefaultName;
     m_nameEditable = false;
     m_ending = Ending::None;
+    m_timed = m_duration != NoLimit;
     m_secondsLeft = m_duration;
+    m_secondsPlayed = 0;
+    m_picks = 0;
+    // A count that counts up starts at 0 at once; one left by such a game goes with it.
+    if (!m_timed || m_secondsShown > 0)
+        m_secondsShown = 0;
     m_pairsFound = 0;
     m_cards.fill(CardState::FaceDown);
     m_phase = Phase::FirstPick;
@@ -81,11 +94,12 @@ void Game::pickCard(int card)
         return;
     const int value = m_deal[std::size_t(card - 1)];
     const bool first = m_phase == Phase::FirstPick;
+    ++m_picks;
     if (first)
         state = CardState::Picked;
     emit changed();
     emit picked(card);
-    m_sound.play(value);
+    m_sound.play(value, m_placement == Placement::Columns ? SoundPlace::ofCard(m_board, card) : SoundPlace::Centre);
     if (first) {
         m_firstValue = value;
         m_phase = Phase::SecondPick;
@@ -103,7 +117,12 @@ void Game::judgePair(int card, int value)
         std::ranges::replace(m_cards, CardState::Picked, CardState::Found);
         if (++m_pairsFound == m_board.pairs) {
             endGame(Ending::Won);
-            rankWin();
+            if (m_timed) {
+                rankWin();
+            } else { // a game without a clock is no race: its time enters no records
+                m_winSeconds = m_secondsPlayed;
+                m_winPlace = 0;
+            }
             return;
         }
     }
@@ -123,11 +142,14 @@ void Game::tick()
 {
     if (!isRunning()) // a tick that was queued before the game ended
         return;
-    // The clock shows 0 for a whole second before the time is up.
-    if (m_secondsLeft == 0)
+    if (!m_timed) {
+        m_secondsShown = ++m_secondsPlayed;
+    } else if (m_secondsLeft == 0) { // the clock has shown 0 for a whole second
         endGame(Ending::TimeUp);
-    else
+    } else {
         m_secondsShown = --m_secondsLeft;
+        ++m_secondsPlayed;
+    }
     emit changed();
 }
 
@@ -135,14 +157,14 @@ void Game::endGame(Ending ending)
 {
     m_phase = Phase::NoGame;
     m_ending = ending;
-    m_secondsShown = 0;
+    m_secondsShown = m_timed ? 0 : m_secondsPlayed;
     m_cards.fill(CardState::FaceDown);
     m_sound.holdDevice(false);
 }
 
 void Game::rankWin()
 {
-    const int elapsed = m_duration - m_secondsLeft;
+    const int elapsed = m_secondsPlayed;
     const RecordsFile records = m_records.forBoard(m_board.pairs);
     RecordsFile::Reading reading = records.read();
     m_winSeconds = elapsed;

@@ -7,6 +7,7 @@
 #include "board.h"
 #include "cards.h"
 #include "deal.h"
+#include "placement.h"
 
 #include <QObject>
 #include <QString>
@@ -16,8 +17,8 @@
 class CardSound;
 class RecordsFile;
 
-// One game of pairs against the clock, and the ranking of a win. It knows nothing of
-// windows: the window shows what these values say and forwards the player's input.
+// One game of pairs against the clock or with no limit, and the ranking of a win. It knows
+// nothing of windows: the window shows what these values say and forwards the player's input.
 class Game : public QObject
 {
     Q_OBJECT
@@ -37,6 +38,8 @@ public:
 
     static constexpr std::array Durations{40, 60, 90, 120};
     static constexpr int DefaultDuration = 90;
+    // A game with no clock: it counts the seconds played instead, and its win enters no records.
+    static constexpr int NoLimit = 0;
     static constexpr int NameLength = 8;
     // A record is one line of the records file: a name takes no control characters.
     static bool isNameCharacter(QChar c);
@@ -54,12 +57,20 @@ public:
     CardState cardState(int card) const; // card 1..24
     // The board of the game running, or of the next one.
     const Board &board() const { return m_board; }
+    // Where the cards' sounds are heard; Columns unless the player chose otherwise.
+    Placement placement() const { return m_placement; }
     int pairsFound() const { return m_pairsFound; }
-    // The chosen length of a game in seconds, and what is left of the one running.
+    // The chosen length of a game in seconds (or NoLimit), and what is left of the one running.
     int duration() const { return m_duration; }
+    // Whether the game running, or the last one, ran against the clock.
+    bool isTimed() const { return m_timed; }
     int secondsLeft() const { return m_secondsLeft; }
+    // Of the game running or the last one: the ticks it has run, and the cards picked.
+    int secondsPlayed() const { return m_secondsPlayed; }
+    int picks() const { return m_picks; }
     // The count the clock shows: it changes at each tick and at the end of a game, so it
     // holds the last game's "0" until the first tick of the next. -1: nothing shown yet.
+    // With no limit it counts the seconds played up from 0, and keeps them after the end.
     int secondsShown() const { return m_secondsShown; }
     const QString &name() const { return m_name; }
     // The last win: its time in seconds and its place in the records, 1..10 (0: below all ten).
@@ -70,10 +81,12 @@ public:
     bool isNameEditable() const { return m_nameEditable; }
 
     void setName(const QString &name);
-    // One of Durations; ignored while a game runs.
+    // One of Durations or NoLimit; ignored while a game runs.
     void setDuration(int seconds);
     // One of Boards::All by its pairs; ignored while a game runs.
     void setPairs(int pairs);
+    // Taken at once, even mid-game: it changes only where the next sound is heard.
+    void setPlacement(Placement placement);
 
     void startGame();
     void pickCard(int card); // card 1..board().cards()
@@ -105,12 +118,16 @@ private:
     Phase m_phase = Phase::NoGame;
     Ending m_ending = Ending::None;
     Board m_board = Boards::Full;
+    Placement m_placement = Placement::Columns;
     std::vector<int> m_deal; // m_deal[0] is card 1's value
     std::array<CardState, Cards::Count> m_cards{};
     int m_firstValue = 0; // of the pending first pick
     int m_pairsFound = 0;
     int m_duration = DefaultDuration;
     int m_secondsLeft = 0;
+    bool m_timed = true;
+    int m_secondsPlayed = 0;
+    int m_picks = 0;
     int m_secondsShown = -1;
     int m_winSeconds = 0;
     int m_winPlace = 0;

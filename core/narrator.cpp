@@ -30,7 +30,8 @@ void Narrator::tellChanges()
     const bool running = m_game.isRunning();
     if (running && !m_toldRunning) {
         m_recordNotSaved = false;
-        news << tr("Game started: %1 seconds.").arg(m_game.duration());
+        news << (m_game.isTimed() ? tr("Game started: %1 seconds.").arg(m_game.duration())
+                                  : tr("Game started, with no time limit."));
     }
     if (m_game.pairsFound() > m_toldPairs)
         news << tr("Pair found: %1 of %2.").arg(m_game.pairsFound()).arg(m_game.board().pairs);
@@ -38,7 +39,9 @@ void Narrator::tellChanges()
     if (running && left != m_toldSecondsLeft && (left == 30 || left == 10))
         news << tr("%1 seconds left.").arg(left);
     if (!running && m_toldRunning) {
-        if (m_game.ending() == Game::Ending::Won) {
+        if (!m_game.isTimed()) {
+            news << endWithNoLimit();
+        } else if (m_game.ending() == Game::Ending::Won) {
             const QString time = tr("You won in %1 seconds").arg(m_game.winSeconds());
             if (m_recordNotSaved)
                 news << tr("%1, but your time could not be saved in the records.").arg(time);
@@ -65,8 +68,28 @@ void Narrator::tellTimeLeft()
         emit announce(tr("No game running."));
         return;
     }
+    if (!m_game.isTimed()) {
+        emit announce(tr("%1 seconds played, %2 of %3 pairs found.")
+                          .arg(m_game.secondsPlayed())
+                          .arg(m_game.pairsFound())
+                          .arg(m_game.board().pairs));
+        return;
+    }
     emit announce(tr("%1 seconds left, %2 of %3 pairs found.")
                       .arg(m_game.secondsLeft())
                       .arg(m_game.pairsFound())
                       .arg(m_game.board().pairs));
+}
+
+QString Narrator::endWithNoLimit() const
+{
+    const int seconds = m_game.secondsPlayed();
+    const int picks = m_game.picks();
+    if (m_game.ending() == Game::Ending::Won)
+        return tr("You found every pair in %1 seconds. Picks: %2.").arg(seconds).arg(picks);
+    return tr("Game ended after %1 seconds: %2 of %3 pairs found. Picks: %4.")
+        .arg(seconds)
+        .arg(m_game.pairsFound())
+        .arg(m_game.board().pairs)
+        .arg(picks);
 }

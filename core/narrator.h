@@ -22,7 +22,7 @@ public:
     // Says what changed since the last call. Called by whoever shows the game, once it has
     // shown the change, so the words never run ahead of the screen.
     void tellChanges();
-    // The seconds left and the pairs found, or that no game runs.
+    // The seconds left (with no limit: played) and the pairs found, or that no game runs.
     void tellTimeLeft();
 
 signals:
@@ -31,6 +31,9 @@ signals:
     void announce(const QString &words);
 
 private:
+    // The end of a game with no clock: its time played and its picks.
+    QString endWithNoLimit() const;
+
     const Game &m_game;
     // The game as last told.
     bool m_toldRunning = false;

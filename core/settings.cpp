@@ -20,6 +20,9 @@ constexpr QLatin1String NameKey("name");
 constexpr QLatin1String SecondsKey("seconds");
 constexpr QLatin1String PairsKey("pairs");
 constexpr QLatin1String SoundsKey("sounds");
+constexpr QLatin1String PlacementKey("placement");
+constexpr QLatin1String ColumnsValue("columns");
+constexpr QLatin1String CentreValue("centre");
 
 } // namespace
 
@@ -50,6 +53,10 @@ void SettingsFile::restore(Game &game) const
         game.setDuration(seconds);
     if (const int pairs = settings.value(PairsKey).toInt(&ok); ok)
         game.setPairs(pairs);
+    if (const QString placement = settings.value(PlacementKey).toString(); placement == ColumnsValue)
+        game.setPlacement(Placement::Columns);
+    else if (placement == CentreValue)
+        game.setPlacement(Placement::Centre);
 }
 
 bool SettingsFile::save(const Game &game) const
@@ -58,6 +65,7 @@ bool SettingsFile::save(const Game &game) const
     settings.setValue(NameKey, game.name());
     settings.setValue(SecondsKey, game.duration());
     settings.setValue(PairsKey, game.board().pairs);
+    settings.setValue(PlacementKey, game.placement() == Placement::Centre ? CentreValue : ColumnsValue);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

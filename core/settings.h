@@ -9,7 +9,8 @@
 class Game;
 class SoundSets;
 
-// The settings file, an INI file under the keys `name`, `seconds`, `pairs` and `sounds`.
+// The settings file, an INI file under the keys `name`, `seconds` (0: no limit), `pairs`,
+// `placement` (`columns` or `centre`) and `sounds`.
 // Each call opens, reads or writes, and closes.
 class SettingsFile
 {

@@ -147,7 +147,7 @@ void AudioDevice::fill(void *userdata, std::uint8_t *stream, int length)
         if (self->m_position == 0)
             self->m_firstAt = bufferFrom;
         n = std::min(room, sound->size() - self->m_position);
-        std::memcpy(stream, sound->data() + self->m_position, n * sizeof(std::int16_t));
+        PanLaw::copyPlaced(sound->data() + self->m_position, reinterpret_cast<std::int16_t *>(stream), n, self->m_gains);
         self->m_position += n;
         if (self->m_position == sound->size()) {
             // Never before its whole length has passed since it began.
@@ -160,10 +160,11 @@ void AudioDevice::fill(void *userdata, std::uint8_t *stream, int length)
     std::memset(stream + n * sizeof(std::int16_t), 0, std::size_t(length) - n * sizeof(std::int16_t));
 }
 
-void AudioDevice::play(const DeviceFormat::Samples &sound)
+void AudioDevice::play(const DeviceFormat::Samples &sound, PanLaw::Gains gains)
 {
     m_sdl->LockAudioDevice(m_device);
     m_playing = &sound;
+    m_gains = gains;
     m_position = 0;
     m_sdl->UnlockAudioDevice(m_device);
     m_sdl->PauseAudioDevice(m_device, 0);

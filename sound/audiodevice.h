@@ -5,6 +5,7 @@
 #pragma once
 
 #include "sound/deviceformat.h"
+#include "sound/panlaw.h"
 
 #include <atomic>
 #include <chrono>
@@ -51,8 +52,9 @@ public:
     bool isOpen() const { return m_open; }
 
     // Plays `sound` on the open device and returns when it has been heard to its end, or at
-    // once when the device is lost or stalls.
-    void play(const DeviceFormat::Samples &sound);
+    // once when the device is lost or stalls. Each channel is scaled by its gain as it is
+    // copied to the device, so placing a sound prepares nothing at the click.
+    void play(const DeviceFormat::Samples &sound, PanLaw::Gains gains = {});
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -75,6 +77,7 @@ private:
     // Shared with the audio callback; written under the device lock, or by the callback
     // before it releases m_ended.
     const DeviceFormat::Samples *m_playing = nullptr;
+    PanLaw::Gains m_gains;
     std::size_t m_position = 0;
     // When all that SDL has asked for so far will have played, as if each buffer went
     // to the back of a queue played in real time. A server that pulls several buffers

@@ -48,14 +48,14 @@ SdlCardSound::SdlCardSound(std::vector<std::string> folders)
 
 SdlCardSound::~SdlCardSound() = default;
 
-void SdlCardSound::play(int value)
+void SdlCardSound::play(int value, double place)
 {
     if (!d->start())
         return;
-    const SoundBank::Sound sound = d->bank->soundFor(value);
+    const SoundBank::Prepared &prepared = d->bank->soundFor(value);
     if (!d->device.open())
         return;
-    d->device.play(*sound);
+    d->device.play(*prepared.sound, PanLaw::gainsFor(place, prepared.truePeakDb));
     if (!d->held)
         d->device.closeLater();
 }

@@ -53,7 +53,8 @@ public:
     SdlCardSound(const SdlCardSound &) = delete;
     SdlCardSound &operator=(const SdlCardSound &) = delete;
 
-    void play(int value) override;
+    // `place`: see PanLaw for how it is heard.
+    void play(int value, double place = 0.0) override;
     void holdDevice(bool hold) override;
     void useFolders(const std::vector<std::string> &folders) override;
 

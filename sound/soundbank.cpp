@@ -81,23 +81,28 @@ constexpr double SmallestGainDb = 0.1;
 
 // One gain for the whole sound, measured once, so every card is heard equally loud. A quiet
 // file is raised only until its true peak reaches Loudness::MaxTruePeakDb; silence is never
-// raised.
-void matchLoudness(Samples &sound)
+// raised. Gives the true peak the sound has then.
+double matchLoudness(Samples &sound)
 {
     const Loudness::Level level = Loudness::measure(sound, DeviceFormat::Channels, DeviceFormat::Rate);
     const double gainDb = Loudness::gainToMatch(level, DeviceFormat::Lufs);
     if (std::abs(gainDb) < SmallestGainDb)
-        return;
+        return level.truePeakDb;
     const double gain = std::pow(10.0, gainDb / 20.0);
     for (std::int16_t &x : sound)
         x = static_cast<std::int16_t>(std::clamp(std::lround(x * gain), long(INT16_MIN), long(INT16_MAX)));
+    return level.truePeakDb + gainDb;
 }
 
 // Made at its first use, not with the bank: measuring it takes milliseconds that a window
 // waiting for Play has no use for. The preparing thread makes it at the latest.
-const SoundBank::Sound &sharedAlert()
+const SoundBank::Prepared &sharedAlert()
 {
-    static const SoundBank::Sound alert = std::make_shared<const Samples>(alertSound());
+    static const SoundBank::Prepared alert = [] {
+        auto samples = std::make_shared<const Samples>(alertSound());
+        const double peak = Loudness::measure(*samples, DeviceFormat::Channels, DeviceFormat::Rate).truePeakDb;
+        return SoundBank::Prepared{std::move(samples), peak};
+    }();
     return alert;
 }
 
@@ -133,25 +138,25 @@ int SoundBank::prepareAll(void *userdata)
     return 0;
 }
 
-SoundBank::Sound SoundBank::soundFor(int value)
+const SoundBank::Prepared &SoundBank::soundFor(int value)
 {
     if (value < 1 || value > Cards::Count)
         return sharedAlert();
     return prepared(Cards::soundNumber(value));
 }
 
-const SoundBank::Sound &SoundBank::prepared(int number)
+const SoundBank::Prepared &SoundBank::prepared(int number)
 {
     Slot &slot = m_slots[std::size_t(number - 1)];
     std::call_once(slot.once, [&] {
-        slot.sound = decode(soundFileName(number));
-        if (!slot.sound)
-            slot.sound = sharedAlert();
+        slot.prepared = decode(soundFileName(number));
+        if (!slot.prepared.sound)
+            slot.prepared = sharedAlert();
     });
-    return slot.sound;
+    return slot.prepared;
 }
 
-SoundBank::Sound SoundBank::decode(const std::string &name) const
+SoundBank::Prepared SoundBank::decode(const std::string &name) const
 {
     for (const std::string &folder : m_folders) {
         const std::string path = (std::filesystem::path(folder) / name).string();
@@ -159,11 +164,12 @@ SoundBank::Sound SoundBank::decode(const std::string &name) const
         if (!file)
             continue;
         auto sound = load(*m_sdl, file, nullptr);
-        if (sound)
-            matchLoudness(*sound);
-        return sound;
+        if (!sound)
+            return {};
+        const double peak = matchLoudness(*sound);
+        return {std::move(sound), peak};
     }
-    return nullptr;
+    return {};
 }
 
 std::string SoundBank::decodeError(const Sdl &sdl, const std::string &path)

@@ -8,6 +8,7 @@
 #include "sound/deviceformat.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +25,13 @@ class SoundBank
 {
 public:
     using Sound = std::shared_ptr<const DeviceFormat::Samples>;
+    // A sound ready to play, and its true peak as it is: how far a channel of it may be
+    // raised when it is placed (see PanLaw).
+    struct Prepared
+    {
+        Sound sound;
+        double truePeakDb = -std::numeric_limits<double>::infinity();
+    };
 
     // A file is taken from the first folder that has it, even if that copy is broken:
     // a player's own folder listed first overrides the installed sounds.
@@ -41,14 +49,14 @@ public:
     bool isStarted() const { return m_sdl != nullptr; }
 
     // The sound of card value 1..24, the alert for any other value. Only once started.
-    Sound soundFor(int value);
+    const Prepared &soundFor(int value);
 
     // Why the file at `path` gives no sound (SDL's words); empty when it gives one.
     static std::string decodeError(const Sdl &sdl, const std::string &path);
 
 private:
-    Sound decode(const std::string &name) const;
-    const Sound &prepared(int number);
+    Prepared decode(const std::string &name) const;
+    const Prepared &prepared(int number);
     static int prepareAll(void *userdata);
 
     std::vector<std::string> m_folders;
@@ -58,7 +66,7 @@ private:
     struct Slot
     {
         std::once_flag once;
-        Sound sound;
+        Prepared prepared;
     };
     std::array<Slot, Cards::Pairs> m_slots;
     // An SDL thread: SDL keeps per-thread state (its error text) that only its own threads

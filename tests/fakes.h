@@ -16,9 +16,14 @@
 class FakeSound : public CardSound
 {
 public:
-    void play(int value) override { played.append(value); }
+    void play(int value, double place = 0.0) override
+    {
+        played.append(value);
+        places.append(place);
+    }
     void holdDevice(bool hold) override { holds.append(hold); }
     QList<int> played;
+    QList<double> places; // beside played
     QList<bool> holds;
 };
 

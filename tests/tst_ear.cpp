@@ -6,6 +6,8 @@
 // through as dropouts, and which breaks of a sound it never does.
 
 #include "e2e/ear.h"
+#include "sound/loudness.h"
+#include "sound/panlaw.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -137,6 +139,38 @@ private slots:
         ear.allowDropouts(50);
         QCOMPARE(ear.next(2000), heard);
         QCOMPARE(int(ear.dropouts().size()), dropouts);
+    }
+
+    // A sound placed in a column is named, and where: by the pan law's gains and no other.
+    void namesAPlacedSound_data()
+    {
+        QTest::addColumn<double>("place");
+        QTest::addColumn<double>("gain"); // on both channels besides; 1: none
+        QTest::addColumn<int>("heard");
+        QTest::newRow("centred") << 0.0 << 1.0 << 1;
+        QTest::newRow("far left") << -1.0 << 1.0 << 1;
+        QTest::newRow("6 x 4, column 4") << 0.2 << 1.0 << 1;
+        QTest::newRow("5 x 4, column 4") << 0.5 << 1.0 << 1;
+        QTest::newRow("far right, a little louder") << 1.0 << 1.05 << Ear::UnknownSound;
+    }
+    void namesAPlacedSound()
+    {
+        QFETCH(double, place);
+        QFETCH(double, gain);
+        QFETCH(int, heard);
+        PanLaw::Gains gains = PanLaw::gainsFor(place, Loudness::measure(first(), 2, Rate).truePeakDb);
+        gains.left *= gain;
+        gains.right *= gain;
+        Samples placed(first().size());
+        PanLaw::copyPlaced(first().data(), placed.data(), placed.size(), gains);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("out.raw"));
+        QVERIFY(writeRecording(path, silence(4410) + placed + silence(Rate / 2)));
+        Ear ear(path, {{1, first()}, {2, second()}});
+        QCOMPARE(ear.next(2000), heard);
+        if (heard > 0)
+            QCOMPARE(ear.place(), place);
     }
 
     // A broken sound is laid beside what the server did at that moment, so the ear must

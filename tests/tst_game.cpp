@@ -4,6 +4,7 @@
 
 #include "fakes.h"
 #include "support/gamefixture.h"
+#include "support/testsupport.h"
 
 #include "core/recordsfile.h"
 
@@ -75,6 +76,77 @@ private slots:
         Fixture f;
         f.game.setDuration(45);
         QCOMPARE(f.game.duration(), Game::DefaultDuration);
+    }
+
+    // With no limit the count goes up from 0 and no tick ends the game: the last pair does,
+    // or End. Every card taken counts as a pick, a found one taken again does not.
+    void aGameWithNoLimitEndsOnlyByThePlayer_data()
+    {
+        QTest::addColumn<bool>("won");
+        QTest::newRow("every pair found") << true;
+        QTest::newRow("given up with End") << false;
+    }
+
+    void aGameWithNoLimitEndsOnlyByThePlayer()
+    {
+        QFETCH(bool, won);
+        Fixture f;
+        // A table the player has: a win with no clock leaves it as it is, byte for byte.
+        QVERIFY(TestSupport::writeFile(f.records.path(), TestSupport::tableBytes(TestSupport::seededRecordLines())));
+        const QStringList before = TestSupport::snapshot(f.dir.path());
+        const QByteArray bytes = TestSupport::readFile(f.records.path());
+        QSignalSpy notSaved(&f.game, &Game::recordNotSaved);
+        f.game.setName(QStringLiteral("Ana"));
+        f.game.setDuration(Game::NoLimit);
+        f.game.startGame();
+        QVERIFY(!f.game.isTimed());
+        QCOMPARE(f.game.secondsShown(), 0);
+        QCOMPARE(f.game.secondsLeft(), 0);
+
+        f.pick({1, 2, 3, 3}); // a miss, and one card twice
+        f.findPairs(1, 1);
+        f.pick({1});
+        // Longer than any duration, and fast enough to be placed among the table's times.
+        for (int k = 1; k <= 200; ++k)
+            f.game.tick();
+        QVERIFY(f.game.isRunning());
+        QCOMPARE(f.game.secondsShown(), 200);
+        QCOMPARE(f.game.secondsPlayed(), 200);
+        QCOMPARE(f.game.secondsLeft(), 0);
+        QCOMPARE(f.game.picks(), 6);
+        if (won) {
+            f.findPairs(2, 12);
+            QCOMPARE(f.game.ending(), Ending::Won);
+            QCOMPARE(f.game.winSeconds(), 200);
+            QCOMPARE(f.game.winPlace(), 0);
+            QCOMPARE(f.game.picks(), 28);
+            QVERIFY(!f.game.isNameEditable());
+        } else {
+            f.game.tick();
+            f.game.giveUp();
+            QCOMPARE(f.game.ending(), Ending::GaveUp);
+            QCOMPARE(f.game.secondsPlayed(), 201);
+            QVERIFY(f.game.isNameEditable());
+        }
+        QCOMPARE(f.game.phase(), Phase::NoGame);
+        QCOMPARE(f.game.secondsShown(), f.game.secondsPlayed()); // the count keeps the time played
+        QCOMPARE(f.sound.holds, (QList<bool>{true, false}));
+        QCOMPARE(TestSupport::readFile(f.records.path()), bytes);
+        QCOMPARE(TestSupport::snapshot(f.dir.path()), before);
+        QCOMPARE(notSaved.size(), 0);
+        // A tick that arrives after the end changes nothing.
+        QSignalSpy changed(&f.game, &Game::changed);
+        f.game.tick();
+        QCOMPARE(changed.size(), 0);
+
+        // A game on the clock next starts its count from 0, not from the time played.
+        f.game.setDuration(40);
+        f.game.startGame();
+        QVERIFY(f.game.isTimed());
+        QCOMPARE(f.game.secondsShown(), 0);
+        QCOMPARE(f.game.picks(), 0);
+        f.game.tick();
+        QCOMPARE(f.game.secondsShown(), 39);
     }
 
     void theNameAtPlay_data()
@@ -372,6 +444,7 @@ private slots:
     {
         QTest::addColumn<QString>("choice");
         QTest::newRow("duration") << QStringLiteral("duration");
+        QTest::newRow("no limit") << QStringLiteral("no limit");
         QTest::newRow("board") << QStringLiteral("board");
         QTest::newRow("Play") << QStringLiteral("play");
     }
@@ -388,6 +461,8 @@ private slots:
 
         if (choice == "duration")
             f.game.setDuration(120);
+        else if (choice == "no limit")
+            f.game.setDuration(Game::NoLimit);
         else if (choice == "board")
             f.game.setPairs(3);
         else if (choice == "play")

@@ -176,11 +176,13 @@ private slots:
         QTest::newRow("English") << false << "How to play"
                                  << QStringList{"same sound", "Keys", "Arrow keys", "Space", "F1", "F2",
                                                 "Escape", "3, 4, 6, 8, 10 or 12 pairs", "My sounds",
-                                                "Records, one file for each board", "MIT licence"};
+                                                "Records, one file for each board", "MIT licence",
+                                                "no limit", "seconds played"};
         QTest::newRow("Spanish") << true << "Cómo jugar"
                                  << QStringList{"suenan igual", "Teclas", "Flechas", "Espacio", "F1", "F2",
                                                 "Escape", "3, 4, 6, 8, 10 o 12 parejas", "Mis sonidos",
-                                                "Récords, un archivo por tablero", "licencia MIT"};
+                                                "Récords, un archivo por tablero", "licencia MIT",
+                                                "sin límite", "segundos jugados"};
     }
 
     void f1OpensTheHelpInThePlayersLanguage()

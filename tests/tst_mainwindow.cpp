@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QCheckBox>
 #include <QTest>
 #include <QTimer>
 
@@ -42,7 +43,7 @@ const QRgb Green = Colours::Bar;
 class MarkWatcher : public CardSound
 {
 public:
-    void play(int value) override
+    void play(int value, double /*place*/ = 0.0) override
     {
         QList<int> marked;
         for (int n = 1; n <= 24; ++n)
@@ -476,6 +477,86 @@ private slots:
     }
 
     // The window starts from the settings file's choices, whatever state the file is in.
+    // Chosen in the options by the keyboard; one of the four durations chosen again ends it.
+    void aGameWithNoLimitCountsTheSecondsPlayedWithNoBar()
+    {
+        Fixture f;
+        f.window.show();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        const QStringList &said = *f.listen();
+        // Opens the options, checks the box shows `was`, and toggles it with Space.
+        auto toggleNoLimit = [&](bool was) {
+            bool seen = false;
+            QTimer::singleShot(0, &f.window, [&] {
+                auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                seen = true;
+                auto *noLimit = dialog->findChild<QCheckBox *>(QStringLiteral("noLimit"));
+                QVERIFY(noLimit);
+                QCOMPARE(noLimit->isChecked(), was);
+                QCOMPARE(QAccessible::queryAccessibleInterface(noLimit)->text(QAccessible::Name),
+                         QStringLiteral("no limit"));
+                QCOMPARE(noLimit->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+                noLimit->setFocus();
+                QTest::keyClick(noLimit, Qt::Key_Space);
+                dialog->accept();
+            });
+            f.click("optionsButton");
+            QVERIFY(seen);
+        };
+        toggleNoLimit(false);
+        QCOMPARE(f.game.duration(), int(Game::NoLimit));
+        // Unticked, the game is back on a first game's clock.
+        toggleNoLimit(true);
+        QCOMPARE(f.game.duration(), Game::DefaultDuration);
+        QVERIFY(f.child<QRadioButton>("durationOption90")->isChecked());
+        toggleNoLimit(false);
+        QCOMPARE(f.game.duration(), int(Game::NoLimit));
+        for (const int seconds : Game::Durations)
+            QVERIFY(!f.child<QRadioButton>(QStringLiteral("durationOption%1").arg(seconds))->isChecked());
+
+        auto *count = f.child<QLabel>("secondsLabel");
+        f.click("playButton");
+        QCOMPARE(count->text(), QStringLiteral("0"));
+        QCOMPARE(f.barEnd(387), 0);
+        for (int k = 0; k < 200; ++k)
+            f.game.tick();
+        QCOMPARE(count->text(), QStringLiteral("200"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(count)->text(QAccessible::Name),
+                 QStringLiteral("Seconds played: 200"));
+        QCOMPARE(f.barEnd(387), 0);
+        QCOMPARE(f.window.grab().toImage().pixel(1, 387), Teal);
+        f.window.activateWindow(); // back from the options window
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QTest::keyClick(&f.window, Qt::Key_F2);
+        QCOMPARE(said.last(), QStringLiteral("200 seconds played, 0 of 12 pairs found."));
+
+        for (int n = 1; n <= 12; ++n) {
+            QTest::mouseClick(f.card(n), Qt::LeftButton);
+            QTest::mouseClick(f.card(n + 12), Qt::LeftButton);
+        }
+        QVERIFY(f.child<QLabel>("winBanner")->isVisible());
+        auto *summary = f.child<QLabel>("endSummary");
+        QVERIFY(summary->isVisible());
+        QCOMPARE(summary->text(), QStringLiteral("Time played: 200 s - Picks: 24"));
+        QCOMPARE(count->text(), QStringLiteral("200"));
+        QCOMPARE(said.last(), QStringLiteral("Card 24 picked. Pair found: 12 of 12. "
+                                             "You found every pair in 200 seconds. Picks: 24."));
+        QVERIFY(!QFile::exists(f.records.path()));
+
+        // The summary stays with its banner until the next Play, on the clock again.
+        f.click("durationOption60");
+        QCOMPARE(f.game.duration(), 60);
+        QVERIFY(summary->isVisible());
+        f.click("playButton");
+        QVERIFY(!summary->isVisible());
+        QCOMPARE(count->text(), QStringLiteral("0"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(count)->text(QAccessible::Name),
+                 QStringLiteral("Seconds left: 0"));
+        QCOMPARE(f.barEnd(387), 180);
+    }
+
     void theChoicesOfTheLastGameAreShownAtStart_data()
     {
         QTest::addColumn<QByteArray>("bytes"); // "(none)": no file
@@ -486,6 +567,7 @@ private slots:
         QTest::newRow("the last game's") << QByteArray("name=Ana\nseconds=40\npairs=6\n") << "Ana" << "durationOption40" << 6;
         QTest::newRow("garbage") << QByteArray("\xff\xfe\x00[=]\n", 7) << "Anonimo" << "durationOption90" << 12;
         QTest::newRow("out of range") << QByteArray("name=Abcdefghijklm\nseconds=75\npairs=5\n") << "Anonimo" << "durationOption90" << 12;
+        QTest::newRow("no limit: none of the four") << QByteArray("seconds=0\n") << "Anonimo" << QString() << 12;
     }
 
     void theChoicesOfTheLastGameAreShownAtStart()
@@ -500,7 +582,10 @@ private slots:
             QVERIFY(TestSupport::writeFile(settings.path(), bytes));
         settings.keep(f.game, nullptr);
         QCOMPARE(f.child<QLineEdit>("nameEdit")->text(), name);
-        QVERIFY(f.child<QRadioButton>(option)->isChecked());
+        for (const int seconds : Game::Durations) {
+            const QString each = QStringLiteral("durationOption%1").arg(seconds);
+            QCOMPARE(f.child<QRadioButton>(each)->isChecked(), each == option);
+        }
         QCOMPARE(f.card(2 * pairs)->isVisibleTo(&f.window), true);
         if (pairs < Cards::Pairs)
             QVERIFY(!f.card(2 * pairs + 1)->isVisibleTo(&f.window));

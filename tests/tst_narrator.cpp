@@ -12,7 +12,7 @@
 #include <QTest>
 
 // A script of what happens to a game, one step per entry:
-//   "seconds N"  the player chooses a duration
+//   "seconds N"  the player chooses a duration (0: no limit)
 //   "board N"    the player chooses the board of N pairs
 //   "start"      Play
 //   "pick N"     card N is picked (the ordered deal: cards n and n + 12 are a pair)
@@ -77,6 +77,14 @@ private slots:
                            "Card 2 picked.", "Card 14 picked. Pair found: 2 of 12.",
                            "87 seconds left, 2 of 12 pairs found."}
             << false;
+        // With no limit the clock never speaks, F2 says the time played, and the end the
+        // picks: every card taken, the miss too.
+        QTest::newRow("no limit: F2, then End")
+            << QStringList{"seconds 0", "start", "tick 150", "pick 5", "pick 6", "f2", "tick 1", "end"}
+            << QStringList{"Game started, with no time limit.", "Card 5 picked.", "Card 6 picked.",
+                           "150 seconds played, 0 of 12 pairs found.",
+                           "Game ended after 151 seconds: 0 of 12 pairs found. Picks: 2."}
+            << false;
         QTest::newRow("F2 after the game") << QStringList{"start", "end", "f2"}
                                            << QStringList{"Game started: 90 seconds.",
                                                           "Game ended: 0 of 12 pairs found.", "No game running."}
@@ -112,6 +120,24 @@ private slots:
         QTest::newRow("records unreadable") << 5 << true
                                             << "Card 24 picked. Pair found: 12 of 12. You won in 5 seconds, "
                                                "but your time could not be saved in the records.";
+    }
+
+    // A win with no clock says its time and its picks, and nothing of the records: not even
+    // a records file that cannot be read is a fault, for none is written.
+    void winWithNoLimit_data()
+    {
+        QTest::addColumn<bool>("recordsUnreadable");
+        QTest::newRow("records readable") << false;
+        QTest::newRow("records unreadable") << true;
+    }
+
+    void winWithNoLimit()
+    {
+        QFETCH(bool, recordsUnreadable);
+        Fixture f(recordsUnreadable);
+        f.play({"seconds 0", "start", "tick 130", "pick 1", "pick 2", "pairs 12"});
+        QCOMPARE(f.said.last(), QStringLiteral("Card 24 picked. Pair found: 12 of 12. "
+                                               "You found every pair in 130 seconds. Picks: 26."));
     }
 
     void win()

@@ -581,6 +581,79 @@ private slots:
         }
     }
 
+    // "centred" plays the bytes it always did, the one channel a copy of the other. A placed
+    // sound is the same sound with one gain on each channel: as loud, its peaks under the
+    // ceiling, and a file already raised to the ceiling is not pushed past it.
+    void placedOnTheDevice_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<double>("fileLufs");
+        QTest::addColumn<double>("place");
+        QTest::addColumn<double>("leftOverRightDb");
+        QTest::addColumn<double>("tolerance");
+
+        QTest::newRow("centred") << int(Shape::Tone) << -20.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("far left") << int(Shape::Tone) << -20.0 << -1.0 << 7.66 << 0.02;
+        QTest::newRow("6 x 4, column 2") << int(Shape::Tone) << -20.0 << -0.6 << 4.26 << 0.02;
+        QTest::newRow("6 x 4, column 4") << int(Shape::Tone) << -20.0 << 0.2 << -1.37 << 0.02;
+        QTest::newRow("far right") << int(Shape::Tone) << -20.0 << 1.0 << -7.66 << 0.02;
+        QTest::newRow("raised to the peak cap, far left") << int(Shape::Bursts) << -30.0 << -1.0 << 0.0 << 0.3;
+    }
+
+    void placedOnTheDevice()
+    {
+        QFETCH(int, shape);
+        QFETCH(double, fileLufs);
+        QFETCH(double, place);
+        QFETCH(double, leftOverRightDb);
+        QFETCH(double, tolerance);
+        const std::vector<double> sound = playerSound(Shape(shape), 0.6);
+        const Samples file = toPcm(sound, fileLufs - Loudness::measure(sound, 1, Rate).lufs);
+        const QString dir = folder(QStringLiteral("placed-%1").arg(QTest::currentDataTag()).left(14));
+        QVERIFY(writeFile(dir + "/06.dat", QByteArray::fromStdString(Wav::encode(file, 1, Rate)))); // one channel, as the sets
+
+        const Samples today = capture({dir.toStdString()}, [](SdlCardSound &s) { s.play(6); });
+        const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) { s.play(6, place); });
+
+        const qsizetype first = firstSoundFrame(today);
+        QVERIFY2(first >= 0, "nothing was played");
+        const Samples centred(today.begin() + first * Channels, today.begin() + (lastSoundFrame(today) + 1) * Channels);
+        for (std::size_t i = 0; i < centred.size(); i += 2)
+            QCOMPARE(centred[i], centred[i + 1]);
+        const qsizetype placedFirst = firstSoundFrame(out);
+        QVERIFY(placedFirst >= 0 && qsizetype(out.size()) >= (placedFirst * Channels + qsizetype(centred.size())));
+        const Samples placed(out.begin() + placedFirst * Channels, out.begin() + placedFirst * Channels + qsizetype(centred.size()));
+        QCOMPARE(nonZero(out), nonZero(placed)); // nothing else was played
+        if (place == 0.0) {
+            QCOMPARE(placed, centred);
+            return;
+        }
+
+        double left = 0, right = 0, mono = 0;
+        for (std::size_t i = 0; i < centred.size(); i += 2) {
+            left += double(placed[i]) * placed[i];
+            right += double(placed[i + 1]) * placed[i + 1];
+            mono += double(centred[i]) * centred[i];
+        }
+        const double leftGain = std::sqrt(left / mono);
+        const double rightGain = std::sqrt(right / mono);
+        const double spread = 20 * std::log10(leftGain / rightGain);
+        QVERIFY2(std::abs(spread - leftOverRightDb) <= tolerance, qPrintable(QStringLiteral("%1 dB left over right").arg(spread)));
+        // Only a gain on each channel: no delay, no other change.
+        double worst = 0;
+        for (std::size_t i = 0; i < centred.size(); i += 2)
+            worst = std::max({worst, std::abs(placed[i] - leftGain * centred[i]), std::abs(placed[i + 1] - rightGain * centred[i + 1])});
+        QVERIFY2(worst <= 1.0, qPrintable(QStringLiteral("a sample off by %1").arg(worst)));
+
+        const Loudness::Level was = Loudness::measure(centred, Channels, Rate);
+        const Loudness::Level level = Loudness::measure(placed, Channels, Rate);
+        qInfo("centred %.2f LUFS %.2f dBTP; placed %.2f LUFS %.2f dBTP, %.2f dB left over right", was.lufs,
+              was.truePeakDb, level.lufs, level.truePeakDb, spread);
+        QVERIFY(std::abs(level.lufs - was.lufs) <= 0.5);
+        QVERIFY(level.truePeakDb <= Loudness::MaxTruePeakDb);
+        QVERIFY(std::ranges::none_of(placed, [](qint16 v) { return v == INT16_MAX || v == INT16_MIN; }));
+    }
+
     void alertPlaysAtTheCardSoundsLevel()
     {
         const Loudness::Level level = Loudness::measure(SdlCardSound::alertSamples(), Channels, Rate);

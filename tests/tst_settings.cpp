@@ -36,6 +36,8 @@ private slots:
         QTest::newRow("an empty name") << QByteArray("name=\npairs=4\n") << "Anonimo" << 90 << 4;
         QTest::newRow("a control character in the name") << QByteArray("name=\"A\\tB\"\npairs=8\n")
                                                          << "Anonimo" << 90 << 8;
+        QTest::newRow("no limit") << QByteArray("name=Ana\nseconds=0\npairs=10\n") << "Ana" << 0 << 10;
+        QTest::newRow("-1 seconds") << QByteArray("seconds=-1\n") << "Anonimo" << 90 << 12;
         QTest::newRow("75 seconds") << QByteArray("name=Ana\nseconds=75\npairs=10\n") << "Ana" << 90 << 10;
         QTest::newRow("5 pairs") << QByteArray("name=Ana\nseconds=40\npairs=5\n") << "Ana" << 40 << 12;
         QTest::newRow("words for numbers") << QByteArray("seconds=forty\npairs=six\n") << "Anonimo" << 90 << 12;
@@ -59,20 +61,83 @@ private slots:
         QCOMPARE(f.game.board().pairs, pairs);
     }
 
+    void whatAGameSavesComesBack_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("60 seconds") << 60;
+        QTest::newRow("no limit") << int(Game::NoLimit);
+    }
+
+    void restorePlacement_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("before"); // the game's placement before the file is read
+        QTest::addColumn<int>("placement");
+
+        const int columns = int(Placement::Columns);
+        const int centre = int(Placement::Centre);
+        QTest::newRow("none: left to right") << QByteArray("name=Ana\n") << columns << columns;
+        QTest::newRow("centre") << QByteArray("placement=centre\n") << columns << centre;
+        QTest::newRow("columns") << QByteArray("[General]\nplacement=columns\n") << centre << columns;
+        QTest::newRow("another word") << QByteArray("placement=left\n") << centre << centre;
+        QTest::newRow("a capital") << QByteArray("placement=Centre\n") << columns << columns;
+        QTest::newRow("a number") << QByteArray("placement=1\n") << columns << columns;
+        QTest::newRow("empty") << QByteArray("placement=\n") << centre << centre;
+    }
+
+    void restorePlacement()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, before);
+        QFETCH(int, placement);
+        Fixture f;
+        f.game.setPlacement(Placement(before));
+        QVERIFY(TestSupport::writeFile(f.settings.path(), bytes));
+        f.settings.restore(f.game);
+        QCOMPARE(int(f.game.placement()), placement);
+    }
+
+    void placementIsWrittenAsAWord_data()
+    {
+        QTest::addColumn<int>("placement");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("left to right") << int(Placement::Columns) << "columns";
+        QTest::newRow("centred") << int(Placement::Centre) << "centre";
+    }
+
+    void placementIsWrittenAsAWord()
+    {
+        QFETCH(int, placement);
+        QFETCH(QString, word);
+        Fixture f;
+        f.game.setPlacement(Placement(placement));
+        QVERIFY(f.settings.save(f.game));
+        QVERIFY(TestSupport::readFile(f.settings.path()).contains("placement=" + word.toLatin1() + "\n"));
+
+        Fixture next;
+        next.game.setPlacement(placement == int(Placement::Centre) ? Placement::Columns : Placement::Centre);
+        QVERIFY(QFile::copy(f.settings.path(), next.settings.path()));
+        next.settings.restore(next.game);
+        QCOMPARE(int(next.game.placement()), placement);
+    }
+
     void whatAGameSavesComesBack()
     {
+        QFETCH(int, seconds);
         Fixture f;
         f.game.setName(QStringLiteral("Zoë"));
-        f.game.setDuration(60);
+        f.game.setDuration(seconds);
         f.game.setPairs(8);
         f.game.startGame();
         QVERIFY(f.settings.save(f.game));
+        const QByteArray saved = TestSupport::readFile(f.settings.path());
+        QVERIFY2(saved.contains("\nseconds=" + QByteArray::number(seconds) + '\n'), saved.constData());
 
         Fixture next;
         QFile::copy(f.settings.path(), next.settings.path());
         next.settings.restore(next.game);
         QCOMPARE(next.game.name(), QStringLiteral("Zoë"));
-        QCOMPARE(next.game.duration(), 60);
+        QCOMPARE(next.game.duration(), seconds);
         QCOMPARE(next.game.board().pairs, 8);
         QVERIFY(next.game.isNameEditable());
     }

@@ -343,6 +343,44 @@ private slots:
         QVERIFY(!options.isVisible());
     }
 
+    // Where the sounds are heard is chosen with the keyboard in the options window, and is
+    // the game's at once. Listen plays every sound centred, whatever the choice: it has no card.
+    void placementInTheOptionsWindow()
+    {
+        FakeSound sound;
+        RecordsFile records(m_dir.filePath(QStringLiteral("soni.dat")));
+        Game game(sound, records, orderedDeal());
+        SoundSets sets(sound, m_checker, {}, {});
+        QWidget main;
+        Announcer announcer(&main, QRect(0, 0, 1, 1));
+        OptionsWindow options(game, &sets, announcer, &main);
+        options.show();
+        options.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&options));
+        auto *columns = options.findChild<QRadioButton *>(QStringLiteral("placeColumns"));
+        auto *centre = options.findChild<QRadioButton *>(QStringLiteral("placeCentre"));
+        QVERIFY(columns && centre);
+        QVERIFY(columns->isChecked());
+        QCOMPARE(columns->accessibleName(), OptionsWindow::tr("left to right"));
+        QCOMPARE(centre->accessibleName(), OptionsWindow::tr("centred"));
+        QVERIFY(!columns->accessibleDescription().isEmpty() && !centre->accessibleDescription().isEmpty());
+
+        // Tab reaches it, and the arrows choose.
+        for (int steps = 0; options.focusWidget() != columns && steps < 20; ++steps)
+            QTest::keyClick(options.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(options.focusWidget(), columns);
+        QTest::keyClick(columns, Qt::Key_Down);
+        QVERIFY(centre->isChecked());
+        QCOMPARE(game.placement(), Placement::Centre);
+        QTest::keyClick(centre, Qt::Key_Up);
+        QCOMPARE(game.placement(), Placement::Columns);
+
+        options.findChild<QPushButton *>(QStringLiteral("listen"))->click();
+        QTRY_VERIFY(sound.played.size() >= 2);
+        options.findChild<QPushButton *>(QStringLiteral("listen"))->click();
+        QCOMPARE(sound.places, QList<double>(sound.played.size(), SoundPlace::Centre));
+    }
+
     // The options show the chosen set, and a folder choice's problems under it.
     void optionsShowTheChosenSetAndAFoldersProblems()
     {

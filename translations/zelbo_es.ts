@@ -59,6 +59,10 @@
         <translation>F2: los segundos que quedan y las parejas encontradas, dichos por tu lector de pantalla.</translation>
     </message>
     <message>
+        <source>It also chooses where the sounds are heard: left to right, each card from its column, the first on the left and the last on the right (best with headphones), or centred, the same in both ears.</source>
+        <translation>También elige dónde se oyen los sonidos: de izquierda a derecha, cada carta desde su columna, la primera a la izquierda y la última a la derecha (mejor con auriculares), o centrado, igual en los dos oídos.</translation>
+    </message>
+    <message>
         <source>Escape: close this window.</source>
         <translation>Escape: cierra esta ventana.</translation>
     </message>
@@ -102,6 +106,10 @@
         <source>%1 or %2</source>
         <translation>%1 o %2</translation>
     </message>
+    <message>
+        <source>To play with no clock, tick no limit in Options / Opciones. The count then shows the seconds played and there is no bar; the game ends when every pair is found or with End / Fin, and says the seconds played and the picks it took. Its time enters no records. F2 says the seconds played and the pairs found.</source>
+        <translation>Para jugar sin reloj, marca sin límite en Options / Opciones. El contador muestra entonces los segundos jugados y no hay barra; la partida termina cuando encuentras todas las parejas o con End / Fin, y dice los segundos jugados y las cartas elegidas. Su tiempo no entra en los récords. F2 dice los segundos jugados y las parejas encontradas.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -136,6 +144,14 @@
     <message>
         <source>Your time could not be saved in the records.</source>
         <translation>Tu tiempo no se pudo guardar en los récords.</translation>
+    </message>
+    <message>
+        <source>Seconds played: %1</source>
+        <translation>Segundos jugados: %1</translation>
+    </message>
+    <message>
+        <source>Time played: %1 s - Picks: %2</source>
+        <translation>Tiempo jugado: %1 s - Cartas elegidas: %2</translation>
     </message>
 </context>
 <context>
@@ -188,6 +204,22 @@
         <source>%1 seconds left, %2 of %3 pairs found.</source>
         <translation>Quedan %1 segundos, %2 de %3 parejas encontradas.</translation>
     </message>
+    <message>
+        <source>Game started, with no time limit.</source>
+        <translation>Empieza la partida, sin límite de tiempo.</translation>
+    </message>
+    <message>
+        <source>%1 seconds played, %2 of %3 pairs found.</source>
+        <translation>%1 segundos jugados, %2 de %3 parejas encontradas.</translation>
+    </message>
+    <message>
+        <source>You found every pair in %1 seconds. Picks: %2.</source>
+        <translation>Has encontrado todas las parejas en %1 segundos. Cartas elegidas: %2.</translation>
+    </message>
+    <message>
+        <source>Game ended after %1 seconds: %2 of %3 pairs found. Picks: %4.</source>
+        <translation>Partida terminada tras %1 segundos: %2 de %3 parejas encontradas. Cartas elegidas: %4.</translation>
+    </message>
 </context>
 <context>
     <name>OptionsWindow</name>
@@ -198,6 +230,26 @@
     <message>
         <source>%1 pairs (%2 × %3)</source>
         <translation>%1 parejas (%2 × %3)</translation>
+    </message>
+    <message>
+        <source>Where the sounds are heard</source>
+        <translation>Dónde se oyen los sonidos</translation>
+    </message>
+    <message>
+        <source>left to right</source>
+        <translation>de izquierda a derecha</translation>
+    </message>
+    <message>
+        <source>centred</source>
+        <translation>centrado</translation>
+    </message>
+    <message>
+        <source>Each card is heard from its column, the first on the left and the last on the right</source>
+        <translation>Cada carta se oye desde su columna: la primera a la izquierda y la última a la derecha</translation>
+    </message>
+    <message>
+        <source>Every card is heard alike in both ears</source>
+        <translation>Todas las cartas se oyen igual en los dos oídos</translation>
     </message>
     <message>
         <source>Close</source>
@@ -261,6 +313,14 @@
     <message>
         <source>Listen</source>
         <translation>Escuchar</translation>
+    </message>
+    <message>
+        <source>Time to play</source>
+        <translation>Tiempo de juego</translation>
+    </message>
+    <message>
+        <source>no limit</source>
+        <translation>sin límite</translation>
     </message>
 </context>
 <context>

@@ -67,6 +67,11 @@ HelpWindow::HelpWindow(const Folders &folders, QWidget *parent)
                          "Find every pair before the time runs out; a win fast enough enters "
                          "your time among the ten best. End / Fin gives up the game.")
                           .arg(choices(durations)));
+    html += paragraph(tr("To play with no clock, tick no limit in Options / Opciones. The count "
+                         "then shows the seconds played and there is no bar; the game ends when "
+                         "every pair is found or with End / Fin, and says the seconds played and "
+                         "the picks it took. Its time enters no records. F2 says the seconds "
+                         "played and the pairs found."));
     html += heading(tr("Keys"));
     html += list({tr("Tab and Shift+Tab: move between the controls."),
                   tr("Arrow keys: move across the cards; they wrap at the edges."),
@@ -80,6 +85,9 @@ HelpWindow::HelpWindow(const Folders &folders, QWidget *parent)
                          "notes, or your own sounds (My sounds). Neither can change during a game.")
                           .arg(choices(boards))
                           .arg(Cards::Pairs));
+    html += paragraph(tr("It also chooses where the sounds are heard: left to right, each card "
+                         "from its column, the first on the left and the last on the right (best "
+                         "with headphones), or centred, the same in both ears."));
     html += heading(tr("Your files"));
     QStringList files{tr("Records, one file for each board: %1").arg(path(folders.records)),
                       tr("Your own sounds, the files 01.dat to %1.dat: %2")

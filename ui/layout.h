@@ -55,6 +55,8 @@ constexpr QRect Options{464, 342, 97, 20};
 constexpr QRect Banner{40, 160, 404, 58};
 constexpr int BannerFrame = 2;
 constexpr QSize BannerPicture{400, 54};
+// Right below the banners: the time played and the picks of a game with no clock.
+constexpr QRect EndSummary{40, 218, 404, 20};
 // Kept clear of the clock: the time label and the longest bar stay whole below it.
 constexpr QRect Notice{184, 363, 292, 14};
 constexpr QRect TimeLabel{480, 376, 57, 25};

@@ -223,6 +223,15 @@ void MainWindow::buildControls()
     // Their pictures are drawn when they are first shown, at the end of a game.
     m_winBanner = banner("winBanner", tr("Well done!"));
     m_timeUpBanner = banner("timeUpBanner", tr("Your time is over"));
+    m_endSummary = new QLabel(this);
+    m_endSummary->setObjectName(QStringLiteral("endSummary"));
+    m_endSummary->setGeometry(Layout::EndSummary);
+    m_endSummary->setAlignment(Qt::AlignCenter);
+    m_endSummary->setFont(sansFont(12, true));
+    m_endSummary->setAutoFillBackground(true);
+    setColour(m_endSummary, QPalette::Window, Colours::Window);
+    setColour(m_endSummary, QPalette::WindowText, highlightText);
+    m_endSummary->hide();
 
     QList<QWidget *> order{m_playButton};
     for (CardButton *card : m_cards)
@@ -254,20 +263,32 @@ void MainWindow::showGame()
     for (std::size_t i = 0; i < Game::Durations.size(); ++i) {
         QRadioButton *option = m_durationOptions[i];
         option->setEnabled(!running);
-        if (Game::Durations[i] == m_game.duration())
+        if (Game::Durations[i] == m_game.duration()) {
             option->setChecked(true);
+        } else if (option->isChecked()) { // no limit: none of the four is chosen
+            option->setAutoExclusive(false);
+            option->setChecked(false);
+            option->setAutoExclusive(true);
+        }
     }
     showBanner(m_winBanner, Pictures::WinBanner, m_game.ending() == Game::Ending::Won);
     // Giving up shows the same banner as running out of time.
     showBanner(m_timeUpBanner, Pictures::TimeUpBanner,
                m_game.ending() == Game::Ending::TimeUp || m_game.ending() == Game::Ending::GaveUp);
+    const bool summary = !m_game.isTimed() && m_game.ending() != Game::Ending::None;
+    if (summary)
+        m_endSummary->setText(
+            tr("Time played: %1 s - Picks: %2").arg(m_game.secondsPlayed()).arg(m_game.picks()));
+    m_endSummary->setVisible(summary);
 
     const int shown = m_game.secondsShown();
     const QString timeText = shown < 0 ? QString() : QString::number(shown);
-    if (m_timeLabel->text() != timeText || m_timeLabel->accessibleName().isEmpty()) {
+    // A screen reader hears what the label shows, and what it means.
+    const QString timeName = m_game.isTimed() ? tr("Seconds left: %1").arg(timeText)
+                                              : tr("Seconds played: %1").arg(timeText);
+    if (m_timeLabel->text() != timeText || m_timeLabel->accessibleName() != timeName) {
         m_timeLabel->setText(timeText);
-        // A screen reader hears what the label shows, and what it means.
-        m_timeLabel->setAccessibleName(tr("Seconds left: %1").arg(timeText));
+        m_timeLabel->setAccessibleName(timeName);
     }
 
     const int bar = running ? m_game.secondsLeft() : 0;

@@ -74,6 +74,7 @@ private:
     QPushButton *m_optionsButton = nullptr;
     QLabel *m_winBanner = nullptr;
     QLabel *m_timeUpBanner = nullptr;
+    QLabel *m_endSummary = nullptr;
     std::array<QRadioButton *, Game::Durations.size()> m_durationOptions{};
     std::array<CardButton *, Cards::Count> m_cards{};
 };

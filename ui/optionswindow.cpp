@@ -10,6 +10,7 @@
 #include "fonts.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 OptionsWindow::OptionsWindow(Game &game, SoundSets *sets, Announcer &announcer, QWidget *parent)
     : QDialog(parent)
@@ -46,6 +49,42 @@ OptionsWindow::OptionsWindow(Game &game, SoundSets *sets, Announcer &announcer, 
     }
     connect(group, &QButtonGroup::idClicked, &game, &Game::setPairs);
 
+    // Where the cards are heard: a player on headphones hears each card from its column.
+    auto *placements = new QGroupBox(tr("Where the sounds are heard"), this);
+    placements->setObjectName(QStringLiteral("placementChoice"));
+    auto *placementsLayout = new QVBoxLayout(placements);
+    auto *placementGroup = new QButtonGroup(placements);
+    const std::array<std::pair<Placement, QString>, 2> placementOptions{{
+        {Placement::Columns, QStringLiteral("placeColumns")},
+        {Placement::Centre, QStringLiteral("placeCentre")},
+    }};
+    for (const auto &[placement, name] : placementOptions) {
+        const bool columns = placement == Placement::Columns;
+        auto *option = new QRadioButton(columns ? tr("left to right") : tr("centred"), placements);
+        option->setObjectName(name);
+        option->setAccessibleName(option->text());
+        option->setAccessibleDescription(columns ? tr("Each card is heard from its column, the first on the left and the last on the right")
+                                                 : tr("Every card is heard alike in both ears"));
+        option->setChecked(placement == game.placement());
+        placementGroup->addButton(option, int(placement));
+        placementsLayout->addWidget(option);
+    }
+    connect(placementGroup, &QButtonGroup::idClicked, &game, [&game](int placement) {
+        game.setPlacement(Placement(placement));
+    });
+
+    // Beside the four durations on the main window; choosing one of them there ends it, and
+    // so does unticking it here, back to the duration a first game has.
+    auto *time = new QGroupBox(tr("Time to play"), this);
+    time->setObjectName(QStringLiteral("timeChoice"));
+    auto *noLimit = new QCheckBox(tr("no limit"), time);
+    noLimit->setObjectName(QStringLiteral("noLimit"));
+    noLimit->setChecked(game.duration() == Game::NoLimit);
+    connect(noLimit, &QCheckBox::toggled, &game, [&game](bool on) {
+        game.setDuration(on ? Game::NoLimit : Game::DefaultDuration);
+    });
+    (new QVBoxLayout(time))->addWidget(noLimit);
+
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *close = buttons->addButton(tr("Close"), QDialogButtonBox::AcceptRole);
     close->setObjectName(QStringLiteral("closeOptions"));
@@ -58,6 +97,8 @@ OptionsWindow::OptionsWindow(Game &game, SoundSets *sets, Announcer &announcer, 
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(boards);
+    layout->addWidget(placements);
+    layout->addWidget(time);
     if (sets)
         layout->addWidget(buildSoundChoice(*sets));
     layout->addWidget(buttons);

@@ -18,7 +18,8 @@ class QPushButton;
 class QRadioButton;
 class SoundPreview;
 
-// The choices that stay put between games and are not on the main window: the board and,
+// The choices that stay put between games and are not on the main window: the board, a game
+// with no clock, where the sounds are heard and,
 // when `sets` is given, the sound set, with a way to hear it. A choice is the game's or the
 // sets' at once; the window itself keeps none.
 class OptionsWindow : public QDialog

@@ -4,10 +4,14 @@
 
 #include "ear.h"
 
+#include "core/placement.h"
 #include "core/soundfiles.h"
 #include "files.h"
 #include "sound/loudness.h"
+#include "sound/panlaw.h"
 #include "sound/sdlcardsound.h"
+#include "sound/sdllibrary.h"
+#include "sound/soundbank.h"
 #include "tools/wav.h"
 
 #include <QDir>
@@ -19,7 +23,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <numbers>
+#include <set>
 
 namespace e2e {
 
@@ -80,9 +86,19 @@ bool writeShortSounds(const QString &folder)
 std::map<int, Samples> soundsIn(const QString &folder, bool withAlert)
 {
     std::map<int, Samples> sounds;
+    // Prepared as the game prepares them, where SDL is there: a placed channel's gain would
+    // carry the rounding of SDL's conversion past what the ear lets through.
+    const Sdl *sdl = Sdl::get();
+    SoundBank bank({folder.toStdString()});
+    if (sdl)
+        bank.start(*sdl);
     for (int n = 1; n <= 12; ++n) {
         Samples s = deviceSamples(soundFile(folder, n));
-        if (!s.empty())
+        if (s.empty())
+            continue;
+        if (sdl)
+            sounds[n] = *bank.soundFor(n).sound;
+        else
             sounds[n] = std::move(s);
     }
     if (withAlert) {
@@ -203,10 +219,25 @@ Resume resumeAfterChannelDropout(const Samples &buf, qint64 frames, const Sample
 
 } // namespace
 
-Ear::Ear(QString outputFile, std::map<int, Samples> known)
+Ear::Ear(QString outputFile, const std::map<int, Samples> &known)
     : m_path(std::move(outputFile))
-    , m_known(std::move(known))
 {
+    std::set<double> places;
+    for (const Board &board : Boards::All)
+        for (int column = 0; column < board.columns; ++column)
+            places.insert(SoundPlace::ofColumn(column, board.columns));
+    places.erase(SoundPlace::Centre);
+    for (const auto &[key, sound] : known) {
+        const double peak = Loudness::measure(sound, 2, Rate).truePeakDb;
+        std::vector<Placed> placed;
+        for (const double place : places) {
+            Samples samples(sound.size());
+            PanLaw::copyPlaced(sound.data(), samples.data(), sound.size(), PanLaw::gainsFor(place, peak));
+            placed.push_back({key, place, std::move(samples)});
+        }
+        m_known.push_back({key, SoundPlace::Centre, sound});
+        m_known.insert(m_known.end(), std::make_move_iterator(placed.begin()), std::make_move_iterator(placed.end()));
+    }
 }
 
 qint64 Ear::outputSize() const
@@ -224,9 +255,9 @@ int Ear::next(int timeoutMs)
     QElapsedTimer timer;
     timer.start();
     Samples buf; // from m_position on
-    std::map<int, Shape> shapes;
-    for (const auto &[key, s] : m_known)
-        shapes[key] = shapeOf(s);
+    std::vector<Shape> shapes;
+    for (const Placed &known : m_known)
+        shapes.push_back(shapeOf(known.samples));
 
     m_brokeAt = -1;
     for (;;) {
@@ -259,8 +290,10 @@ int Ear::next(int timeoutMs)
             qint64 longest = -1; // frames of the closest sound matched, and where it parted in buf
             qint64 partedAt = -1;
             QStringList misses;
-            for (const auto &[key, ref] : m_known) {
-                const Shape &shape = shapes[key];
+            for (std::size_t k = 0; k < m_known.size(); ++k) {
+                const int key = m_known[k].key;
+                const Samples &ref = m_known[k].samples;
+                const Shape &shape = shapes[k];
                 for (int shift : {0, -1, 1, -2, 2}) {
                     const qint64 start = qint64(first) - qint64(shape.firstLoud) + shift;
                     const qint64 from = std::max<qint64>(0, -start); // ref frames before buf are dropped silence
@@ -328,9 +361,11 @@ int Ear::next(int timeoutMs)
                     m_position += (start + skipped + qint64(shape.end)) * 4;
                     m_dropouts.insert(m_dropouts.end(), dropouts.begin(), dropouts.end());
                     m_dropoutFrames += dropoutFrames;
+                    m_place = m_known[k].place;
                     return key;
                 }
-                misses << QString::number(key);
+                if (m_known[k].place == SoundPlace::Centre)
+                    misses << QString::number(key);
             }
             if (!pending) {
                 m_brokeAt = partedAt >= 0 ? m_position + partedAt * 4 : -1;

@@ -33,7 +33,9 @@ public:
     static constexpr int NothingPlayed = -1;
     static constexpr int UnknownSound = -2;
 
-    Ear(QString outputFile, std::map<int, Samples> known);
+    // Each known sound is also known placed in every column of every board (the game's pan
+    // law applied to it), so a sound is named wherever it is heard.
+    Ear(QString outputFile, const std::map<int, Samples> &known);
 
     // Forgets everything written so far.
     void skipToEnd();
@@ -55,16 +57,26 @@ public:
     qint64 position() const { return m_position; }
     // Where the last sound named began in the output (its file's first frame), in bytes.
     qint64 start() const { return m_start; }
+    // Where the last sound named was placed, -1 (left) to 1 (right); 0 when centred.
+    double place() const { return m_place; }
     // Where the last sound that matched none parted from the one it followed longest, in
     // bytes; -1 if none had been heard for that, or it had not yet ended.
     qint64 brokeAt() const { return m_brokeAt; }
     const QString &lastError() const { return m_error; }
 
 private:
+    struct Placed
+    {
+        int key = 0;
+        double place = 0.0;
+        Samples samples;
+    };
+
     QString m_path;
-    std::map<int, Samples> m_known;
+    std::vector<Placed> m_known; // each sound centred first, then in every other place
     qint64 m_position = 0; // in the file, bytes
     qint64 m_start = 0;
+    double m_place = 0.0;
     qint64 m_brokeAt = -1;
     QString m_error;
     std::size_t m_maxDropoutFrames = 0;

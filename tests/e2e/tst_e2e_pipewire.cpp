@@ -8,13 +8,19 @@
 // server restarted and no server at all, mid-game.
 #include "e2e.h"
 #include "soundserver.h"
+#include "core/board.h"
+#include "sound/loudness.h"
+#include "sound/panlaw.h"
 #include "sound/sdlcardsound.h"
 
 #include <QFile>
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
+#include <map>
 
 using namespace e2e;
 using namespace std::chrono;
@@ -117,6 +123,18 @@ struct Session
     std::unique_ptr<GameProcess> game;
     std::vector<TimedPick> picks;
 };
+
+// How much louder the left channel is than the right over a stretch of a stereo recording.
+double leftOverRightDb(const QByteArray &recording, qint64 from, qint64 to)
+{
+    double left = 0, right = 0;
+    const auto *samples = reinterpret_cast<const qint16 *>(recording.constData());
+    for (qint64 i = from / 2; i + 1 < to / 2 && i + 1 < recording.size() / 2; i += 2) {
+        left += double(samples[i]) * samples[i];
+        right += double(samples[i + 1]) * samples[i + 1];
+    }
+    return 10 * std::log10(left / right);
+}
 
 // Seconds the bar says have passed in a 90 s game.
 int secondsGone(const GameProcess &game)
@@ -428,6 +446,36 @@ private:
         noteHeard();
         QVERIFY(s.game->waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
         QCOMPARE(player.log().size(), s.picks.size());
+
+        // Each sound came from its card's column: left of the middle louder on the left, and
+        // the further out the louder. A sound with the room for it stands as far out as the
+        // pan law's table says (left over right, by column); one whose peaks leave less room
+        // stands nearer the middle, never further.
+        constexpr std::array<double, 6> SpreadDb{7.66, 4.26, 1.37, -1.37, -4.26, -7.66};
+        const QByteArray recording = readFile(s.server.recording());
+        std::map<int, std::map<int, double>> spreadOf; // by sound, by column
+        for (std::size_t i = 0; i < s.picks.size(); ++i) {
+            const int key = player.log()[i];
+            const int column = (s.picks[i].card - 1) % Boards::Full.columns;
+            const qint64 end = s.picks[i].start + qint64(sounds.at(key).size()) * 2;
+            const double spread = leftOverRightDb(recording, s.picks[i].start, end);
+            const double full = SpreadDb[std::size_t(column)];
+            const bool room = Loudness::measure(sounds.at(key), 2, SdlCardSound::Rate).truePeakDb
+                < Loudness::MaxTruePeakDb - PanLaw::PeakMarginDb - PanLaw::largestRaiseDb();
+            const QString where = QStringLiteral("pick %1, card %2 (sound %3, column %4): %5 dB left over right, the "
+                                                 "law's %6").arg(i + 1).arg(s.picks[i].card).arg(key).arg(column + 1)
+                                      .arg(spread, 0, 'f', 2).arg(full);
+            QVERIFY2(spread * full > 0 && std::abs(spread) <= std::abs(full) + 0.05, qPrintable(where));
+            if (room && heldQuantum == 0) // a dropout in one channel would tip the balance
+                QVERIFY2(std::abs(spread - full) <= 0.1, qPrintable(where));
+            spreadOf[key][column] = spread;
+        }
+        for (const auto &[key, byColumn] : spreadOf)
+            for (auto it = byColumn.begin(); std::next(it) != byColumn.end(); ++it)
+                QVERIFY2(std::next(it)->second < it->second,
+                         qPrintable(QStringLiteral("sound %1 stands further left in column %2 than in column %3")
+                                        .arg(key).arg(std::next(it)->first + 1).arg(it->first + 1)));
+        qInfo("every sound on its column's side: %zu picks over %zu sounds", s.picks.size(), spreadOf.size());
 
         std::vector<double> toSound, pastSound;
         for (std::size_t i = 0; i < s.picks.size(); ++i) {

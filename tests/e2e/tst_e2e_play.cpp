@@ -3,12 +3,14 @@
 // SPDX-License-Identifier: MIT
 
 // Whole games on the real program: won by ear with the mouse and with the keyboard, lost
-// to the clock, and given up with End.
+// to the clock, given up with End, and won with no clock at all.
 #include "e2e.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace e2e;
@@ -26,6 +28,17 @@ struct Run
 bool barGone(const QImage &client)
 {
     return countColour(client, BarRow, 0, client.width(), Colours::Bar) == 0;
+}
+
+// Pixels of `rect` light enough to be the window's white lettering.
+int lightPixels(const QImage &client, const QRect &rect)
+{
+    int light = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(client.pixel(x, y)) > 200)
+                ++light;
+    return light;
 }
 
 } // namespace
@@ -231,6 +244,66 @@ private slots:
         // No record for a lost game.
         QCOMPARE(readFile(r.folder.records()), tableBytes(seededRecordLines()));
         QCOMPARE(QFileInfo(r.folder.records()).lastModified(), written);
+    }
+
+    // The settings of a player who chose no limit: the game counts up, draws no bar, is still
+    // running past the longest duration, and its win leaves the records as they were.
+    void noLimitIsWonPastTheLongestClock()
+    {
+        QTemporaryDir config;
+        QVERIFY(QDir(config.path()).mkpath(QStringLiteral("zelbo")));
+        const QString settings = config.filePath(QStringLiteral("zelbo/zelbo.conf"));
+        QVERIFY(writeFile(settings, "[General]\nseconds=0\n"));
+        GameFolder folder;
+        QVERIFY(folder.isValid());
+        const QString audio = folder.file(QStringLiteral("out.raw"));
+        GameProcess game{{.program = folder.program(), .audioFile = audio,
+                          .env = {QStringLiteral("XDG_CONFIG_HOME=") + config.path()}}};
+        Ear ear{audio, soundsIn(folder.path())};
+        QVERIFY(writeFile(folder.records(), tableBytes(seededRecordLines())));
+        const QDateTime written = QFileInfo(folder.records()).lastModified();
+        QVERIFY2(game.start(), qPrintable(game.lastError()));
+
+        QElapsedTimer clock;
+        const QImage atStart = game.shot();
+        const QImage countBefore = atStart.copy(Layout::TimeLabel);
+        game.clickAt(Layout::Play);
+        clock.start();
+        // The count shows and goes up; no bar is drawn.
+        QImage counted;
+        QVERIFY(game.waitFor([&](const QImage &c) { return difference(c.copy(Layout::TimeLabel), countBefore) > 1; },
+                             3000, &counted));
+        QVERIFY(game.waitFor([&](const QImage &c) {
+            return difference(c.copy(Layout::TimeLabel), counted.copy(Layout::TimeLabel)) > 1;
+        }, 3000));
+        QCOMPARE(barEnd(game.shot()), 0);
+
+        // A 120-second game would be over at 121 s.
+        while (clock.elapsed() < 125000) {
+            QTest::qWait(5000);
+            const QImage client = game.shot();
+            QCOMPARE(barEnd(client), 0);
+            QCOMPARE(bannerShown(client), Banner::None);
+        }
+        QVERIFY(game.isRunning());
+
+        PerfectEar player(ear, [&](int card) { game.clickCard(card); });
+        player.setCheck([&](const std::array<bool, 24> &found) { return showsFound(game, found); });
+        QVERIFY2(player.playToWin(), qPrintable(player.lastError()));
+        QImage client;
+        QVERIFY2(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000, &client),
+                 bannerName(bannerShown(client)));
+        qInfo("won with no clock after %.1f s and %d picks", double(clock.elapsed()) / 1000.0, player.picks());
+        QVERIFY(barGone(client));
+        // The time played and the picks, written below the banner.
+        const int lightAtStart = lightPixels(atStart, Layout::EndSummary);
+        const int lightAtEnd = lightPixels(client, Layout::EndSummary);
+        qInfo("light pixels below the banner: %d at start, %d at the end", lightAtStart, lightAtEnd);
+        QVERIFY(lightAtEnd > lightAtStart + 100);
+        QCOMPARE(readFile(folder.records()), tableBytes(seededRecordLines()));
+        QCOMPARE(QFileInfo(folder.records()).lastModified(), written);
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("soni*")}), QStringList{QStringLiteral("soni.dat")});
+        QVERIFY(readFile(settings).contains("seconds=0"));
     }
 
     void endGivesUpTheGame()
