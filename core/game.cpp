@@ -24,6 +24,11 @@ Game::CardState Game::cardState(int card) const
     return m_cards.at(std::size_t(card - 1));
 }
 
+int Game::foundSound(int card) const
+{
+    return cardState(card) == CardState::Found ? Cards::soundNumber(m_deal[std::size_t(card - 1)]) : 0;
+}
+
 bool Game::isNameCharacter(QChar c)
 {
     return c.category() != QChar::Other_Control && c != QChar::LineSeparator && c != QChar::ParagraphSeparator;
@@ -64,6 +69,7 @@ void Game::startGame()
     m_ending = Ending::None;
     m_secondsLeft = m_duration;
     m_pairsFound = 0;
+    m_lastPairSound = 0;
     m_cards.fill(CardState::FaceDown);
     m_phase = Phase::FirstPick;
     m_deal = dealCards(m_uniform, m_board.pairs);
@@ -101,6 +107,7 @@ void Game::judgePair(int card, int value)
     if (Cards::isPair(value, m_firstValue)) {
         m_cards[std::size_t(card - 1)] = CardState::Found;
         std::ranges::replace(m_cards, CardState::Picked, CardState::Found);
+        m_lastPairSound = Cards::soundNumber(value);
         if (++m_pairsFound == m_board.pairs) {
             endGame(Ending::Won);
             rankWin();

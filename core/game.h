@@ -55,6 +55,11 @@ public:
     // The board of the game running, or of the next one.
     const Board &board() const { return m_board; }
     int pairsFound() const { return m_pairsFound; }
+    // Which of the twelve sounds a found card plays; 0 for a card not found, so nothing
+    // here gives a face-down card away.
+    int foundSound(int card) const;
+    // The sound of the pair found last in this game or the last one; 0 before any.
+    int lastPairSound() const { return m_lastPairSound; }
     // The chosen length of a game in seconds, and what is left of the one running.
     int duration() const { return m_duration; }
     int secondsLeft() const { return m_secondsLeft; }
@@ -109,6 +114,7 @@ private:
     std::array<CardState, Cards::Count> m_cards{};
     int m_firstValue = 0; // of the pending first pick
     int m_pairsFound = 0;
+    int m_lastPairSound = 0;
     int m_duration = DefaultDuration;
     int m_secondsLeft = 0;
     int m_secondsShown = -1;

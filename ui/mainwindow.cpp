@@ -79,7 +79,7 @@ MainWindow::MainWindow(Game &game, RecordsFile &records, SoundSets *soundSets, Q
     // Its labels lie under the opaque header, which hides them.
     m_announcer = new Announcer(this, QRect(Layout::Header.topLeft(), QSize(1, 1)));
     // Told by showGame, once a change is on screen.
-    m_narrator = new Narrator(m_game, this);
+    m_narrator = new Narrator(m_game, m_soundSets, this);
     connect(m_narrator, &Narrator::announce, m_announcer, &Announcer::say);
     // The message box follows the words; after the click that won has returned, not in the middle of it.
     connect(&m_game, &Game::recordNotSaved, this, &MainWindow::reportRecordNotSaved,
@@ -238,9 +238,12 @@ void MainWindow::showGame()
     if (m_game.board() != m_boardShown)
         showBoard();
     const bool running = m_game.isRunning();
+    const SoundSet sounds = SoundSets::chosenIn(m_soundSets);
     for (int n = 1; n <= Cards::Count; ++n) {
         CardButton *card = m_cards[std::size_t(n - 1)];
         const Game::CardState state = m_game.cardState(n);
+        const int sound = m_game.foundSound(n);
+        card->setSoundName(sound ? sounds.soundName(sound) : QString());
         card->setLocked(state == Game::CardState::Found);
         card->setMarked(state == Game::CardState::Picked);
     }
