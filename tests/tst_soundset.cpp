@@ -186,7 +186,7 @@ std::array<double, std::size_t{SlotCount} * Bands> bandPowers(const std::vector<
         for (std::size_t k = 1; k < frames[n].size(); ++k) {
             const int band = static_cast<int>(std::floor(3.0 * std::log2(binHz(k) / 100.0)));
             if (band >= 0 && band < Bands)
-                power[std::size_t(slot * Bands + band)] += frames[n][k];
+                power[std::size_t(slot) * Bands + std::size_t(band)] += frames[n][k];
         }
     }
     return power;
@@ -341,7 +341,8 @@ private:
     }
     std::vector<SoundFile> setOf(Set set) const
     {
-        return {m_files.begin() + set * Cards::Pairs, m_files.begin() + (set + 1) * Cards::Pairs};
+        const auto first = m_files.begin() + std::ptrdiff_t{set} * Cards::Pairs;
+        return {first, first + Cards::Pairs};
     }
     std::vector<SoundFile> notes() const { return setOf(Notes); }
 
@@ -408,7 +409,7 @@ private slots:
         const auto byLoudness = [](const SoundFile &a, const SoundFile &b) {
             return a.speakerLevel.lufs < b.speakerLevel.lufs;
         };
-        const auto first = m_files.begin() + set * Cards::Pairs;
+        const auto first = m_files.begin() + std::ptrdiff_t{set} * Cards::Pairs;
         const auto [quietest, loudest] = std::minmax_element(first, first + Cards::Pairs, byLoudness);
         const double spread = loudest->speakerLevel.lufs - quietest->speakerLevel.lufs;
         QVERIFY2(spread <= MaxSpeakerSpread,

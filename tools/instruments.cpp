@@ -116,7 +116,7 @@ std::optional<std::vector<std::vector<double>>> render(const std::string &soundf
         const bool drums = instrument.bank == BuiltinSets::PercussionBank;
         const int channel = int(i);
         fluid_synth_set_channel_type(synth.get(), channel, drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
-        if (fluid_synth_program_select(synth.get(), channel, font, unsigned(instrument.bank), unsigned(instrument.program))
+        if (fluid_synth_program_select(synth.get(), channel, font, instrument.bank, instrument.program)
             != FLUID_OK) {
             std::fprintf(stderr, "makesounds: %s has no %s (bank %d, program %d)\n", soundfont.c_str(),
                          instrument.name, instrument.bank, instrument.program);
