@@ -20,12 +20,18 @@ namespace BuiltinSets {
 
 // Classic: what each synthesised sound is, in a word or two.
 constexpr std::array<const char *, Deck::Pairs> ClassicNames{
-    QT_TRANSLATE_NOOP("SoundSet", "bell"),         QT_TRANSLATE_NOOP("SoundSet", "bird"),
-    QT_TRANSLATE_NOOP("SoundSet", "plucked string"), QT_TRANSLATE_NOOP("SoundSet", "drums"),
-    QT_TRANSLATE_NOOP("SoundSet", "singing voice"), QT_TRANSLATE_NOOP("SoundSet", "flute trill"),
-    QT_TRANSLATE_NOOP("SoundSet", "jaw harp"),     QT_TRANSLATE_NOOP("SoundSet", "marimba"),
-    QT_TRANSLATE_NOOP("SoundSet", "laser"),        QT_TRANSLATE_NOOP("SoundSet", "wood block"),
-    QT_TRANSLATE_NOOP("SoundSet", "organ"),        QT_TRANSLATE_NOOP("SoundSet", "fanfare"),
+    QT_TRANSLATE_NOOP("SoundSet", "bell"),
+    QT_TRANSLATE_NOOP("SoundSet", "bird"),
+    QT_TRANSLATE_NOOP("SoundSet", "plucked string"),
+    QT_TRANSLATE_NOOP("SoundSet", "drums"),
+    QT_TRANSLATE_NOOP("SoundSet", "singing voice"),
+    QT_TRANSLATE_NOOP("SoundSet", "flute trill"),
+    QT_TRANSLATE_NOOP("SoundSet", "jaw harp"),
+    QT_TRANSLATE_NOOP("SoundSet", "marimba"),
+    QT_TRANSLATE_NOOP("SoundSet", "laser"),
+    QT_TRANSLATE_NOOP("SoundSet", "wood block"),
+    QT_TRANSLATE_NOOP("SoundSet", "organ"),
+    QT_TRANSLATE_NOOP("SoundSet", "fanfare"),
 };
 
 // Notes: semitones above C4 (equal temperament, A4 = 440 Hz), climbing the major pentatonic
