@@ -9,7 +9,7 @@
 #include "core/narrator.h"
 #include "core/recordsfile.h"
 #include "core/soundsets.h"
-#include "fonts.h"
+#include "captions.h"
 #include "helpwindow.h"
 #include "layout.h"
 #include "optionswindow.h"
@@ -106,61 +106,59 @@ RecordsWindow *MainWindow::recordsWindow() const
 
 void MainWindow::buildControls()
 {
-    auto label = [this](const char *name, QRect rect, const QString &text, const QFont &font,
-                        const QColor &colour) {
+    auto label = [this](const char *name, QRect rect, const QString &text,
+                        const Captions::Caption &caption, const QColor &colour) {
         auto *l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
         l->setGeometry(rect);
-        l->setFont(font);
+        l->setFont(caption.font());
         setColour(l, QPalette::WindowText, colour);
         return l;
     };
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 
     // Labels lie lowest, right above the background.
-    auto *nameLabel = label("nameLabel", Layout::NameLabel, QStringLiteral("Name / Nombre:"),
-                            sansFont(12, true), Qt::black);
+    auto *nameLabel = label("nameLabel", Layout::NameLabel, Captions::NameLabel.text,
+                            Captions::NameLabel, Qt::black);
     nameLabel->setAlignment(Qt::AlignCenter);
 
-    m_startPrompt = label("startPrompt", Layout::StartPrompt,
-                          QStringLiteral("CLICK PLAY TO BEGIN / CLICK EN JUGAR Y EMPIEZA"),
-                          sansFont(12, true), highlightText);
+    m_startPrompt = label("startPrompt", Layout::StartPrompt, Captions::StartPrompt.text,
+                          Captions::StartPrompt, highlightText);
 
-    auto *header = label("headerLabel", Layout::Header, QStringLiteral("Zelbo !!\nzelbo.example.org"),
-                         sansFont(8.25, true), Qt::black);
+    auto *header = label("headerLabel", Layout::Header, Captions::Header.text, Captions::Header,
+                         Qt::black);
     header->setContentsMargins(4, 0, 0, 0);
     header->setAutoFillBackground(true);
     setColour(header, QPalette::Window, Colours::ButtonFace);
 
-    auto *notice = label("noticeLabel", Layout::Notice,
-                         tr("Free software, MIT License - zelbo.example.org"),
-                         sansFont(8.25, false), Colours::Notice);
+    auto *notice = label("noticeLabel", Layout::Notice, tr(Captions::Notice.text.data()),
+                         Captions::Notice, Colours::Notice);
     notice->setAutoFillBackground(true);
     setColour(notice, QPalette::Window, Colours::Window);
 
-    m_timeLabel = label("secondsLabel", Layout::TimeLabel, QString(), sansFont(13.5, true), highlightText);
+    m_timeLabel = label("secondsLabel", Layout::TimeLabel, QString(), Captions::Seconds, highlightText);
 
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_nameEdit->setGeometry(Layout::NameBox);
     m_nameEdit->setFrame(false);
     m_nameEdit->setMaxLength(Game::NameLength);
-    m_nameEdit->setFont(sansFont(12, true));
+    m_nameEdit->setFont(Captions::NameBox.font());
     m_nameEdit->setValidator(new NameValidator(m_nameEdit));
     m_nameEdit->setAccessibleName(nameLabel->text());
     setColour(m_nameEdit, QPalette::Base, Colours::NameBox);
     connect(m_nameEdit, &QLineEdit::textEdited, &m_game, &Game::setName);
 
-    auto button = [this](const char *name, const QRect &rect, const QString &text) {
-        auto *b = new QPushButton(text, this);
+    auto button = [this](const char *name, const QRect &rect, const Captions::Caption &caption) {
+        auto *b = new QPushButton(caption.text, this);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(rect);
-        b->setFont(sansFont(9, true));
+        b->setFont(caption.font());
         b->setAutoDefault(false);
         setColour(b, QPalette::Button, Colours::ButtonFace);
         return b;
     };
-    auto *recordsButton = button("recordsButton", Layout::Records, QStringLiteral("Records"));
+    auto *recordsButton = button("recordsButton", Layout::Records, Captions::Records);
     connect(recordsButton, &QPushButton::clicked, this, &MainWindow::toggleRecordsWindow);
 
     // A plain widget, not a QFrame: Qt reports a QFrame as a window of its own, and a screen
@@ -173,10 +171,10 @@ void MainWindow::buildControls()
     setColour(optionsFrame, QPalette::Window, palette().color(QPalette::Button));
     for (std::size_t i = 0; i < Game::Durations.size(); ++i) {
         const int seconds = Game::Durations[i];
-        auto *option = new QRadioButton(QStringLiteral("%1 Seconds").arg(seconds), optionsFrame);
+        auto *option = new QRadioButton(QString(Captions::DurationOption.text).arg(seconds), optionsFrame);
         option->setObjectName(QStringLiteral("durationOption%1").arg(seconds));
         option->setGeometry(Layout::option(int(i)).translated(-Layout::OptionsFrame.topLeft()));
-        option->setFont(sansFont(8.25, true));
+        option->setFont(Captions::DurationOption.font());
         option->setAutoFillBackground(true);
         setColour(option, QPalette::Window, Colours::ButtonFace);
         setColour(option, QPalette::WindowText, Colours::OptionText);
@@ -184,13 +182,12 @@ void MainWindow::buildControls()
         m_durationOptions[i] = option;
     }
 
-    m_playButton = button("playButton", Layout::Play, QStringLiteral("Play / Jugar"));
+    m_playButton = button("playButton", Layout::Play, Captions::Play);
     connect(m_playButton, &QPushButton::clicked, &m_game, &Game::startGame);
-    m_endButton = button("endButton", Layout::End, QStringLiteral("End / Fin"));
+    m_endButton = button("endButton", Layout::End, Captions::End);
     connect(m_endButton, &QPushButton::clicked, &m_game, &Game::giveUp);
-    auto *exitButton = button("exitButton", Layout::Exit, QStringLiteral("Exit / Salir"));
-    m_optionsButton = button("optionsButton", Layout::Options, QStringLiteral("Options / Opciones"));
-    m_optionsButton->setFont(sansFont(7.5, true)); // a lower button, in the room there is
+    auto *exitButton = button("exitButton", Layout::Exit, Captions::Exit);
+    m_optionsButton = button("optionsButton", Layout::Options, Captions::Options);
     connect(m_optionsButton, &QPushButton::clicked, this, [this] {
         OptionsWindow options(m_game, m_soundSets, *m_announcer, this);
         options.exec();
