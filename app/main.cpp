@@ -51,7 +51,8 @@ int main(int argc, char *argv[])
     // Before the window asks for fonts: Qt then finds fontconfig ready instead of loading a
     // second copy alongside.
     fonts.join();
-    SoundSets soundSets(sound, soundChecker, places.soundFolders, places.notesFolders);
+    SoundSets soundSets(sound, soundChecker, places.soundFolders, places.notesFolders,
+                        places.instrumentsFolders);
     Game game(sound, records, timeOfDayUniform());
     GameClock clock(game);
     // The last choices are back before the window first shows the game.

@@ -3,20 +3,25 @@
 // SPDX-License-Identifier: MIT
 
 // The floor the toolkit allows: the game's window size with 24 icon buttons in the card
-// grid, and nothing else. The first click opens an SDL audio device in the game's format and
+// grid and the game's captions in its type at their places, and nothing else. The first click opens an SDL audio device in the game's format and
 // buffer size (as Play does); each later click plays its button's sound through it and
 // blocks until the sound has ended, by SDL's plainest means. SDL is loaded at that first
 // click, so start-up and idle figures are Qt's alone.
 //
 //   zelbo-floor SOUND_FOLDER
 #include "core/cards.h"
+#include "core/game.h"
 #include "core/soundfiles.h"
 #include "sound/sdlcardsound.h"
+#include "ui/captions.h"
 #include "ui/layout.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <SDL.h>
@@ -142,6 +147,26 @@ private:
     std::vector<std::vector<Uint8>> m_sounds;
 };
 
+// What the game's first window reads out in type, as plainly as Qt draws it.
+void showCaptions(QWidget &window)
+{
+    auto place = [](QWidget *widget, const QRect &rect, const Captions::Caption &caption) {
+        widget->setGeometry(rect);
+        widget->setFont(caption.font());
+    };
+    using namespace Captions;
+    for (const auto &[rect, caption] : {std::pair{Layout::NameLabel, NameLabel}, {Layout::StartPrompt, StartPrompt},
+                                        {Layout::Header, Header}, {Layout::Notice, Notice}})
+        place(new QLabel(caption.text, &window), rect, caption);
+    place(new QLineEdit(Game::DefaultName, &window), Layout::NameBox, NameBox);
+    for (const auto &[rect, caption] : {std::pair{Layout::Records, Records}, {Layout::Play, Play},
+                                        {Layout::End, End}, {Layout::Exit, Exit}, {Layout::Options, Options}})
+        place(new QPushButton(caption.text, &window), rect, caption);
+    for (std::size_t i = 0; i < Game::Durations.size(); ++i)
+        place(new QRadioButton(QString(DurationOption.text).arg(Game::Durations[i]), &window),
+              Layout::option(int(i)), DurationOption);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -162,6 +187,7 @@ int main(int argc, char *argv[])
         button->setGeometry(Layout::card(n));
         QObject::connect(button, &QPushButton::clicked, [&player, n] { player.click(n); });
     }
+    showCaptions(window);
     window.show();
     return app.exec();
 }

@@ -19,6 +19,10 @@
 namespace {
 
 constexpr double BufferMs = 1000.0 * SdlCardSound::BufferFrames / SdlCardSound::Rate;
+// The game's first window against the floor's: all it adds before it shows is its own
+// pictures and the model behind them.
+constexpr double StartupTarget = 1.05;
+constexpr double MemoryTarget = 1.10;
 
 std::string fmt(double v, int decimals)
 {
@@ -194,12 +198,12 @@ int printReport(const Measurements &gameRuns, const Measurements &floorRuns, con
 
     const double startRatio = pairedRatio(gameRuns.startupMs, floorRuns.startupMs);
     rows.push_back({"start-up to first paint, ms", fmt(median(gameRuns.startupMs), 1), fmt(median(floorRuns.startupMs), 1),
-                    times(startRatio), "<= 1.15x", verdict(startRatio <= 1.15, !gameRuns.startupMs.empty())});
+                    times(startRatio), "<= " + times(StartupTarget), verdict(startRatio <= StartupTarget, !gameRuns.startupMs.empty())});
     rows.push_back({"  of which loading libraries, ms", fmt(median(gameRuns.librariesMs), 1), fmt(median(floorRuns.librariesMs), 1),
                     times(pairedRatio(gameRuns.librariesMs, floorRuns.librariesMs)), "", ""});
     const double memRatio = pairedRatio(gameRuns.peakMiB, floorRuns.peakMiB);
     rows.push_back({"peak RSS at first paint, MiB", fmt(median(gameRuns.peakMiB), 1), fmt(median(floorRuns.peakMiB), 1),
-                    times(memRatio), "<= 1.15x", verdict(memRatio <= 1.15, !gameRuns.peakMiB.empty())});
+                    times(memRatio), "<= " + times(MemoryTarget), verdict(memRatio <= MemoryTarget, !gameRuns.peakMiB.empty())});
 
     const std::string per = "per " + fmt(o.idleSeconds, 0) + " s";
     const double idleCpu = median(gameRuns.idleCpuMs);
@@ -232,7 +236,7 @@ int printReport(const Measurements &gameRuns, const Measurements &floorRuns, con
     rows.push_back({"pick: whole sound in the output", std::to_string(gameWhole) + "/" + std::to_string(gameRuns.picks.size()),
                     std::to_string(floorWhole) + "/" + std::to_string(floorRuns.picks.size()), "", "all", verdict(gameAllWhole, sessions)});
 
-    std::printf("\nZelbo against the floor (Qt %s widgets, same window, %d icon buttons); %d start-ups and %d "
+    std::printf("\nZelbo against the floor (Qt %s widgets, same window, captions and %d icon buttons); %d start-ups and %d "
                 "sessions each, turn about.\nAudio: SDL disk driver, device buffer %d frames = %.1f ms.\n\n",
                 ZELBO_QT_VERSION, Cards::Count, o.rounds + o.sessions, o.sessions, SdlCardSound::BufferFrames,
                 BufferMs);

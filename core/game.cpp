@@ -24,6 +24,11 @@ Game::CardState Game::cardState(int card) const
     return m_cards.at(std::size_t(card - 1));
 }
 
+int Game::foundSound(int card) const
+{
+    return cardState(card) == CardState::Found ? Cards::soundNumber(m_deal[std::size_t(card - 1)]) : 0;
+}
+
 bool Game::isNameCharacter(QChar c)
 {
     return c.category() != QChar::Other_Control && c != QChar::LineSeparator && c != QChar::ParagraphSeparator;
@@ -77,6 +82,7 @@ void Game::startGame()
     if (!m_timed || m_secondsShown > 0)
         m_secondsShown = 0;
     m_pairsFound = 0;
+    m_lastPairSound = 0;
     m_cards.fill(CardState::FaceDown);
     m_phase = Phase::FirstPick;
     m_deal = dealCards(m_uniform, m_board.pairs);
@@ -115,6 +121,7 @@ void Game::judgePair(int card, int value)
     if (Cards::isPair(value, m_firstValue)) {
         m_cards[std::size_t(card - 1)] = CardState::Found;
         std::ranges::replace(m_cards, CardState::Picked, CardState::Found);
+        m_lastPairSound = Cards::soundNumber(value);
         if (++m_pairsFound == m_board.pairs) {
             endGame(Ending::Won);
             if (m_timed) {

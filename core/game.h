@@ -60,6 +60,11 @@ public:
     // Where the cards' sounds are heard; Columns unless the player chose otherwise.
     Placement placement() const { return m_placement; }
     int pairsFound() const { return m_pairsFound; }
+    // Which of the twelve sounds a found card plays; 0 for a card not found, so nothing
+    // here gives a face-down card away.
+    int foundSound(int card) const;
+    // The sound of the pair found last in this game or the last one; 0 before any.
+    int lastPairSound() const { return m_lastPairSound; }
     // The chosen length of a game in seconds (or NoLimit), and what is left of the one running.
     int duration() const { return m_duration; }
     // Whether the game running, or the last one, ran against the clock.
@@ -123,6 +128,7 @@ private:
     std::array<CardState, Cards::Count> m_cards{};
     int m_firstValue = 0; // of the pending first pick
     int m_pairsFound = 0;
+    int m_lastPairSound = 0;
     int m_duration = DefaultDuration;
     int m_secondsLeft = 0;
     bool m_timed = true;

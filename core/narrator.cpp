@@ -5,12 +5,14 @@
 #include "narrator.h"
 
 #include "game.h"
+#include "soundsets.h"
 
 #include <QStringList>
 
-Narrator::Narrator(const Game &game, QObject *parent)
+Narrator::Narrator(const Game &game, const SoundSets *sets, QObject *parent)
     : QObject(parent)
     , m_game(game)
+    , m_sets(sets)
 {
     // Said once the card's sound has ended, with what the pick brought: a screen reader
     // reads the message back from the window, and a playing sound keeps the window busy
@@ -33,8 +35,11 @@ void Narrator::tellChanges()
         news << (m_game.isTimed() ? tr("Game started: %1 seconds.").arg(m_game.duration())
                                   : tr("Game started, with no time limit."));
     }
-    if (m_game.pairsFound() > m_toldPairs)
-        news << tr("Pair found: %1 of %2.").arg(m_game.pairsFound()).arg(m_game.board().pairs);
+    if (m_game.pairsFound() > m_toldPairs) {
+        news << tr("Pair found: %1, %2 of %3.")
+                    .arg(SoundSets::chosenIn(m_sets).soundName(m_game.lastPairSound()),
+                         QString::number(m_game.pairsFound()), QString::number(m_game.board().pairs));
+    }
     const int left = m_game.secondsLeft();
     if (running && left != m_toldSecondsLeft && (left == 30 || left == 10))
         news << tr("%1 seconds left.").arg(left);

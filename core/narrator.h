@@ -8,16 +8,18 @@
 #include <QString>
 
 class Game;
+class SoundSets;
 
 // What a sighted player sees change, put into words for a screen reader: told once each change
 // of a game is on screen, it says what is new, and the time left when asked. It knows nothing
-// of windows; the window hands its words to whatever speaks them.
+// of windows; the window hands its words to whatever speaks them. A pair found is named by
+// the sound set chosen in `sets` (the Classic set's names when there are none).
 class Narrator : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Narrator(const Game &game, QObject *parent = nullptr);
+    Narrator(const Game &game, const SoundSets *sets, QObject *parent = nullptr);
 
     // Says what changed since the last call. Called by whoever shows the game, once it has
     // shown the change, so the words never run ahead of the screen.
@@ -35,6 +37,7 @@ private:
     QString endWithNoLimit() const;
 
     const Game &m_game;
+    const SoundSets *m_sets;
     // The game as last told.
     bool m_toldRunning = false;
     int m_toldPairs = 0;

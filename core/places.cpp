@@ -16,17 +16,19 @@ Places findPlaces(const QString &programFolder, const QString &installedDataFold
     const QString firstSound = QString::fromStdString(soundFileName(1));
     const bool installed = !QFileInfo::exists(QDir(programFolder).filePath(firstSound))
                            && QFileInfo::exists(QDir(installedDataFolder).filePath(firstSound));
-    const auto notesIn = [](const QString &folder) {
-        return std::vector{QDir(folder).absoluteFilePath(QString::fromLatin1(NotesFolder)).toStdString()};
+    const auto setIn = [](const QString &folder, const char *set) {
+        return std::vector{QDir(folder).absoluteFilePath(QString::fromLatin1(set)).toStdString()};
     };
     if (!installed)
         return {{QDir(programFolder).absolutePath().toStdString()},
                 QDir(programFolder).filePath(RecordsFile::FileName),
-                notesIn(programFolder)};
+                setIn(programFolder, NotesFolder),
+                setIn(programFolder, InstrumentsFolder)};
 
     QDir().mkpath(playerDataFolder);
     return {{QDir(playerDataFolder).absolutePath().toStdString(),
              QDir(installedDataFolder).absolutePath().toStdString()},
             QDir(playerDataFolder).filePath(RecordsFile::FileName),
-            notesIn(installedDataFolder)};
+            setIn(installedDataFolder, NotesFolder),
+            setIn(installedDataFolder, InstrumentsFolder)};
 }

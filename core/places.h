@@ -15,6 +15,7 @@ struct Places
     std::vector<std::string> soundFolders; // searched in order, per file
     QString recordsFile;
     std::vector<std::string> notesFolders; // the Notes set, beside the Classic one it ships with
+    std::vector<std::string> instrumentsFolders; // and the Instruments set
 };
 
 // A copy run from its build folder keeps everything beside the executable. An installed

@@ -27,7 +27,7 @@ public:
     void restore(Game &game) const;
     // The choices of `game`; false when the file could not be written.
     bool save(const Game &game) const;
-    // The sound set chosen, under `sounds`: "classic", "notes" or a folder's path.
+    // The sound set chosen, under `sounds`: "classic", "notes", "instruments" or a folder's path.
     void restore(SoundSets &sets) const;
     bool save(const SoundSets &sets) const;
 

@@ -20,3 +20,5 @@ inline std::string soundFileName(int soundNumber)
 
 // The Notes set lies in this folder below the Classic set's.
 constexpr const char *NotesFolder = Deck::NotesFolder;
+// And the Instruments set in this one.
+constexpr const char *InstrumentsFolder = Deck::InstrumentsFolder;

@@ -4,11 +4,13 @@
 
 #include "soundsets.h"
 
+#include "builtinsets.h"
 #include "cards.h"
 #include "cardsound.h"
 #include "soundfilechecker.h"
 #include "soundfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,7 @@ namespace {
 
 constexpr QLatin1String ClassicSetting("classic");
 constexpr QLatin1String NotesSetting("notes");
+constexpr QLatin1String InstrumentsSetting("instruments");
 
 QString systemReason(int error)
 {
@@ -43,6 +46,8 @@ QString SoundSet::setting() const
         return ClassicSetting;
     case Kind::Notes:
         return NotesSetting;
+    case Kind::Instruments:
+        return InstrumentsSetting;
     case Kind::Folder:
         break;
     }
@@ -53,9 +58,30 @@ SoundSet SoundSet::fromSetting(const QString &value)
 {
     if (value == NotesSetting)
         return {Kind::Notes, {}};
+    if (value == InstrumentsSetting)
+        return {Kind::Instruments, {}};
     if (value.isEmpty() || value == ClassicSetting)
         return {};
     return folderAt(value);
+}
+
+QString SoundSet::soundName(int number) const
+{
+    if (number < 1 || number > Cards::Pairs)
+        return {};
+    const auto i = std::size_t(number - 1);
+    const auto translated = [](const char *name) { return QCoreApplication::translate("SoundSet", name); };
+    switch (kind) {
+    case Kind::Classic:
+        return translated(BuiltinSets::ClassicNames[i]);
+    case Kind::Notes:
+        return translated(BuiltinSets::Notes[i].name);
+    case Kind::Instruments:
+        return translated(BuiltinSets::Instruments[i].name);
+    case Kind::Folder:
+        break;
+    }
+    return QCoreApplication::translate("SoundSet", "sound %1").arg(number);
 }
 
 QList<SoundFileProblem> checkSoundFolder(const QString &folder,
@@ -100,12 +126,14 @@ QList<SoundFileProblem> checkSoundFolder(const QString &folder,
 }
 
 SoundSets::SoundSets(CardSound &sound, const SoundFileChecker &checker, std::vector<std::string> classicFolders,
-                     std::vector<std::string> notesFolders, QObject *parent)
+                     std::vector<std::string> notesFolders, std::vector<std::string> instrumentsFolders,
+                     QObject *parent)
     : QObject(parent)
     , m_sound(sound)
     , m_checker(checker)
     , m_classicFolders(std::move(classicFolders))
     , m_notesFolders(std::move(notesFolders))
+    , m_instrumentsFolders(std::move(instrumentsFolders))
 {
     m_sound.useFolders(foldersOf(m_chosen));
 }
@@ -159,6 +187,8 @@ std::vector<std::string> SoundSets::foldersOf(const SoundSet &set) const
         break;
     case SoundSet::Kind::Notes:
         return m_notesFolders;
+    case SoundSet::Kind::Instruments:
+        return m_instrumentsFolders;
     case SoundSet::Kind::Folder:
         return {QFile::encodeName(set.folder).toStdString()};
     }

@@ -18,15 +18,19 @@ class SoundFileChecker;
 // Which twelve sounds the cards play: one of the game's own sets, or a folder of the player's.
 struct SoundSet
 {
-    enum class Kind { Classic, Notes, Folder };
+    enum class Kind { Classic, Notes, Instruments, Folder };
     Kind kind = Kind::Classic;
     QString folder; // a player's folder, as an absolute path; empty for the game's own sets
 
     static SoundSet folderAt(const QString &path);
-    // The settings file's word for the set: "classic", "notes" or the folder's path. A word
-    // that names no set is taken for a folder; whether there is one is for the caller to see.
+    // The settings file's word for the set: "classic", "notes", "instruments" or the folder's
+    // path. A word that names no set is taken for a folder; whether there is one is for the
+    // caller to see.
     QString setting() const;
     static SoundSet fromSetting(const QString &value);
+    // What sound 1..12 is, in the player's language: "bell", "C4", "trumpet". A player's
+    // folder has no names: its sounds are called by their number ("sound 3").
+    QString soundName(int number) const;
 
     bool operator==(const SoundSet &) const = default;
 };
@@ -64,10 +68,14 @@ public:
     // Each set's folders, searched in order per file (a player's own files in their data
     // folder come before the installed Classic set). `checker` vets a player's folder.
     SoundSets(CardSound &sound, const SoundFileChecker &checker, std::vector<std::string> classicFolders,
-              std::vector<std::string> notesFolders, QObject *parent = nullptr);
+              std::vector<std::string> notesFolders, std::vector<std::string> instrumentsFolders,
+              QObject *parent = nullptr);
 
     CardSound &cardSound() const { return m_sound; }
     const SoundSet &chosen() const { return m_chosen; }
+    // The set `sets` has chosen; the Classic set, which the cards play by default, when
+    // there are no sets to choose from.
+    static SoundSet chosenIn(const SoundSets *sets) { return sets ? sets->chosen() : SoundSet{}; }
     // The last folder of the player's that was taken, even while another set is chosen.
     const QString &playerFolder() const { return m_playerFolder; }
 
@@ -92,6 +100,7 @@ private:
     const SoundFileChecker &m_checker;
     std::vector<std::string> m_classicFolders;
     std::vector<std::string> m_notesFolders;
+    std::vector<std::string> m_instrumentsFolders;
     SoundSet m_chosen;
     QString m_playerFolder;
 };

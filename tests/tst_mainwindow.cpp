@@ -13,6 +13,7 @@
 #include "ui/recordswindow.h"
 #include "core/recordsfile.h"
 #include "core/settings.h"
+#include "core/soundsets.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -167,6 +168,40 @@ private slots:
             QCOMPARE(f.card(n)->isVisibleTo(&f.window), n <= 2 * pairs);
     }
 
+    // Only a found card names its sound, in its accessible name and its tooltip; a card
+    // picked or face down tells nothing of it, and none does once the game is over.
+    void onlyAFoundCardNamesItsSound()
+    {
+        Fixture f;
+        const auto namesNoSound = [&](int card) {
+            const CardButton *c = f.card(card);
+            for (int sound = 1; sound <= Cards::Pairs; ++sound) {
+                const QString name = SoundSet{}.soundName(sound);
+                for (const QString &text : {c->accessibleName(), c->accessibleDescription(), c->toolTip()})
+                    if (text.contains(name))
+                        return false;
+            }
+            return c->toolTip().isEmpty();
+        };
+        f.click("playButton");
+        QTest::mouseClick(f.card(3), Qt::LeftButton); // the ordered deal: cards 3 and 15 play sound 3
+        QVERIFY(namesNoSound(3));
+        QTest::mouseClick(f.card(4), Qt::LeftButton);
+        QVERIFY(namesNoSound(3) && namesNoSound(4));
+        QTest::mouseClick(f.card(3), Qt::LeftButton);
+        QTest::mouseClick(f.card(15), Qt::LeftButton);
+        for (int card : {3, 15}) {
+            QCOMPARE(f.card(card)->toolTip(), QStringLiteral("plucked string"));
+            QVERIFY(f.card(card)->accessibleName().endsWith(QStringLiteral(", plucked string")));
+        }
+        QCOMPARE(f.card(15)->accessibleName(), QStringLiteral("Card 15, row 3, column 3, plucked string"));
+        for (int n = 1; n <= Cards::Count; ++n)
+            QVERIFY2(n == 3 || n == 15 || namesNoSound(n), qPrintable(f.card(n)->accessibleName()));
+        f.click("endButton");
+        for (int n = 1; n <= Cards::Count; ++n)
+            QVERIFY2(namesNoSound(n), qPrintable(f.card(n)->accessibleName()));
+    }
+
     void whereNoCardStandsTheBackgroundShows()
     {
         Fixture f;
@@ -232,7 +267,7 @@ private slots:
         // The ordered draws: sounds 1, 2, 3 on cards 1-3, their partners on cards 4-6.
         QTest::mouseClick(f.card(1), Qt::LeftButton);
         QTest::mouseClick(f.card(4), Qt::LeftButton);
-        QCOMPARE(said.last(), QStringLiteral("Card 4 picked. Pair found: 1 of 3."));
+        QCOMPARE(said.last(), QStringLiteral("Card 4 picked. Pair found: bell, 1 of 3."));
         QTest::keyClick(&f.window, Qt::Key_F2);
         QCOMPARE(said.last(), QStringLiteral("90 seconds left, 1 of 3 pairs found."));
         for (int n = 2; n <= 3; ++n) {
@@ -240,7 +275,7 @@ private slots:
             QTest::mouseClick(f.card(n + 3), Qt::LeftButton);
         }
         QVERIFY(f.child<QLabel>("winBanner")->isVisible());
-        QVERIFY(said.last().contains(QStringLiteral("Pair found: 3 of 3. You won in 0 seconds, place 1")));
+        QVERIFY(said.last().contains(QStringLiteral("Pair found: plucked string, 3 of 3. You won in 0 seconds, place 1")));
         // In the board's own records; the whole deck's untouched.
         QVERIFY(QFile::exists(f.dir.filePath(QStringLiteral("soni-3.dat"))));
         QVERIFY(!QFile::exists(f.records.path()));
@@ -541,7 +576,7 @@ private slots:
         QVERIFY(summary->isVisible());
         QCOMPARE(summary->text(), QStringLiteral("Time played: 200 s - Picks: 24"));
         QCOMPARE(count->text(), QStringLiteral("200"));
-        QCOMPARE(said.last(), QStringLiteral("Card 24 picked. Pair found: 12 of 12. "
+        QCOMPARE(said.last(), QStringLiteral("Card 24 picked. Pair found: fanfare, 12 of 12. "
                                              "You found every pair in 200 seconds. Picks: 24."));
         QVERIFY(!QFile::exists(f.records.path()));
 
@@ -717,7 +752,7 @@ private slots:
         QTest::mouseClick(f.card(2), Qt::LeftButton);
         QTest::mouseClick(f.card(3), Qt::LeftButton);
         QCOMPARE(said, (QStringList{"No game running.", "Game started: 40 seconds.", "Card 1 picked.",
-                                    "Card 13 picked. Pair found: 1 of 12.", "Card 2 picked.", "Card 3 picked."}));
+                                    "Card 13 picked. Pair found: bell, 1 of 12.", "Card 2 picked.", "Card 3 picked."}));
         // A pick is said once its sound has ended, never before or in its way.
         QCOMPARE(f.sound.saidAtSound.size(), 4);
         for (qsizetype i = 0; i < 4; ++i)
@@ -747,11 +782,11 @@ private slots:
         for (int i = 0; i < 10; ++i)
             slow += QStringLiteral(" 0 Segundos - Ana\r\n");
         QTest::newRow("first place") << QString() << true
-                                     << "Card 24 picked. Pair found: 12 of 12. You won in 0 seconds, place 1 in the records.";
+                                     << "Card 24 picked. Pair found: fanfare, 12 of 12. You won in 0 seconds, place 1 in the records.";
         QTest::newRow("too slow for the records")
-            << slow << true << "Card 24 picked. Pair found: 12 of 12. You won in 0 seconds, not fast enough for the records.";
+            << slow << true << "Card 24 picked. Pair found: fanfare, 12 of 12. You won in 0 seconds, not fast enough for the records.";
         QTest::newRow("not saved") << "folder" << true
-                                   << "Card 24 picked. Pair found: 12 of 12. You won in 0 seconds, but your time "
+                                   << "Card 24 picked. Pair found: fanfare, 12 of 12. You won in 0 seconds, but your time "
                                       "could not be saved in the records.";
         QTest::newRow("given up") << QString() << false << "Game ended: 1 of 12 pairs found.";
     }

@@ -6,10 +6,16 @@
 
 #include "core/narrator.h"
 #include "core/recordsfile.h"
+#include "core/soundfilechecker.h"
+#include "core/soundsets.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
+
+Q_DECLARE_METATYPE(SoundSet::Kind)
 
 // A script of what happens to a game, one step per entry:
 //   "seconds N"  the player chooses a duration (0: no limit)
@@ -40,18 +46,18 @@ private slots:
             << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 2 picked."} << false;
         QTest::newRow("a pair")
             << QStringList{"start", "pick 3", "pick 15"}
-            << QStringList{"Game started: 90 seconds.", "Card 3 picked.", "Card 15 picked. Pair found: 1 of 12."}
+            << QStringList{"Game started: 90 seconds.", "Card 3 picked.", "Card 15 picked. Pair found: plucked string, 1 of 12."}
             << false;
         QTest::newRow("a found card takes no pick, and says nothing")
             << QStringList{"start", "pairs 1", "pick 1"}
-            << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: 1 of 12."}
+            << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: bell, 1 of 12."}
             << false;
         QTest::newRow("the clock speaks at 30 and 10 only")
             << QStringList{"seconds 40", "start", "tick 9", "tick 1", "tick 1", "tick 19", "tick 1"}
             << QStringList{"Game started: 40 seconds.", "30 seconds left.", "10 seconds left."} << false;
         QTest::newRow("time up")
             << QStringList{"seconds 40", "start", "pairs 1", "tick 41"}
-            << QStringList{"Game started: 40 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: 1 of 12.",
+            << QStringList{"Game started: 40 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: bell, 1 of 12.",
                            "30 seconds left.", "10 seconds left.", "Time is up: 1 of 12 pairs found."}
             << false;
         QTest::newRow("given up")
@@ -67,14 +73,14 @@ private slots:
         // On 3 pairs the ordered draws put sounds 1..3 on cards 1..3, their partners on 4..6.
         QTest::newRow("a smaller board counts its own pairs")
             << QStringList{"board 3", "start", "pick 2", "pick 5", "f2", "end"}
-            << QStringList{"Game started: 90 seconds.", "Card 2 picked.", "Card 5 picked. Pair found: 1 of 3.",
+            << QStringList{"Game started: 90 seconds.", "Card 2 picked.", "Card 5 picked. Pair found: bird, 1 of 3.",
                            "90 seconds left, 1 of 3 pairs found.", "Game ended: 1 of 3 pairs found."}
             << false;
         QTest::newRow("F2 with no game") << QStringList{"f2"} << QStringList{"No game running."} << false;
         QTest::newRow("F2 mid-game")
             << QStringList{"start", "pairs 2", "tick 3", "f2"}
-            << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: 1 of 12.",
-                           "Card 2 picked.", "Card 14 picked. Pair found: 2 of 12.",
+            << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: bell, 1 of 12.",
+                           "Card 2 picked.", "Card 14 picked. Pair found: bird, 2 of 12.",
                            "87 seconds left, 2 of 12 pairs found."}
             << false;
         // With no limit the clock never speaks, F2 says the time played, and the end the
@@ -109,16 +115,16 @@ private slots:
         QTest::addColumn<QString>("words");
 
         QTest::newRow("first place") << 0 << false
-                                     << "Card 24 picked. Pair found: 12 of 12. "
+                                     << "Card 24 picked. Pair found: fanfare, 12 of 12. "
                                         "You won in 0 seconds, place 1 in the records.";
         QTest::newRow("second place") << 41 << false
-                                      << "Card 24 picked. Pair found: 12 of 12. "
+                                      << "Card 24 picked. Pair found: fanfare, 12 of 12. "
                                          "You won in 41 seconds, place 2 in the records.";
         QTest::newRow("not fast enough") << 100 << false
-                                         << "Card 24 picked. Pair found: 12 of 12. "
+                                         << "Card 24 picked. Pair found: fanfare, 12 of 12. "
                                             "You won in 100 seconds, not fast enough for the records.";
         QTest::newRow("records unreadable") << 5 << true
-                                            << "Card 24 picked. Pair found: 12 of 12. You won in 5 seconds, "
+                                            << "Card 24 picked. Pair found: fanfare, 12 of 12. You won in 5 seconds, "
                                                "but your time could not be saved in the records.";
     }
 
@@ -136,7 +142,7 @@ private slots:
         QFETCH(bool, recordsUnreadable);
         Fixture f(recordsUnreadable);
         f.play({"seconds 0", "start", "tick 130", "pick 1", "pick 2", "pairs 12"});
-        QCOMPARE(f.said.last(), QStringLiteral("Card 24 picked. Pair found: 12 of 12. "
+        QCOMPARE(f.said.last(), QStringLiteral("Card 24 picked. Pair found: fanfare, 12 of 12. "
                                                "You found every pair in 130 seconds. Picks: 26."));
     }
 
@@ -150,6 +156,59 @@ private slots:
         QCOMPARE(f.said.last(), words);
     }
 
+    // A found pair is named as the chosen set names its sound, in the player's language; a
+    // player's folder names it by its number.
+    void pairNamedBySet_data()
+    {
+        QTest::addColumn<SoundSet::Kind>("set");
+        QTest::addColumn<bool>("inSpanish");
+        QTest::addColumn<int>("card"); // found with card + 12
+        QTest::addColumn<QString>("words");
+
+        using Kind = SoundSet::Kind;
+        QTest::newRow("Classic") << Kind::Classic << false << 8 << "Card 20 picked. Pair found: marimba, 1 of 12.";
+        QTest::newRow("Notes") << Kind::Notes << false << 1 << "Card 13 picked. Pair found: C4, 1 of 12.";
+        QTest::newRow("Instruments") << Kind::Instruments << false << 3
+                                     << "Card 15 picked. Pair found: trumpet, 1 of 12.";
+        QTest::newRow("Instruments, the last") << Kind::Instruments << false << 12
+                                               << "Card 24 picked. Pair found: accordion, 1 of 12.";
+        QTest::newRow("a player's folder") << Kind::Folder << false << 3 << "Card 15 picked. Pair found: sound 3, 1 of 12.";
+        QTest::newRow("Classic in Spanish") << Kind::Classic << true << 8
+                                            << "Carta 20 elegida. Pareja encontrada: marimba, 1 de 12.";
+        QTest::newRow("Notes in Spanish") << Kind::Notes << true << 1
+                                          << "Carta 13 elegida. Pareja encontrada: do4, 1 de 12.";
+        QTest::newRow("Instruments in Spanish") << Kind::Instruments << true << 3
+                                                << "Carta 15 elegida. Pareja encontrada: trompeta, 1 de 12.";
+        QTest::newRow("a player's folder in Spanish") << Kind::Folder << true << 3
+                                                      << "Carta 15 elegida. Pareja encontrada: sonido 3, 1 de 12.";
+    }
+
+    void pairNamedBySet()
+    {
+        QFETCH(SoundSet::Kind, set);
+        QFETCH(bool, inSpanish);
+        QFETCH(int, card);
+        QFETCH(QString, words);
+        QTranslator spanish;
+        if (inSpanish) {
+            QVERIFY(spanish.load(QStringLiteral(":/i18n/zelbo_es.qm")));
+            QCoreApplication::installTranslator(&spanish);
+        }
+        Fixture f(false);
+        const QString folder = f.dir.filePath(QStringLiteral("sounds"));
+        QVERIFY(QDir().mkpath(folder));
+        for (int n = 1; n <= Cards::Pairs; ++n)
+            QVERIFY(QFile(QDir(folder).filePath(QStringLiteral("%1.dat").arg(n, 2, 10, QLatin1Char('0'))))
+                        .open(QIODevice::WriteOnly));
+        QVERIFY(f.sets.choose(set == SoundSet::Kind::Folder ? SoundSet::folderAt(folder) : SoundSet{set, {}}).isEmpty());
+        f.play({"start", QStringLiteral("pick %1").arg(card), QStringLiteral("pick %1").arg(card + 12)});
+        QCOMPARE(f.said.last(), words);
+        // Nothing said before the pair names the sound.
+        for (const QString &earlier : f.said.mid(0, f.said.size() - 1))
+            QVERIFY2(!earlier.contains(f.sets.chosen().soundName(card)), qPrintable(earlier));
+        QCoreApplication::removeTranslator(&spanish);
+    }
+
     // A records fault belongs to the win it happened in: the next win that is saved is told
     // as saved.
     void recordFaultIsForgottenAtTheNextGame()
@@ -159,7 +218,7 @@ private slots:
         QVERIFY(f.said.last().contains(QStringLiteral("could not be saved")));
         QVERIFY(QDir(f.dir.path()).rmdir(QStringLiteral("soni.dat")));
         f.play({"start", "pairs 12"});
-        QCOMPARE(f.said.last(), QStringLiteral("Card 24 picked. Pair found: 12 of 12. "
+        QCOMPARE(f.said.last(), QStringLiteral("Card 24 picked. Pair found: fanfare, 12 of 12. "
                                                "You won in 0 seconds, place 1 in the records."));
     }
 
@@ -203,7 +262,13 @@ private:
             }
         }
 
-        Narrator narrator{game};
+        // Says every file is a sound: a folder is chosen without one.
+        struct AnyFileIsASound : SoundFileChecker
+        {
+            std::string decodeError(const std::string &) const override { return {}; }
+        } checker;
+        SoundSets sets{sound, checker, {}, {}, {}};
+        Narrator narrator{game, &sets};
         QStringList said;
     };
 };

@@ -186,7 +186,8 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<int>("number");
         const QString dir = qEnvironmentVariable("ZELBO_SOUND_DIR");
-        for (const auto &[set, folder] : {std::pair{"Classic", dir}, std::pair{"Notes", QDir(dir).filePath(NotesFolder)}})
+        for (const auto &[set, folder] : {std::pair{"Classic", dir}, std::pair{"Notes", QDir(dir).filePath(NotesFolder)},
+                                          std::pair{"Instruments", QDir(dir).filePath(InstrumentsFolder)}})
             for (int number = 1; number <= Cards::Pairs; ++number)
                 QTest::addRow("%s %02d", set, number) << folder << number;
     }

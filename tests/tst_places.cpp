@@ -31,13 +31,13 @@ private slots:
         QTest::addColumn<bool>("soundsInstalled");
         QTest::addColumn<QStringList>("soundFolders");
         QTest::addColumn<QString>("recordsFolder");
-        QTest::addColumn<QString>("notesFolder");
-        QTest::newRow("build folder") << true << false << QStringList{"bin"} << "bin" << "bin/notes";
-        QTest::newRow("build folder beside an install") << true << true << QStringList{"bin"} << "bin" << "bin/notes";
+        QTest::addColumn<QString>("setsFolder"); // where the Notes and Instruments sets lie
+        QTest::newRow("build folder") << true << false << QStringList{"bin"} << "bin" << "bin";
+        QTest::newRow("build folder beside an install") << true << true << QStringList{"bin"} << "bin" << "bin";
         QTest::newRow("installed") << false << true << QStringList{"player", "share/zelbo"} << "player"
-                                   << "share/zelbo/notes";
+                                   << "share/zelbo";
         QTest::newRow("no sounds anywhere stays beside the program") << false << false << QStringList{"bin"} << "bin"
-                                                                     << "bin/notes";
+                                                                     << "bin";
     }
 
     void places()
@@ -46,7 +46,7 @@ private slots:
         QFETCH(bool, soundsInstalled);
         QFETCH(QStringList, soundFolders);
         QFETCH(QString, recordsFolder);
-        QFETCH(QString, notesFolder);
+        QFETCH(QString, setsFolder);
         QTemporaryDir root;
         const QDir dir(root.path());
         QDir().mkpath(dir.filePath("bin"));
@@ -64,7 +64,11 @@ private slots:
         QCOMPARE(places.recordsFile, dir.filePath(recordsFolder + "/soni.dat"));
         // The player's own files stand in for Classic sounds only.
         QCOMPARE(places.notesFolders.size(), 1u);
-        QCOMPARE(QDir::cleanPath(dir.relativeFilePath(QString::fromStdString(places.notesFolders[0]))), notesFolder);
+        QCOMPARE(QDir::cleanPath(dir.relativeFilePath(QString::fromStdString(places.notesFolders[0]))),
+                 setsFolder + "/notes");
+        QCOMPARE(places.instrumentsFolders.size(), 1u);
+        QCOMPARE(QDir::cleanPath(dir.relativeFilePath(QString::fromStdString(places.instrumentsFolders[0]))),
+                 setsFolder + "/instruments");
         // The records can be created where they are kept.
         QVERIFY(QFileInfo(QFileInfo(places.recordsFile).path()).isDir());
     }

@@ -5,7 +5,8 @@
 // The twelve card sounds as built: well-formed files the game can play, all heard equally
 // loud, on good speakers and on a laptop's, without clicks or shrill highs, and no two so
 // alike that a player could not tell them apart. The Notes set: the same instrument, as long
-// and as loud in each file, and only pitches a whole tone or more apart.
+// and as loud in each file, and only pitches a whole tone or more apart. The Instruments set:
+// twelve instruments playing one phrase, told apart by their timbre alone.
 
 #include "core/cards.h"
 #include "core/soundfiles.h"
@@ -173,19 +174,27 @@ constexpr int Slots = 20;  // 1 s
 constexpr int Bands = 18;  // 100 Hz .. 6.4 kHz
 using Fingerprint = std::array<double, std::size_t{Slots} * Bands>;
 
-Fingerprint fingerprint(const std::vector<qint16> &samples)
+// The power of each third-octave band in each 50 ms slot; the last slot takes the rest.
+template <int SlotCount>
+std::array<double, std::size_t{SlotCount} * Bands> bandPowers(const std::vector<qint16> &samples)
 {
-    Fingerprint f{};
+    std::array<double, std::size_t{SlotCount} * Bands> power{};
     const auto frames = powerFrames(samples);
     for (std::size_t n = 0; n < frames.size(); ++n) {
         const double centre = (static_cast<double>(n * Hop) + static_cast<double>(Frame) / 2) / Rate;
-        const int slot = std::min(Slots - 1, static_cast<int>(centre / 0.05));
+        const int slot = std::min(SlotCount - 1, static_cast<int>(centre / 0.05));
         for (std::size_t k = 1; k < frames[n].size(); ++k) {
             const int band = static_cast<int>(std::floor(3.0 * std::log2(binHz(k) / 100.0)));
             if (band >= 0 && band < Bands)
-                f[slot * Bands + band] += frames[n][k];
+                power[std::size_t(slot) * Bands + std::size_t(band)] += frames[n][k];
         }
     }
+    return power;
+}
+
+Fingerprint fingerprint(const std::vector<qint16> &samples)
+{
+    Fingerprint f = bandPowers<Slots>(samples);
     for (double &x : f)
         x = std::sqrt(x);
     return f;
@@ -206,6 +215,59 @@ double similarity(const Fingerprint &a, const Fingerprint &b)
 // semitone or a tone in pitch still score above this, sounds of different
 // character well below it.
 constexpr double MaxSimilarity = 0.75;
+
+// The Instruments set's phrase, and its fade, may run longer than the synthesised sounds.
+constexpr double InstrumentMaxSeconds = 1.2;
+
+// What tells two instruments playing the same notes apart: how loud each of their partials
+// is, and how it starts and dies away. So: the level, in dB, of each third-octave band in
+// each 50 ms slot, relative to the sound's loudest, with anything 50 dB below that taken as
+// silence. dB rather than amplitude, as the ear hears it: the same notes put the same
+// strong fundamentals in the same bands, and in amplitude those would drown the rest.
+constexpr int TimbreSlots = 24; // 1.2 s
+constexpr double TimbreFloorDb = -50.0;
+using TimbrePrint = std::array<double, std::size_t{TimbreSlots} * Bands>;
+
+TimbrePrint timbrePrint(const std::vector<qint16> &samples)
+{
+    const TimbrePrint power = bandPowers<TimbreSlots>(samples);
+    const double loudest = *std::max_element(power.begin(), power.end());
+    TimbrePrint print{};
+    for (std::size_t i = 0; i < power.size(); ++i)
+        print[i] = loudest > 0 && power[i] > 0 ? std::max(TimbreFloorDb, 10.0 * std::log10(power[i] / loudest))
+                                               : TimbreFloorDb;
+    return print;
+}
+
+// The mean difference in dB over the cells where either sound is heard: 0 for a sound and
+// itself at any gain.
+double timbreDistance(const TimbrePrint &a, const TimbrePrint &b)
+{
+    double sum = 0;
+    int cells = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] > TimbreFloorDb || b[i] > TimbreFloorDb) {
+            sum += std::abs(a[i] - b[i]);
+            ++cells;
+        }
+    }
+    return cells ? sum / cells : 0.0;
+}
+
+// The closest two instruments must differ by at least this much.
+constexpr double MinTimbreDistance = 3.0;
+
+// The centre of a sound's power spectrum, in Hz: how bright it is.
+double spectralCentroid(const std::vector<qint16> &samples)
+{
+    double weighted = 0, total = 0;
+    for (const auto &frame : powerFrames(samples))
+        for (std::size_t k = 1; k < frame.size(); ++k) {
+            weighted += binHz(k) * frame[k];
+            total += frame[k];
+        }
+    return total > 0 ? weighted / total : 0.0;
+}
 
 // The pitch a file carries, in Hz: its strongest spectral peak, or the subharmonic of it
 // that is itself a clear peak (a tone whose fundamental is weaker than its second harmonic).
@@ -254,22 +316,35 @@ class SoundSet : public QObject
 
 private:
     QDir m_dir;
-    // The Classic set, then the Notes set from index Cards::Pairs on.
+    // The Classic set, then the Notes set from index Cards::Pairs on, then the Instruments set.
     std::vector<SoundFile> m_files;
 
-    enum class Sets { ClassicOnly, ClassicAndNotes };
-    static void addFileRows(Sets sets = Sets::ClassicOnly)
+    enum Set { Classic, Notes, Instruments };
+    static QString folderOf(Set set)
+    {
+        return set == Notes ? QString::fromLatin1(NotesFolder)
+               : set == Instruments ? QString::fromLatin1(InstrumentsFolder) : QString();
+    }
+    static QString rowName(Set set, int value)
+    {
+        const QString file = QString::fromStdString(soundFileName(value));
+        return set == Classic ? file : folderOf(set) + u'/' + file;
+    }
+    static void addFileRows(std::initializer_list<Set> sets)
     {
         QTest::addColumn<int>("index");
-        for (int value = 1; value <= Cards::Pairs; ++value)
-            QTest::newRow(soundFileName(value).c_str()) << value - 1;
-        if (sets == Sets::ClassicAndNotes)
+        QTest::addColumn<double>("maxSeconds");
+        for (Set set : sets)
             for (int value = 1; value <= Cards::Pairs; ++value)
-                QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(QLatin1String(NotesFolder),
-                                                                     QString::fromStdString(soundFileName(value)))))
-                    << Cards::Pairs + value - 1;
+                QTest::newRow(qPrintable(rowName(set, value)))
+                    << set * Cards::Pairs + value - 1 << (set == Instruments ? InstrumentMaxSeconds : 0.9);
     }
-    std::vector<SoundFile> notes() const { return {m_files.begin() + Cards::Pairs, m_files.end()}; }
+    std::vector<SoundFile> setOf(Set set) const
+    {
+        const auto first = m_files.begin() + std::ptrdiff_t{set} * Cards::Pairs;
+        return {first, first + Cards::Pairs};
+    }
+    std::vector<SoundFile> notes() const { return setOf(Notes); }
 
 private slots:
     void initTestCase()
@@ -277,13 +352,12 @@ private slots:
         const QString dir = qEnvironmentVariable("ZELBO_SOUND_DIR");
         QVERIFY2(!dir.isEmpty(), "ZELBO_SOUND_DIR is not set");
         m_dir = QDir(dir);
-        for (const QString &folder : {QStringLiteral("."), QString::fromLatin1(NotesFolder)})
+        for (Set set : {Classic, Notes, Instruments})
             for (int value = 1; value <= Cards::Pairs; ++value)
-                m_files.push_back(readSoundFile(
-                    m_dir.filePath(folder + u'/' + QString::fromStdString(soundFileName(value)))));
+                m_files.push_back(readSoundFile(m_dir.filePath(rowName(set, value))));
     }
 
-    void canonicalWave_data() { addFileRows(Sets::ClassicAndNotes); }
+    void canonicalWave_data() { addFileRows({Classic, Notes, Instruments}); }
     void canonicalWave()
     {
         QFETCH(int, index);
@@ -296,16 +370,17 @@ private slots:
         QCOMPARE(f.samples.size(), dataBytes / 2);
     }
 
-    void lengthLoudnessAndPeak_data() { addFileRows(Sets::ClassicAndNotes); }
+    void lengthLoudnessAndPeak_data() { addFileRows({Classic, Notes, Instruments}); }
     void lengthLoudnessAndPeak()
     {
         QFETCH(int, index);
+        QFETCH(double, maxSeconds);
         const SoundFile &f = m_files[index];
         QVERIFY(!f.samples.empty());
         const double seconds = static_cast<double>(f.samples.size()) / Rate;
         qInfo("%.2f s, %.1f LUFS, true peak %.1f dBTP; through a small speaker %.1f LUFS", seconds,
               f.level.lufs, f.level.truePeakDb, f.speakerLevel.lufs);
-        QVERIFY2(seconds >= 0.3 && seconds <= 0.9, qPrintable(QString("%1 s").arg(seconds)));
+        QVERIFY2(seconds >= 0.3 && seconds <= maxSeconds, qPrintable(QString("%1 s").arg(seconds)));
         QVERIFY2(std::abs(f.level.lufs - Loudness::SetLufs) <= LoudnessTolerance,
                  qPrintable(QString("%1 LUFS").arg(f.level.lufs, 0, 'f', 1)));
         QVERIFY2(f.level.truePeakDb <= Loudness::MaxTruePeakDb,
@@ -313,7 +388,7 @@ private slots:
     }
 
     // Drums or a bass whose energy lies below 300 Hz all but vanish on a laptop.
-    void keepsItsLoudnessOnASmallSpeaker_data() { addFileRows(); }
+    void keepsItsLoudnessOnASmallSpeaker_data() { addFileRows({Classic, Instruments}); }
     void keepsItsLoudnessOnASmallSpeaker()
     {
         QFETCH(int, index);
@@ -322,18 +397,26 @@ private slots:
         QVERIFY2(loss <= MaxSpeakerLoss, qPrintable(QString("loses %1 LU").arg(loss, 0, 'f', 1)));
     }
 
+    void setMatchedOnASmallSpeaker_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::newRow("Classic") << int(Classic);
+        QTest::newRow("Instruments") << int(Instruments);
+    }
     void setMatchedOnASmallSpeaker()
     {
+        QFETCH(int, set);
         const auto byLoudness = [](const SoundFile &a, const SoundFile &b) {
             return a.speakerLevel.lufs < b.speakerLevel.lufs;
         };
-        const auto [quietest, loudest] = std::minmax_element(m_files.begin(), m_files.begin() + Cards::Pairs, byLoudness);
+        const auto first = m_files.begin() + std::ptrdiff_t{set} * Cards::Pairs;
+        const auto [quietest, loudest] = std::minmax_element(first, first + Cards::Pairs, byLoudness);
         const double spread = loudest->speakerLevel.lufs - quietest->speakerLevel.lufs;
         QVERIFY2(spread <= MaxSpeakerSpread,
                  qPrintable(QString("%1 at %2 LUFS, %3 at %4 LUFS")
-                                .arg(QString::fromStdString(soundFileName(int(quietest - m_files.begin()) + 1)))
+                                .arg(QString::fromStdString(soundFileName(int(quietest - first) + 1)))
                                 .arg(quietest->speakerLevel.lufs, 0, 'f', 1)
-                                .arg(QString::fromStdString(soundFileName(int(loudest - m_files.begin()) + 1)))
+                                .arg(QString::fromStdString(soundFileName(int(loudest - first) + 1)))
                                 .arg(loudest->speakerLevel.lufs, 0, 'f', 1)));
     }
 
@@ -368,7 +451,7 @@ private slots:
     }
 
     // A sound that starts or stops away from zero clicks in the speaker.
-    void quietEnds_data() { addFileRows(Sets::ClassicAndNotes); }
+    void quietEnds_data() { addFileRows({Classic, Notes, Instruments}); }
     void quietEnds()
     {
         QFETCH(int, index);
@@ -384,8 +467,9 @@ private slots:
     }
 
     // Energy above 5 kHz is what makes a tone hiss or pierce (a raw square wave at
-    // 440 Hz puts over 3 % there).
-    void noShrillHighs_data() { addFileRows(Sets::ClassicAndNotes); }
+    // 440 Hz puts over 3 % there). A synthesised sound's matter: the Instruments set plays
+    // instruments as they sound, a drum kit's cymbal and a xylophone's mallet with them.
+    void noShrillHighs_data() { addFileRows({Classic, Notes}); }
     void noShrillHighs()
     {
         QFETCH(int, index);
@@ -439,6 +523,70 @@ private slots:
                                     .arg(closest, 0, 'f', 3);
         qInfo("%s", qPrintable(nearest));
         QVERIFY2(closest < MaxSimilarity, qPrintable(nearest));
+    }
+
+    void instrumentsToldApartByTimbre_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int value = 1; value <= Cards::Pairs; ++value)
+            QTest::newRow(qPrintable(rowName(Instruments, value))) << value - 1;
+    }
+    void instrumentsToldApartByTimbre()
+    {
+        QFETCH(int, index);
+        const std::vector<SoundFile> set = setOf(Instruments);
+        for (const SoundFile &f : set)
+            QVERIFY2(!f.samples.empty(), "a sound file is missing or empty");
+        const TimbrePrint mine = timbrePrint(set[std::size_t(index)].samples);
+        double closest = 1e9;
+        int closestIndex = -1;
+        for (int other = 0; other < Cards::Pairs; ++other) {
+            if (other == index)
+                continue;
+            const double d = timbreDistance(mine, timbrePrint(set[std::size_t(other)].samples));
+            if (d < closest) {
+                closest = d;
+                closestIndex = other;
+            }
+        }
+        const QString nearest = QStringLiteral("centroid %1 Hz; closest is %2 at %3 dB")
+                                    .arg(spectralCentroid(set[std::size_t(index)].samples), 0, 'f', 0)
+                                    .arg(QString::fromStdString(soundFileName(closestIndex + 1)))
+                                    .arg(closest, 0, 'f', 1);
+        qInfo("%s", qPrintable(nearest));
+        QVERIFY2(closest >= MinTimbreDistance, qPrintable(nearest));
+    }
+
+    // The measure above: a sound is its own twin at any gain, and a tone is far from the
+    // same tone with its overtones or with another envelope.
+    void timbreMeasure_data()
+    {
+        QTest::addColumn<double>("overtones"); // the second and third harmonics' weight
+        QTest::addColumn<double>("decay");     // seconds
+        QTest::addColumn<double>("gain");
+        QTest::addColumn<bool>("alike");
+        QTest::newRow("the same, 12 dB quieter") << 0.0 << 0.3 << 0.25 << true;
+        QTest::newRow("with overtones") << 0.5 << 0.3 << 1.0 << false;
+        QTest::newRow("dying faster") << 0.0 << 0.05 << 1.0 << false;
+    }
+    void timbreMeasure()
+    {
+        QFETCH(double, overtones);
+        QFETCH(double, decay);
+        QFETCH(double, gain);
+        QFETCH(bool, alike);
+        const auto tone = [](double weight, double seconds, double level) {
+            std::vector<double> t(std::size_t(InstrumentMaxSeconds * Rate));
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                const double s = static_cast<double>(i) / Rate;
+                const double phase = 2 * std::numbers::pi * 659.26 * s;
+                t[i] = level * 0.2 * std::exp(-s / seconds)
+                       * (std::sin(phase) + weight * (std::sin(2 * phase) + std::sin(3 * phase)));
+            }
+            return toPcm(t);
+        };
+        const double d = timbreDistance(timbrePrint(tone(0.0, 0.3, 1.0)), timbrePrint(tone(overtones, decay, gain)));
+        QVERIFY2(alike ? d < 0.5 : d >= MinTimbreDistance, qPrintable(QStringLiteral("%1 dB").arg(d, 0, 'f', 2)));
     }
 
     // Only pitch may tell two notes apart: a longer one would give itself away.

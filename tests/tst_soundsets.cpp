@@ -91,12 +91,13 @@ private slots:
     // Each pick plays the file of the set chosen at the time, whichever set came before.
     void switchingSetsPlaysTheChosenSetsFiles()
     {
-        const QString classic = newFolder(), notes = newFolder(), player = newFolder();
-        QVERIFY(writeSet(classic, 0) && writeSet(notes, 20) && writeSet(player, 40));
+        const QString classic = newFolder(), notes = newFolder(), player = newFolder(), instruments = newFolder();
+        QVERIFY(writeSet(classic, 0) && writeSet(notes, 20) && writeSet(player, 40) && writeSet(instruments, 60));
         const QString output = useDisk();
         {
             SdlCardSound sound;
-            SoundSets sets(sound, m_checker, {classic.toStdString()}, {notes.toStdString()});
+            SoundSets sets(sound, m_checker, {classic.toStdString()}, {notes.toStdString()},
+                           {instruments.toStdString()});
             sound.holdDevice(true); // one device throughout: each opening starts the file afresh
             sound.play(3);
             sets.choose({SoundSet::Kind::Notes, {}});
@@ -104,13 +105,15 @@ private slots:
             sound.play(15); // 15 and 3 are a pair: the same file
             QVERIFY(sets.choose(SoundSet::folderAt(player)).isEmpty());
             sound.play(5);
+            sets.choose({SoundSet::Kind::Instruments, {}});
+            sound.play(18);
             sets.choose({SoundSet::Kind::Classic, {}});
             sound.play(17);
             sound.holdDevice(false);
         }
         const Samples out = readRawSamples(output);
         qsizetype at = 0;
-        for (int mark : {3, 23, 23, 45, 5}) {
+        for (int mark : {3, 23, 23, 45, 66, 5}) {
             at = findSamples(out, markedSamples(mark), at);
             QVERIFY2(at >= 0, qPrintable(QStringLiteral("mark %1 not heard in its turn").arg(mark)));
             ++at;
@@ -170,7 +173,7 @@ private slots:
         const QString reason = systemError ? QString::fromLocal8Bit(std::strerror(systemError)) : QString();
 
         SdlCardSound sound;
-        SoundSets sets(sound, m_checker, {}, {});
+        SoundSets sets(sound, m_checker, {}, {}, {});
         sets.choose({SoundSet::Kind::Notes, {}});
         QSignalSpy changes(&sets, &SoundSets::changed);
         const QStringList before = snapshot(folder);
@@ -203,7 +206,7 @@ private slots:
         QVERIFY(QFile::remove(QDir(folder).filePath("01.dat")));
         QVERIFY(QFile::remove(QDir(folder).filePath("12.dat")) && QDir(folder).mkdir("12.dat"));
         SdlCardSound sound;
-        SoundSets sets(sound, m_checker, {}, {});
+        SoundSets sets(sound, m_checker, {}, {}, {});
         const QList<SoundFileProblem> problems = sets.choose(SoundSet::folderAt(folder));
         QCOMPARE(problems.size(), 2);
         QCOMPARE(problems[0].fileName, QStringLiteral("01.dat"));
@@ -222,7 +225,7 @@ private slots:
         QString secondGame;
         {
             SdlCardSound sound;
-            SoundSets sets(sound, m_checker, {classic.toStdString()}, {});
+            SoundSets sets(sound, m_checker, {classic.toStdString()}, {}, {});
             QVERIFY(sets.choose(SoundSet::folderAt(player)).isEmpty());
             sound.holdDevice(true);
             sound.play(2);
@@ -247,6 +250,7 @@ private slots:
 
         QTest::newRow("classic") << "classic" << SoundSet::Kind::Classic;
         QTest::newRow("notes") << "notes" << SoundSet::Kind::Notes;
+        QTest::newRow("instruments") << "instruments" << SoundSet::Kind::Instruments;
         QTest::newRow("a folder that is there") << "FOLDER" << SoundSet::Kind::Folder;
         QTest::newRow("a folder that is gone") << "FOLDER/gone" << SoundSet::Kind::Classic;
         QTest::newRow("a file, not a folder") << "FOLDER/01.dat" << SoundSet::Kind::Classic;
@@ -268,7 +272,7 @@ private slots:
             file.setValue("sounds", value);
         }
         FakeSound sound;
-        SoundSets sets(sound, m_checker, {}, {});
+        SoundSets sets(sound, m_checker, {}, {}, {});
         const SettingsFile settings(path);
         settings.restore(sets);
         QCOMPARE(sets.chosen().kind, chosen);
@@ -279,7 +283,8 @@ private slots:
         QVERIFY(settings.save(sets));
         QCOMPARE(QSettings(path, QSettings::IniFormat).value("sounds").toString(),
                  chosen == SoundSet::Kind::Folder ? folder
-                 : chosen == SoundSet::Kind::Notes ? QStringLiteral("notes") : QStringLiteral("classic"));
+                 : chosen == SoundSet::Kind::Notes ? QStringLiteral("notes")
+                 : chosen == SoundSet::Kind::Instruments ? QStringLiteral("instruments") : QStringLiteral("classic"));
     }
 
     // Announced, then played, one after the other, 1 to 12; a stop between two ends it.
@@ -307,14 +312,15 @@ private slots:
         QVERIFY(!preview.isPlaying());
     }
 
-    // In the options window: the button starts and stops, each sound is said, and Escape
-    // stops the sounds before it closes the window.
+    // In the options window: the button starts and stops, each sound is named before it
+    // plays, and Escape stops the sounds before it closes the window.
     void listenInTheOptionsWindow()
     {
         FakeSound sound;
         RecordsFile records(m_dir.filePath(QStringLiteral("soni.dat")));
         Game game(sound, records, orderedDeal());
-        SoundSets sets(sound, m_checker, {}, {});
+        SoundSets sets(sound, m_checker, {}, {}, {});
+        sets.choose({SoundSet::Kind::Instruments, {}});
         QWidget main;
         Announcer announcer(&main, QRect(0, 0, 1, 1));
         QStringList said;
@@ -326,8 +332,10 @@ private slots:
         const QString idleCaption = listen->text();
 
         listen->click();
+        QTRY_COMPARE(said.size(), 1);
+        QCOMPARE(said.value(0), QStringLiteral("piano"));
+        QVERIFY(sound.played.isEmpty()); // named before it is heard
         QTRY_COMPARE(sound.played.size(), 1);
-        QCOMPARE(said.value(0), OptionsWindow::tr("Sound %1").arg(1));
         QVERIFY(listen->text() != idleCaption);
         listen->click();
         QCOMPARE(listen->text(), idleCaption);
@@ -350,7 +358,7 @@ private slots:
         FakeSound sound;
         RecordsFile records(m_dir.filePath(QStringLiteral("soni.dat")));
         Game game(sound, records, orderedDeal());
-        SoundSets sets(sound, m_checker, {}, {});
+        SoundSets sets(sound, m_checker, {}, {}, {});
         QWidget main;
         Announcer announcer(&main, QRect(0, 0, 1, 1));
         OptionsWindow options(game, &sets, announcer, &main);
@@ -387,7 +395,7 @@ private slots:
         FakeSound sound;
         RecordsFile records(m_dir.filePath(QStringLiteral("soni.dat")));
         Game game(sound, records, orderedDeal());
-        SoundSets sets(sound, m_checker, {}, {});
+        SoundSets sets(sound, m_checker, {}, {}, {});
         sets.choose({SoundSet::Kind::Notes, {}});
         QWidget main;
         Announcer announcer(&main, QRect(0, 0, 1, 1));
@@ -396,6 +404,8 @@ private slots:
             QVERIFY(options.findChild<QRadioButton *>(QStringLiteral("noteSounds"))->isChecked());
             QVERIFY(!options.findChild<QRadioButton *>(QStringLiteral("folderSounds"))->isEnabled());
             QVERIFY(options.findChild<QLabel *>(QStringLiteral("soundProblems"))->isHidden());
+            options.findChild<QRadioButton *>(QStringLiteral("instrumentSounds"))->click();
+            QCOMPARE(sets.chosen().kind, SoundSet::Kind::Instruments);
             options.findChild<QRadioButton *>(QStringLiteral("classicSounds"))->click();
             QCOMPARE(sets.chosen().kind, SoundSet::Kind::Classic);
         }

@@ -3,13 +3,16 @@
 // SPDX-License-Identifier: MIT
 
 // Synthesises the twelve card sounds (01.dat .. 12.dat, RIFF WAVE 16-bit mono 44.1 kHz)
-// into the folder given as the only argument, and the Notes set into its notes/ folder,
-// each at the set's loudness. Same bytes on every run: no clock, no library random engine;
-// noise comes from a fixed-seed xorshift.
+// into the folder given as the first argument, the Notes set into its notes/ folder, and
+// renders the Instruments set from the soundfont given as the second argument into its
+// instruments/ folder, each at the set's loudness. Same bytes on every run: no clock, no
+// library random engine; noise comes from a fixed-seed xorshift.
 
+#include "core/builtinsets.h"
 #include "core/cards.h"
 #include "core/soundfiles.h"
 #include "sound/loudness.h"
+#include "tools/instruments.h"
 #include "tools/wav.h"
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -435,10 +439,9 @@ Wave fanfare()
 
 // --- Notes: one instrument at twelve pitches --------------------------------------------
 // A soft mallet on a tuned bar, always struck alike and always as long, so that only pitch
-// tells two cards apart. The pitches climb the major pentatonic scale from C4 to D6: no two
-// closer than a whole tone, and no semitone clash for an ear that hears them in turn.
-// Semitones above C4, in equal temperament from A4 = 440 Hz.
-constexpr std::array<int, Cards::Pairs> NoteSteps{0, 2, 4, 7, 9, 12, 14, 16, 19, 21, 24, 26};
+// tells two cards apart. The pitches (BuiltinSets::Notes) climb the major pentatonic scale
+// from C4 to D6: no two closer than a whole tone, and no semitone clash for an ear that hears
+// them in turn.
 constexpr double NoteSeconds = 0.7;
 
 double notePitch(int stepsAboveC4)
@@ -484,8 +487,8 @@ std::vector<std::int16_t> finish(Wave w, double fadeOutSeconds)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER SOUNDFONT\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -511,8 +514,17 @@ int main(int argc, char **argv)
 
     const std::filesystem::path notes = folder / NotesFolder;
     std::filesystem::create_directories(notes, ec);
-    for (std::size_t i = 0; i < NoteSteps.size(); ++i)
-        if (!write(notes / soundFileName(int(i) + 1), note(notePitch(NoteSteps[i])), 0.1))
+    for (std::size_t i = 0; i < BuiltinSets::Notes.size(); ++i)
+        if (!write(notes / soundFileName(int(i) + 1), note(notePitch(BuiltinSets::Notes[i].stepsAboveC4)), 0.1))
+            return 1;
+
+    std::optional<std::vector<Wave>> instruments = Instruments::render(argv[2], Rate);
+    if (!instruments)
+        return 1;
+    const std::filesystem::path instrumentsFolder = folder / InstrumentsFolder;
+    std::filesystem::create_directories(instrumentsFolder, ec);
+    for (std::size_t i = 0; i < instruments->size(); ++i)
+        if (!write(instrumentsFolder / soundFileName(int(i) + 1), std::move((*instruments)[i]), 0.15))
             return 1;
     return 0;
 }

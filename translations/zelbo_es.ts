@@ -19,6 +19,10 @@
         <source>face down</source>
         <translation>boca abajo</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
@@ -71,8 +75,8 @@
         <translation>Tableros y sonidos</translation>
     </message>
     <message>
-        <source>Options / Opciones chooses the board, %1 pairs (%2 is the classic board), and the sounds the cards play: the classic sounds, musical notes, or your own sounds (My sounds). Neither can change during a game.</source>
-        <translation>Options / Opciones elige el tablero, de %1 parejas (el de %2 es el clásico), y los sonidos de las cartas: los sonidos clásicos, notas musicales o tus propios sonidos (Mis sonidos). Ninguna de las dos cosas se puede cambiar durante una partida.</translation>
+        <source>Options / Opciones chooses the board, %1 pairs (%2 is the classic board), and the sounds the cards play: the classic sounds, musical notes, instruments, or your own sounds (My sounds). Neither can change during a game.</source>
+        <translation>Options / Opciones elige el tablero, de %1 parejas (el de %2 es el clásico), y los sonidos de las cartas: los sonidos clásicos, notas musicales, instrumentos o tus propios sonidos (Mis sonidos). Ninguna de las dos cosas se puede cambiar durante una partida.</translation>
     </message>
     <message>
         <source>Your files</source>
@@ -165,10 +169,6 @@
         <translation>Empieza la partida: %1 segundos.</translation>
     </message>
     <message>
-        <source>Pair found: %1 of %2.</source>
-        <translation>Pareja encontrada: %1 de %2.</translation>
-    </message>
-    <message>
         <source>%1 seconds left.</source>
         <translation>Quedan %1 segundos.</translation>
     </message>
@@ -220,6 +220,10 @@
         <source>Game ended after %1 seconds: %2 of %3 pairs found. Picks: %4.</source>
         <translation>Partida terminada tras %1 segundos: %2 de %3 parejas encontradas. Cartas elegidas: %4.</translation>
     </message>
+    <message>
+        <source>Pair found: %1, %2 of %3.</source>
+        <translation>Pareja encontrada: %1, %2 de %3.</translation>
+    </message>
 </context>
 <context>
     <name>OptionsWindow</name>
@@ -254,10 +258,6 @@
     <message>
         <source>Close</source>
         <translation>Cerrar</translation>
-    </message>
-    <message>
-        <source>Sound %1</source>
-        <translation>Sonido %1</translation>
     </message>
     <message>
         <source>These sounds of %1 cannot be played; their cards play the alert instead:</source>
@@ -322,6 +322,10 @@
         <source>no limit</source>
         <translation>sin límite</translation>
     </message>
+    <message>
+        <source>Instruments</source>
+        <translation>Instrumentos</translation>
+    </message>
 </context>
 <context>
     <name>RecordsFile</name>
@@ -347,6 +351,153 @@
         <translation>No se pudieron borrar los récords.
 
 %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SoundSet</name>
+    <message>
+        <source>sound %1</source>
+        <translation>sonido %1</translation>
+    </message>
+    <message>
+        <source>bell</source>
+        <translation>campana</translation>
+    </message>
+    <message>
+        <source>bird</source>
+        <translation>pájaro</translation>
+    </message>
+    <message>
+        <source>plucked string</source>
+        <translation>cuerda pulsada</translation>
+    </message>
+    <message>
+        <source>drums</source>
+        <translation>tambores</translation>
+    </message>
+    <message>
+        <source>singing voice</source>
+        <translation>voz que canta</translation>
+    </message>
+    <message>
+        <source>flute trill</source>
+        <translation>trino de flauta</translation>
+    </message>
+    <message>
+        <source>jaw harp</source>
+        <translation>birimbao</translation>
+    </message>
+    <message>
+        <source>marimba</source>
+        <translation>marimba</translation>
+    </message>
+    <message>
+        <source>laser</source>
+        <translation>láser</translation>
+    </message>
+    <message>
+        <source>wood block</source>
+        <translation>caja china</translation>
+    </message>
+    <message>
+        <source>organ</source>
+        <translation>órgano</translation>
+    </message>
+    <message>
+        <source>fanfare</source>
+        <translation>fanfarria</translation>
+    </message>
+    <message>
+        <source>C4</source>
+        <translation>do4</translation>
+    </message>
+    <message>
+        <source>D4</source>
+        <translation>re4</translation>
+    </message>
+    <message>
+        <source>E4</source>
+        <translation>mi4</translation>
+    </message>
+    <message>
+        <source>G4</source>
+        <translation>sol4</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>la4</translation>
+    </message>
+    <message>
+        <source>C5</source>
+        <translation>do5</translation>
+    </message>
+    <message>
+        <source>D5</source>
+        <translation>re5</translation>
+    </message>
+    <message>
+        <source>E5</source>
+        <translation>mi5</translation>
+    </message>
+    <message>
+        <source>G5</source>
+        <translation>sol5</translation>
+    </message>
+    <message>
+        <source>A5</source>
+        <translation>la5</translation>
+    </message>
+    <message>
+        <source>C6</source>
+        <translation>do6</translation>
+    </message>
+    <message>
+        <source>D6</source>
+        <translation>re6</translation>
+    </message>
+    <message>
+        <source>piano</source>
+        <translation>piano</translation>
+    </message>
+    <message>
+        <source>violin</source>
+        <translation>violín</translation>
+    </message>
+    <message>
+        <source>trumpet</source>
+        <translation>trompeta</translation>
+    </message>
+    <message>
+        <source>flute</source>
+        <translation>flauta</translation>
+    </message>
+    <message>
+        <source>guitar</source>
+        <translation>guitarra</translation>
+    </message>
+    <message>
+        <source>drum kit</source>
+        <translation>batería</translation>
+    </message>
+    <message>
+        <source>xylophone</source>
+        <translation>xilófono</translation>
+    </message>
+    <message>
+        <source>clarinet</source>
+        <translation>clarinete</translation>
+    </message>
+    <message>
+        <source>harp</source>
+        <translation>arpa</translation>
+    </message>
+    <message>
+        <source>cello</source>
+        <translation>violonchelo</translation>
+    </message>
+    <message>
+        <source>accordion</source>
+        <translation>acordeón</translation>
     </message>
 </context>
 <context>

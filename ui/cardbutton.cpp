@@ -17,16 +17,14 @@ CardButton::CardButton(int number, QWidget *parent)
     setObjectName(QStringLiteral("card%1").arg(number));
     setFocusPolicy(Qt::StrongFocus);
     placeOn(Boards::Full);
-    describe();
 }
 
 void CardButton::placeOn(const Board &board)
 {
     setGeometry(Layout::card(m_number, board));
-    setAccessibleName(tr("Card %1, row %2, column %3")
-                          .arg(m_number)
-                          .arg((m_number - 1) / board.columns + 1)
-                          .arg((m_number - 1) % board.columns + 1));
+    m_row = (m_number - 1) / board.columns + 1;
+    m_column = (m_number - 1) % board.columns + 1;
+    describe();
 }
 
 void CardButton::setMarked(bool marked)
@@ -47,8 +45,24 @@ void CardButton::setLocked(bool locked)
     update();
 }
 
+void CardButton::setSoundName(const QString &name)
+{
+    if (m_soundName == name)
+        return;
+    m_soundName = name;
+    describe();
+}
+
 void CardButton::describe()
 {
+    // Only a found card names its sound: anything a face-down card said would give it away.
+    const QString sound = m_locked ? m_soundName : QString();
+    const QString place = tr("Card %1, row %2, column %3").arg(m_number).arg(m_row).arg(m_column);
+    // Set only when it changes: each setting is an event on the accessibility bus.
+    if (const QString name = sound.isEmpty() ? place : tr("%1, %2").arg(place, sound); name != accessibleName())
+        setAccessibleName(name);
+    if (sound != toolTip())
+        setToolTip(sound);
     setAccessibleDescription(m_locked ? tr("found") : m_marked ? tr("picked") : tr("face down"));
 }
 

@@ -82,7 +82,7 @@ HelpWindow::HelpWindow(const Folders &folders, QWidget *parent)
     html += heading(tr("Boards and sounds"));
     html += paragraph(tr("Options / Opciones chooses the board, %1 pairs (%2 is the classic "
                          "board), and the sounds the cards play: the classic sounds, musical "
-                         "notes, or your own sounds (My sounds). Neither can change during a game.")
+                         "notes, instruments, or your own sounds (My sounds). Neither can change during a game.")
                           .arg(choices(boards))
                           .arg(Cards::Pairs));
     html += paragraph(tr("It also chooses where the sounds are heard: left to right, each card "

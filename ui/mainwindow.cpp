@@ -9,7 +9,7 @@
 #include "core/narrator.h"
 #include "core/recordsfile.h"
 #include "core/soundsets.h"
-#include "fonts.h"
+#include "captions.h"
 #include "helpwindow.h"
 #include "layout.h"
 #include "optionswindow.h"
@@ -79,7 +79,7 @@ MainWindow::MainWindow(Game &game, RecordsFile &records, SoundSets *soundSets, Q
     // Its labels lie under the opaque header, which hides them.
     m_announcer = new Announcer(this, QRect(Layout::Header.topLeft(), QSize(1, 1)));
     // Told by showGame, once a change is on screen.
-    m_narrator = new Narrator(m_game, this);
+    m_narrator = new Narrator(m_game, m_soundSets, this);
     connect(m_narrator, &Narrator::announce, m_announcer, &Announcer::say);
     // The message box follows the words; after the click that won has returned, not in the middle of it.
     connect(&m_game, &Game::recordNotSaved, this, &MainWindow::reportRecordNotSaved,
@@ -106,61 +106,59 @@ RecordsWindow *MainWindow::recordsWindow() const
 
 void MainWindow::buildControls()
 {
-    auto label = [this](const char *name, QRect rect, const QString &text, const QFont &font,
-                        const QColor &colour) {
+    auto label = [this](const char *name, QRect rect, const QString &text,
+                        const Captions::Caption &caption, const QColor &colour) {
         auto *l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
         l->setGeometry(rect);
-        l->setFont(font);
+        l->setFont(caption.font());
         setColour(l, QPalette::WindowText, colour);
         return l;
     };
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 
     // Labels lie lowest, right above the background.
-    auto *nameLabel = label("nameLabel", Layout::NameLabel, QStringLiteral("Name / Nombre:"),
-                            sansFont(12, true), Qt::black);
+    auto *nameLabel = label("nameLabel", Layout::NameLabel, Captions::NameLabel.text,
+                            Captions::NameLabel, Qt::black);
     nameLabel->setAlignment(Qt::AlignCenter);
 
-    m_startPrompt = label("startPrompt", Layout::StartPrompt,
-                          QStringLiteral("CLICK PLAY TO BEGIN / CLICK EN JUGAR Y EMPIEZA"),
-                          sansFont(12, true), highlightText);
+    m_startPrompt = label("startPrompt", Layout::StartPrompt, Captions::StartPrompt.text,
+                          Captions::StartPrompt, highlightText);
 
-    auto *header = label("headerLabel", Layout::Header, QStringLiteral("Zelbo !!\nzelbo.example.org"),
-                         sansFont(8.25, true), Qt::black);
+    auto *header = label("headerLabel", Layout::Header, Captions::Header.text, Captions::Header,
+                         Qt::black);
     header->setContentsMargins(4, 0, 0, 0);
     header->setAutoFillBackground(true);
     setColour(header, QPalette::Window, Colours::ButtonFace);
 
-    auto *notice = label("noticeLabel", Layout::Notice,
-                         tr("Free software, MIT License - zelbo.example.org"),
-                         sansFont(8.25, false), Colours::Notice);
+    auto *notice = label("noticeLabel", Layout::Notice, tr(Captions::Notice.text.data()),
+                         Captions::Notice, Colours::Notice);
     notice->setAutoFillBackground(true);
     setColour(notice, QPalette::Window, Colours::Window);
 
-    m_timeLabel = label("secondsLabel", Layout::TimeLabel, QString(), sansFont(13.5, true), highlightText);
+    m_timeLabel = label("secondsLabel", Layout::TimeLabel, QString(), Captions::Seconds, highlightText);
 
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_nameEdit->setGeometry(Layout::NameBox);
     m_nameEdit->setFrame(false);
     m_nameEdit->setMaxLength(Game::NameLength);
-    m_nameEdit->setFont(sansFont(12, true));
+    m_nameEdit->setFont(Captions::NameBox.font());
     m_nameEdit->setValidator(new NameValidator(m_nameEdit));
     m_nameEdit->setAccessibleName(nameLabel->text());
     setColour(m_nameEdit, QPalette::Base, Colours::NameBox);
     connect(m_nameEdit, &QLineEdit::textEdited, &m_game, &Game::setName);
 
-    auto button = [this](const char *name, const QRect &rect, const QString &text) {
-        auto *b = new QPushButton(text, this);
+    auto button = [this](const char *name, const QRect &rect, const Captions::Caption &caption) {
+        auto *b = new QPushButton(caption.text, this);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(rect);
-        b->setFont(sansFont(9, true));
+        b->setFont(caption.font());
         b->setAutoDefault(false);
         setColour(b, QPalette::Button, Colours::ButtonFace);
         return b;
     };
-    auto *recordsButton = button("recordsButton", Layout::Records, QStringLiteral("Records"));
+    auto *recordsButton = button("recordsButton", Layout::Records, Captions::Records);
     connect(recordsButton, &QPushButton::clicked, this, &MainWindow::toggleRecordsWindow);
 
     // A plain widget, not a QFrame: Qt reports a QFrame as a window of its own, and a screen
@@ -173,10 +171,10 @@ void MainWindow::buildControls()
     setColour(optionsFrame, QPalette::Window, palette().color(QPalette::Button));
     for (std::size_t i = 0; i < Game::Durations.size(); ++i) {
         const int seconds = Game::Durations[i];
-        auto *option = new QRadioButton(QStringLiteral("%1 Seconds").arg(seconds), optionsFrame);
+        auto *option = new QRadioButton(QString(Captions::DurationOption.text).arg(seconds), optionsFrame);
         option->setObjectName(QStringLiteral("durationOption%1").arg(seconds));
         option->setGeometry(Layout::option(int(i)).translated(-Layout::OptionsFrame.topLeft()));
-        option->setFont(sansFont(8.25, true));
+        option->setFont(Captions::DurationOption.font());
         option->setAutoFillBackground(true);
         setColour(option, QPalette::Window, Colours::ButtonFace);
         setColour(option, QPalette::WindowText, Colours::OptionText);
@@ -184,13 +182,12 @@ void MainWindow::buildControls()
         m_durationOptions[i] = option;
     }
 
-    m_playButton = button("playButton", Layout::Play, QStringLiteral("Play / Jugar"));
+    m_playButton = button("playButton", Layout::Play, Captions::Play);
     connect(m_playButton, &QPushButton::clicked, &m_game, &Game::startGame);
-    m_endButton = button("endButton", Layout::End, QStringLiteral("End / Fin"));
+    m_endButton = button("endButton", Layout::End, Captions::End);
     connect(m_endButton, &QPushButton::clicked, &m_game, &Game::giveUp);
-    auto *exitButton = button("exitButton", Layout::Exit, QStringLiteral("Exit / Salir"));
-    m_optionsButton = button("optionsButton", Layout::Options, QStringLiteral("Options / Opciones"));
-    m_optionsButton->setFont(sansFont(7.5, true)); // a lower button, in the room there is
+    auto *exitButton = button("exitButton", Layout::Exit, Captions::Exit);
+    m_optionsButton = button("optionsButton", Layout::Options, Captions::Options);
     connect(m_optionsButton, &QPushButton::clicked, this, [this] {
         OptionsWindow options(m_game, m_soundSets, *m_announcer, this);
         options.exec();
@@ -247,9 +244,12 @@ void MainWindow::showGame()
     if (m_game.board() != m_boardShown)
         showBoard();
     const bool running = m_game.isRunning();
+    const SoundSet sounds = SoundSets::chosenIn(m_soundSets);
     for (int n = 1; n <= Cards::Count; ++n) {
         CardButton *card = m_cards[std::size_t(n - 1)];
         const Game::CardState state = m_game.cardState(n);
+        const int sound = m_game.foundSound(n);
+        card->setSoundName(sound ? sounds.soundName(sound) : QString());
         card->setLocked(state == Game::CardState::Found);
         card->setMarked(state == Game::CardState::Picked);
     }

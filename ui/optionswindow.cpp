@@ -114,9 +114,9 @@ QWidget *OptionsWindow::buildSoundChoice(SoundSets &sets)
     box->setObjectName(QStringLiteral("soundChoice"));
     auto *boxLayout = new QVBoxLayout(box);
     auto *group = new QButtonGroup(box);
-    const std::array<QString, 3> captions{tr("Classic"), tr("Notes"), tr("My sounds")};
-    const std::array<QString, 3> names{QStringLiteral("classicSounds"), QStringLiteral("noteSounds"),
-                                       QStringLiteral("folderSounds")};
+    const std::array<QString, 4> captions{tr("Classic"), tr("Notes"), tr("Instruments"), tr("My sounds")};
+    const std::array<QString, 4> names{QStringLiteral("classicSounds"), QStringLiteral("noteSounds"),
+                                       QStringLiteral("instrumentSounds"), QStringLiteral("folderSounds")};
     for (std::size_t kind = 0; kind < m_setOptions.size(); ++kind) {
         auto *option = new QRadioButton(captions[kind], box);
         option->setObjectName(names[kind]);
@@ -158,7 +158,7 @@ QWidget *OptionsWindow::buildSoundChoice(SoundSets &sets)
     connect(m_listenButton, &QPushButton::clicked, this,
             [this] { m_preview->isPlaying() ? m_preview->stop() : m_preview->start(); });
     connect(m_preview, &SoundPreview::announced, this,
-            [this](int number) { m_announcer.say(tr("Sound %1").arg(number)); });
+            [this](int number) { m_announcer.say(m_sets->chosen().soundName(number)); });
     connect(m_preview, &SoundPreview::changed, this, &OptionsWindow::showSets);
     connect(&sets, &SoundSets::changed, this, &OptionsWindow::showSets);
 

@@ -43,7 +43,7 @@ private:
     SoundSets *m_sets = nullptr;
     Announcer &m_announcer;
     SoundPreview *m_preview = nullptr;
-    std::array<QRadioButton *, 3> m_setOptions{}; // by SoundSet::Kind
+    std::array<QRadioButton *, 4> m_setOptions{}; // by SoundSet::Kind
     QLabel *m_folderLabel = nullptr;
     QLabel *m_problems = nullptr;
     QPushButton *m_listenButton = nullptr;

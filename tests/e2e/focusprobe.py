@@ -5,9 +5,12 @@
 # SPDX-License-Identifier: MIT
 
 # Tells the screen-reader test what AT-SPI says has the keyboard focus in one application,
-# the way a screen reader learns it: from focus events, asked afresh for name and state.
-# Reads one command a line on stdin and answers one line on stdout:
-#   focus  ->  ROLE<TAB>NAME<TAB>DESCRIPTION   (or "none")
+# the way a screen reader learns it: from focus events, asked afresh for name and state; and
+# everything the application's accessibility tree tells, as a screen reader could read it.
+# Reads one command a line on stdin and answers on stdout:
+#   focus  ->  ROLE<TAB>NAME<TAB>DESCRIPTION   (or "none"), one line
+#   tree   ->  ROLE<TAB>NAME<TAB>DESCRIPTION<TAB>ATTRIBUTES, a line for each object of the
+#              application, then "end"; ATTRIBUTES as AT-SPI gives them, joined by ";"
 # Usage: focusprobe.py APPLICATION-NAME
 import sys
 
@@ -58,6 +61,30 @@ def describe(obj):
     return "\t".join([clean(obj.getRoleName()), clean(obj.name), clean(obj.description)])
 
 
+def tree_lines():
+    lines = []
+
+    def walk(obj, depth):
+        if obj is None or depth > 50:
+            return
+        # What the application tells now, not what this client kept of it: the client's
+        # copy missed the cards' changes.
+        obj.clearCache()
+        try:
+            attributes = ";".join(obj.getAttributes() or [])
+        except Exception:
+            attributes = ""
+        lines.append(describe(obj) + "\t" + attributes.replace("\t", " ").replace("\n", " "))
+        for child in obj:
+            walk(child, depth + 1)
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == app_name:
+            walk(app, 0)
+    return lines
+
+
 def on_command(source, condition):
     global focused
     line = sys.stdin.readline()
@@ -74,6 +101,15 @@ def on_command(source, condition):
             focused = None
             print("focusprobe: " + str(error), file=sys.stderr)
         print(answer, flush=True)
+    elif line.strip() == "tree":
+        try:
+            lines = tree_lines()
+        except Exception as error:
+            lines = []
+            print("focusprobe: " + str(error), file=sys.stderr)
+        for text in lines:
+            print(text)
+        print("end", flush=True)
     else:
         print("unknown command", flush=True)
     return True

@@ -36,14 +36,17 @@ GameFolder::GameFolder(Sounds sounds)
     QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     if (sounds == Sounds::Built) {
-        const QString notes = QString::fromLatin1(NotesFolder);
-        if (!QDir(path()).mkdir(notes))
-            return;
-        for (int n = 1; n <= 12; ++n) {
-            const QString name = QStringLiteral("%1.dat").arg(n, 2, 10, QLatin1Char('0'));
-            if (!QFile::copy(QStringLiteral(ZELBO_SOUND_DIR "/") + name, file(name))
-                || !QFile::copy(QStringLiteral(ZELBO_SOUND_DIR "/") + notes + u'/' + name, file(notes + u'/' + name)))
+        // The Classic set, and the others in their folders.
+        const QStringList sets{QString(), QString::fromLatin1(NotesFolder), QString::fromLatin1(InstrumentsFolder)};
+        for (const QString &set : sets) {
+            if (!set.isEmpty() && !QDir(path()).mkdir(set))
                 return;
+            for (int n = 1; n <= 12; ++n) {
+                const QString name = (set.isEmpty() ? QString() : set + u'/')
+                                     + QStringLiteral("%1.dat").arg(n, 2, 10, QLatin1Char('0'));
+                if (!QFile::copy(QStringLiteral(ZELBO_SOUND_DIR "/") + name, file(name)))
+                    return;
+            }
         }
     } else if (!writeShortSounds(path())) {
         return;

@@ -4,14 +4,18 @@
 
 // A game played as a blind player plays it, with a real screen reader listening: the
 // keyboard alone, the way found through what the accessibility bus says, the cards told
-// apart by ear. What the screen reader said is read back from its debug log.
+// apart by ear. What the screen reader said is read back from its debug log. And the whole
+// accessibility tree, read mid-game: no card not yet found tells its sound.
 // Run by a11y_session.sh, which gives it a D-Bus session and the accessibility bus.
 #include "e2e.h"
+
+#include "core/soundfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -137,6 +141,12 @@ struct Focus
     QString role, name, description;
 };
 
+// One object of the accessibility tree, as a screen reader could read it.
+struct Accessible
+{
+    QString role, name, description, attributes;
+};
+
 // What has the keyboard focus in the game, as the accessibility bus tells it
 // (focusprobe.py, run by Debian's own python3, which has pyatspi).
 class FocusProbe
@@ -192,6 +202,18 @@ public:
         return waitFor([&](const Focus &f) { return f.name == name; }, timeoutMs, last);
     }
 
+    // Every object of the game's tree.
+    QList<Accessible> tree()
+    {
+        m_process.write("tree\n");
+        QList<Accessible> objects;
+        for (QString line = readLine(20000); !line.isEmpty() && line != QLatin1String("end"); line = readLine(20000)) {
+            const QStringList parts = line.split(u'\t');
+            objects.append({parts.value(0), parts.value(1), parts.value(2), parts.value(3)});
+        }
+        return objects;
+    }
+
 private:
     QString readLine(int timeoutMs)
     {
@@ -220,12 +242,13 @@ void focusWindow(qulonglong window)
 struct Words
 {
     QStringList env;
-    QRegularExpression card; // a card's name: "Card 8, row 2, column 2"
+    QRegularExpression card; // a card's name: "Card 8, row 2, column 2", and its sound's once found
     QString faceDown, found;
     QString timeKey;      // the window's description: what F2 does
     QString started;      // a 120-second game
     QString picked;       // %1: the card
-    QString pair;         // %1: the pairs found, of 12
+    QString pair;         // %1: the sound's name, %2: the pairs found, of 12
+    QStringList classic;  // the names of the Classic set's sounds, 1 to 12
     QString timeAnswered; // in every answer to F2
     QRegularExpression timeLeft; // the answer to F2: the seconds and the pairs
     QString won;          // %1: the seconds, %2: the place
@@ -235,13 +258,15 @@ const Words &english()
 {
     static const Words words{
         {"LANG=C.UTF-8"},
-        QRegularExpression(QStringLiteral("^Card (\\d+), row \\d, column \\d$")),
+        QRegularExpression(QStringLiteral("^Card (\\d+), row \\d, column \\d(, [a-z ]+)?$")),
         QStringLiteral("face down"),
         QStringLiteral("found"),
         QStringLiteral("Press F2 at any time for the seconds left and the pairs found."),
         QStringLiteral("Game started: 120 seconds."),
         QStringLiteral("Card %1 picked."),
-        QStringLiteral("Pair found: %1 of 12."),
+        QStringLiteral("Pair found: %1, %2 of 12."),
+        {"bell", "bird", "plucked string", "drums", "singing voice", "flute trill", "jaw harp", "marimba", "laser",
+         "wood block", "organ", "fanfare"},
         QStringLiteral(" seconds left, "),
         QRegularExpression(QStringLiteral("(\\d+) seconds left, (\\d+) of 12 pairs found")),
         QStringLiteral("You won in %1 seconds, place %2 in the records."),
@@ -253,13 +278,15 @@ const Words &spanish()
 {
     static const Words words{
         {"LANG=es_ES.UTF-8", "LANGUAGE=es"},
-        QRegularExpression(QStringLiteral("^Carta (\\d+), fila \\d, columna \\d$")),
+        QRegularExpression(QStringLiteral("^Carta (\\d+), fila \\d, columna \\d(, [a-zá-ú ]+)?$")),
         QStringLiteral("boca abajo"),
         QStringLiteral("encontrada"),
         QStringLiteral("Pulsa F2 en cualquier momento para saber los segundos que quedan y las parejas encontradas."),
         QStringLiteral("Empieza la partida: 120 segundos."),
         QStringLiteral("Carta %1 elegida."),
-        QStringLiteral("Pareja encontrada: %1 de 12."),
+        QStringLiteral("Pareja encontrada: %1, %2 de 12."),
+        {"campana", "pájaro", "cuerda pulsada", "tambores", "voz que canta", "trino de flauta", "birimbao", "marimba",
+         "láser", "caja china", "órgano", "fanfarria"},
         QStringLiteral("Quedan "),
         QRegularExpression(QStringLiteral("Quedan (\\d+) segundos, (\\d+) de 12 parejas encontradas")),
         QStringLiteral("Has ganado en %1 segundos, puesto %2 en los récords."),
@@ -446,6 +473,8 @@ private slots:
         });
         // After each second pick the card under the focus tells its state.
         int pairs = 0;
+        QStringList pairNames; // as the pairs were found
+        std::array<bool, 24> foundBefore{};
         auto askTheTime = [&] {
             X::keys({"F2"});
             if (!m_reader.waitToSay(words.timeAnswered))
@@ -455,6 +484,12 @@ private slots:
             const int now = int(std::count(found.begin(), found.end(), true)) / 2;
             const bool pair = now > pairs;
             pairs = now;
+            for (std::size_t n = 0; n < found.size(); ++n)
+                if (found[n] && !foundBefore[n]) {
+                    pairNames << words.classic.value(ear.heard()[n] - 1);
+                    break;
+                }
+            foundBefore = found;
             Focus at;
             const QString want = pair ? words.found : words.faceDown;
             if (!probe.waitFor([&](const Focus &g) { return g.description == want; }, 10000, &at)) {
@@ -506,8 +541,14 @@ private slots:
             said << words.picked.arg(card);
         QVERIFY2(saidInOrder(spoken, said, &missing), qPrintable(missing));
         said.clear();
+        // The last pair, found by the last pick with no check after it, is the sound left over.
+        QStringList left = words.classic;
+        for (const QString &name : pairNames)
+            QVERIFY2(left.removeOne(name), qPrintable(name));
+        QCOMPARE(left.size(), 1);
+        pairNames << left;
         for (int n = 1; n <= 12; ++n)
-            said << words.pair.arg(n);
+            said << words.pair.arg(pairNames[n - 1]).arg(n);
         QVERIFY2(saidInOrder(spoken, said, &missing), qPrintable(missing));
 
         // The time key, three times: fewer seconds each time, and the pairs so far.
@@ -532,6 +573,85 @@ private slots:
                  qPrintable(missing));
         qInfo("%lld picks; %d utterances; last time key: %d s left", qlonglong(picks.size()),
               int(spoken.size()), seconds.last());
+    }
+
+    // The whole tree, read as the pairs are found, with the Instruments set, whose names are
+    // words a screen reader would say: no card not yet found names its sound or its number,
+    // and no other object names a sound whose pair is still to find. A found card names its
+    // own.
+    void noFaceDownCardGivesItsSoundAway()
+    {
+        const Words &words = english();
+        const QStringList instruments{"piano", "violin", "trumpet", "flute", "guitar", "drum kit",
+                                      "xylophone", "organ", "clarinet", "harp", "cello", "accordion"};
+        static const QRegularExpression faceDownName(QStringLiteral("^Card (\\d+), row \\d, column \\d$"));
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("zelbo"))));
+        QVERIFY(writeFile(config.filePath(QStringLiteral("zelbo/zelbo.conf")),
+                          "[General]\nseconds=120\nsounds=instruments\n"));
+        GameFolder folder;
+        QVERIFY(folder.isValid());
+        const QString audio = folder.file(QStringLiteral("out.raw"));
+        GameProcess game({.program = folder.program(), .audioFile = audio,
+                          .env = words.env + QStringList{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
+                                                         "XDG_CONFIG_HOME=" + config.path()}});
+        Ear ear(audio, soundsIn(folder.file(QString::fromLatin1(InstrumentsFolder))));
+        QVERIFY2(game.start(), qPrintable(game.lastError()));
+        FocusProbe probe;
+        QString error;
+        QVERIFY2(probe.start(&error), qPrintable(error));
+        game.clickAt(Layout::Play);
+        QVERIFY(game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 120; }, 3000));
+
+        PerfectEar player(ear, [&](int card) { game.clickCard(card); });
+        int reads = 0, pairs = 0;
+        QString fault;
+        player.setCheck([&](const std::array<bool, 24> &found) {
+            const int now = int(std::count(found.begin(), found.end(), true)) / 2;
+            const bool read = reads == 0 || (now > pairs && (now == 1 || now == 6 || now == 11));
+            pairs = now;
+            if (!read)
+                return true;
+            if (!showsFound(game, found)) {
+                fault = QStringLiteral("the screen does not show the pairs found");
+                return false;
+            }
+            ++reads;
+            QStringList toFind = instruments; // the sounds of the pairs still to find
+            for (std::size_t n = 0; n < found.size(); ++n)
+                if (found[n])
+                    toFind.removeAll(instruments.value(player.heard()[n] - 1));
+            int cards = 0;
+            const QList<Accessible> tree = probe.tree();
+            for (const Accessible &object : tree) {
+                for (const QString &text : {object.name, object.description, object.attributes})
+                    for (const QString &name : toFind)
+                        if (text.contains(name))
+                            fault += QStringLiteral("'%1' tells of the %2; ").arg(text, name);
+                const int card = cardNumber(words, object.name);
+                if (card == 0)
+                    continue;
+                ++cards;
+                const auto n = std::size_t(card - 1);
+                if (found[n]) {
+                    if (!object.name.endsWith(QStringLiteral(", ") + instruments.value(player.heard()[n] - 1))
+                        || object.description != words.found)
+                        fault += QStringLiteral("found card '%1' (%2); ").arg(object.name, object.description);
+                } else if (!faceDownName.match(object.name).hasMatch() || object.description != words.faceDown) {
+                    fault += QStringLiteral("card not found '%1' (%2); ").arg(object.name, object.description);
+                }
+            }
+            if (cards != Cards::Count)
+                fault += QStringLiteral("%1 cards in a tree of %2 objects; ").arg(cards).arg(tree.size());
+            qInfo("tree read at %d pairs: %lld objects", now, qlonglong(tree.size()));
+            return fault.isEmpty();
+        });
+        const bool won = player.playToWin();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(won, qPrintable(player.lastError()));
+        QVERIFY2(reads >= 3, qPrintable(QString::number(reads))); // the first check, and at 1, 6 and 11 pairs
+        QVERIFY(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
     }
 
     void cleanupTestCase() { m_reader.stop(); }

@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Sound sets on the real program: a game won by ear with the Notes set, and with a player's
-// own folder, each named in the settings file. The ear knows only the chosen set's sounds,
-// so any other sound (the Classic set's, the alert) stops the game.
+// Sound sets on the real program: a game won by ear with the Notes set, the Instruments set
+// and a player's own folder, each named in the settings file. The ear knows only the chosen
+// set's sounds, so any other sound (the Classic set's, the alert) stops the game.
 #include "e2e.h"
 
 #include "core/soundfiles.h"
@@ -24,21 +24,23 @@ class TestE2eSoundSets : public QObject
 private slots:
     void winByEarWithTheChosenSet_data()
     {
-        QTest::addColumn<bool>("playersFolder"); // false: Notes
-        QTest::newRow("Notes") << false;
-        QTest::newRow("a player's folder") << true;
+        QTest::addColumn<QString>("setting"); // "": a player's folder
+        QTest::addColumn<QString>("setFolder"); // below the game's own
+        QTest::newRow("Notes") << "notes" << QString::fromLatin1(NotesFolder);
+        QTest::newRow("Instruments") << "instruments" << QString::fromLatin1(InstrumentsFolder);
+        QTest::newRow("a player's folder") << QString() << QString();
     }
 
     void winByEarWithTheChosenSet()
     {
-        QFETCH(bool, playersFolder);
+        QFETCH(QString, setting);
+        QFETCH(QString, setFolder);
         QTemporaryDir config, own;
         QVERIFY(config.isValid() && own.isValid());
         GameFolder folder;
         QVERIFY(folder.isValid());
-        QString soundsFolder = folder.file(QString::fromLatin1(NotesFolder));
-        QString setting = QStringLiteral("notes");
-        if (playersFolder) {
+        QString soundsFolder = folder.file(setFolder);
+        if (setting.isEmpty()) {
             QVERIFY(writeShortSounds(own.path()));
             soundsFolder = own.path();
             setting = own.path();
