@@ -4,11 +4,8 @@
 
 #include "heard.h"
 
-#include "core/board.h"
 #include "core/cards.h"
-#include "core/placement.h"
 #include "core/soundfiles.h"
-#include "sound/panlaw.h"
 #include "sound/sdlcardsound.h"
 #include "tools/wav.h"
 
@@ -16,7 +13,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <set>
 #include <stdexcept>
 
 std::vector<CardSoundFile> loadCardSounds(const std::filesystem::path &folder)
@@ -40,21 +36,29 @@ Heard identify(const std::vector<std::int16_t> &out, std::size_t frame, const st
 {
     constexpr int channels = SdlCardSound::Channels;
     constexpr int tolerance = 2; // the device conversion may round by a step
-    // A card's sound is placed by its column: each channel is the file scaled by its gain.
-    // The built sets leave every sound room for the whole spread, so the law alone says it.
-    std::set<double> places;
-    for (const Board &board : Boards::All)
-        for (int column = 0; column < board.columns; ++column)
-            places.insert(SoundPlace::ofColumn(column, board.columns));
-    std::vector<PanLaw::Gains> placings;
-    placings.reserve(places.size());
-    for (const double place : places)
-        placings.push_back(PanLaw::gainsFor(place, -HUGE_VAL));
-    auto matches = [&](const CardSoundFile &s, const PanLaw::Gains &gains, std::size_t i) {
+    // A card's sound may be placed by its column: each channel is the file scaled by a gain
+    // of its own, which the law narrows for a sound with little room under its peak. So each
+    // channel's gain is read off the output's first frames, by least squares, then held to.
+    constexpr std::size_t GainFrames = 2048;
+    auto gainsOf = [&](const CardSoundFile &s) {
+        std::array<double, channels> gain{};
+        double power = 0;
+        for (std::size_t i = 0; i < std::min(GainFrames, s.frames.size()); ++i) {
+            const std::size_t at = frame - s.firstNonZero + i;
+            if ((at + 1) * channels > out.size())
+                break;
+            power += double(s.frames[i]) * s.frames[i];
+            for (int c = 0; c < channels; ++c)
+                gain[std::size_t(c)] += double(out[at * channels + std::size_t(c)]) * s.frames[i];
+        }
+        for (double &g : gain)
+            g = power > 0 ? g / power : 0;
+        return gain;
+    };
+    auto matches = [&](const CardSoundFile &s, const std::array<double, channels> &gain, std::size_t i) {
         const std::size_t at = frame - s.firstNonZero + i;
         if ((at + 1) * channels > out.size())
             return false;
-        const std::array<double, 2> gain{gains.left, gains.right};
         for (int c = 0; c < channels; ++c)
             if (std::abs(out[at * channels + std::size_t(c)] - std::lround(s.frames[i] * gain[std::size_t(c)])) > tolerance)
                 return false;
@@ -66,14 +70,13 @@ Heard identify(const std::vector<std::int16_t> &out, std::size_t frame, const st
     for (const CardSoundFile &s : sounds) {
         if (frame < s.firstNonZero)
             continue;
-        for (const PanLaw::Gains &gains : placings) {
-            std::size_t i = 0;
-            while (i < s.frames.size() && matches(s, gains, i))
-                ++i;
-            if (i > longest && i >= std::min<std::size_t>(s.frames.size(), 256)) {
-                longest = i;
-                best = {&s, i == s.frames.size()};
-            }
+        const auto gain = gainsOf(s);
+        std::size_t i = 0;
+        while (i < s.frames.size() && matches(s, gain, i))
+            ++i;
+        if (i > longest && i >= std::min<std::size_t>(s.frames.size(), 256)) {
+            longest = i;
+            best = {&s, i == s.frames.size()};
         }
     }
     return best;

@@ -53,6 +53,7 @@ Options parseOptions(int argc, char **argv)
         else if (a == "--server-recording") o.serverRecording = value();
         else if (a == "--server-buffer-frames") o.serverBufferFrames = bufferSizes(value());
         else if (a == "--server-control") o.serverControl = value();
+        else if (a == "--placement") o.placement = value();
         else throw std::runtime_error("unknown argument " + a);
     }
     if (o.rounds + o.sessions == 0)
@@ -62,6 +63,8 @@ Options parseOptions(int argc, char **argv)
     // The floor's last card opens its device, so the picks use the others.
     if (o.sessions < 0 || o.rounds < 0 || o.picks < 1 || o.picks > Cards::Count - 1 || o.idleSeconds <= 0)
         throw std::runtime_error("out-of-range option");
+    if (!o.placement.empty() && o.placement != "columns" && o.placement != "centre")
+        throw std::runtime_error("--placement is columns or centre");
     if (o.serverRecording.empty() && (!o.serverBufferFrames.empty() || !o.serverControl.empty()))
         throw std::runtime_error("--server-buffer-frames and --server-control need --server-recording "
                                  "(bench/run.sh --through-pipewire)");

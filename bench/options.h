@@ -24,10 +24,14 @@ struct Options
     // The recording of a second sink on that server, where a steady tone plays beside each
     // session through it, so a broken pick can be told from a server that broke everyone.
     std::string serverControl;
+    // Where the game places its cards' sounds, as its settings file says it: "columns" or
+    // "centre"; empty for the game's default.
+    std::string placement;
 };
 
 //   zelbo-bench --game PATH --floor PATH --probe PATH --sounds DIR [--rounds N]
 //               [--sessions N] [--idle-seconds S] [--picks N] [--raw] [--server-recording PATH]
 //               [--server-buffer-frames N[,N...]] [--server-control PATH]
+//               [--placement columns|centre]
 // Throws on anything it cannot take.
 Options parseOptions(int argc, char **argv);

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -217,6 +218,12 @@ Sampler::Sampler(Options options) : m_options(std::move(options)), m_sounds(load
     fs::create_directories(m_dir / "home");
     fs::create_directories(m_dir / "runtime");
     fs::permissions(m_dir / "runtime", fs::perms::owner_all);
+    if (!m_options.placement.empty()) {
+        // The game's settings file, in the home it is given.
+        const fs::path config = m_dir / "home" / ".config" / "zelbo";
+        fs::create_directories(config);
+        std::ofstream(config / "zelbo.conf") << "[General]\nplacement=" << m_options.placement << "\n";
+    }
 }
 
 Sampler::~Sampler()
