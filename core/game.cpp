@@ -17,6 +17,7 @@ Game::Game(CardSound &sound, RecordsFile &records, Uniform uniform, QObject *par
     , m_uniform(std::move(uniform))
 {
     m_cards.fill(CardState::FaceDown);
+    seatPlayers();
 }
 
 Game::CardState Game::cardState(int card) const
@@ -39,10 +40,79 @@ bool Game::isValidName(const QString &name)
     return !name.isEmpty() && name.size() <= NameLength && std::ranges::all_of(name, isNameCharacter);
 }
 
+QString Game::cleanName(const QString &name)
+{
+    QString clean;
+    for (const QChar c : name) {
+        if (isNameCharacter(c))
+            clean += c;
+    }
+    return clean.left(NameLength);
+}
+
 void Game::setName(const QString &name)
 {
-    if (m_nameEditable)
-        m_name = name.left(NameLength);
+    if (!m_nameEditable)
+        return;
+    m_name = name.left(NameLength);
+}
+
+void Game::setPlayers(const QStringList &otherPlayers, ComputerLevel computer)
+{
+    if (isRunning())
+        return;
+    QStringList names;
+    for (const QString &name : otherPlayers) {
+        if (const QString clean = cleanName(name); !clean.isEmpty())
+            names << clean;
+    }
+    const int seats = 1 + int(names.size()) + (computer == ComputerLevel::Off ? 0 : 1);
+    if (seats > MaxSeats) {
+        names.clear();
+        computer = ComputerLevel::Off;
+    }
+    m_otherPlayers = names;
+    m_computerLevel = computer;
+    m_computer = ComputerPlayer(ComputerPlayer::memoryOf(computer));
+    seatPlayers();
+    emit changed();
+}
+
+bool Game::isGameOfTurns() const
+{
+    return isRunning() ? m_seats.size() > 1 : !m_otherPlayers.isEmpty() || m_computerLevel != ComputerLevel::Off;
+}
+
+void Game::seatPlayers()
+{
+    m_seats = {Seat{m_name.isEmpty() ? QString(DefaultName) : m_name}};
+    for (const QString &name : std::as_const(m_otherPlayers))
+        m_seats.push_back(Seat{name});
+    if (m_computerLevel != ComputerLevel::Off)
+        m_seats.push_back(Seat{QString(), true});
+    m_currentSeat = 0;
+}
+
+QString Game::seatName(int seat) const
+{
+    const Seat &s = m_seats.at(std::size_t(seat));
+    return s.isComputer ? tr("Computer") : s.name;
+}
+
+bool Game::isComputersTurn() const
+{
+    return isRunning() && m_seats.at(std::size_t(m_currentSeat)).isComputer;
+}
+
+std::vector<int> Game::leaders() const
+{
+    const int most = std::ranges::max(m_seats, {}, &Seat::pairs).pairs;
+    std::vector<int> seats;
+    for (std::size_t i = 0; i < m_seats.size(); ++i) {
+        if (m_seats[i].pairs == most)
+            seats.push_back(int(i));
+    }
+    return seats;
 }
 
 void Game::setDuration(int seconds)
@@ -74,7 +144,10 @@ void Game::startGame()
         m_name = DefaultName;
     m_nameEditable = false;
     m_ending = Ending::None;
-    m_timed = m_duration != NoLimit;
+    seatPlayers();
+    m_computer.forgetAll();
+    // Families take turns at a child's pace: no clock runs down.
+    m_timed = m_duration != NoLimit && m_seats.size() == 1;
     m_secondsLeft = m_duration;
     m_secondsPlayed = 0;
     m_picks = 0;
@@ -93,6 +166,24 @@ void Game::startGame()
 
 void Game::pickCard(int card)
 {
+    if (!isComputersTurn())
+        pick(card);
+}
+
+void Game::pickForComputer()
+{
+    if (!isComputersTurn())
+        return;
+    std::vector<int> faceDown;
+    for (int card = 1; card <= m_board.cards(); ++card) {
+        if (cardState(card) != CardState::Found)
+            faceDown.push_back(card);
+    }
+    pick(m_computer.choosePick(faceDown, m_phase == Phase::SecondPick ? m_firstCard : 0, m_uniform));
+}
+
+void Game::pick(int card)
+{
     if (!isRunning() || card < 1 || card > m_board.cards())
         return;
     CardState &state = m_cards[std::size_t(card - 1)];
@@ -106,7 +197,9 @@ void Game::pickCard(int card)
     emit changed();
     emit picked(card);
     m_sound.play(value, m_placement == Placement::Columns ? SoundPlace::ofCard(m_board, card) : SoundPlace::Centre);
+    m_computer.heard(card, value);
     if (first) {
+        m_firstCard = card;
         m_firstValue = value;
         m_phase = Phase::SecondPick;
     } else {
@@ -122,6 +215,8 @@ void Game::judgePair(int card, int value)
         m_cards[std::size_t(card - 1)] = CardState::Found;
         std::ranges::replace(m_cards, CardState::Picked, CardState::Found);
         m_lastPairSound = Cards::soundNumber(value);
+        m_computer.pairFound(card, m_firstCard);
+        ++m_seats[std::size_t(m_currentSeat)].pairs; // and the seat plays again
         if (++m_pairsFound == m_board.pairs) {
             endGame(Ending::Won);
             if (m_timed) {
@@ -132,6 +227,8 @@ void Game::judgePair(int card, int value)
             }
             return;
         }
+    } else {
+        m_currentSeat = (m_currentSeat + 1) % int(m_seats.size());
     }
     std::ranges::replace(m_cards, CardState::Picked, CardState::FaceDown);
 }

@@ -6,19 +6,23 @@
 
 #include "board.h"
 #include "cards.h"
+#include "computerplayer.h"
 #include "deal.h"
 #include "placement.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <vector>
 
 class CardSound;
 class RecordsFile;
 
-// One game of pairs against the clock or with no limit, and the ranking of a win. It knows
-// nothing of windows: the window shows what these values say and forwards the player's input.
+// One game of pairs, alone against the clock or with no limit, or taking turns, and the ranking
+// of a win. It knows nothing of windows: the window shows what these values say and forwards
+// the players' input.
 class Game : public QObject
 {
     Q_OBJECT
@@ -47,6 +51,16 @@ public:
     static bool isValidName(const QString &name);
     // The name of a player who typed none.
     static constexpr QLatin1String DefaultName{"Anonimo"};
+    // A name as the name box takes it: control characters dropped, cut at NameLength.
+    static QString cleanName(const QString &name);
+
+    // Who plays in turn: the players, the first being name(), then the computer if it plays.
+    static constexpr int MaxSeats = 4;
+    struct Seat {
+        QString name;
+        bool isComputer = false;
+        int pairs = 0;
+    };
 
     // `records`: the whole deck's records file; a smaller board's lie beside it.
     Game(CardSound &sound, RecordsFile &records, Uniform uniform, QObject *parent = nullptr);
@@ -85,6 +99,26 @@ public:
     // game is the same player's.
     bool isNameEditable() const { return m_nameEditable; }
 
+    // The players after the first and the computer's level: a game of turns when they make two
+    // seats or more. Names are cleaned, empty ones dropped; more than MaxSeats seats in all
+    // make the solo game. Ignored while a game runs.
+    void setPlayers(const QStringList &otherPlayers, ComputerLevel computer);
+    const QStringList &otherPlayers() const { return m_otherPlayers; }
+    ComputerLevel computerLevel() const { return m_computerLevel; }
+    // Whether the game running, or the next one if none runs, is played in turns. Such a game
+    // has no clock: it counts the seconds played, and its end enters no records.
+    bool isGameOfTurns() const;
+    // The seats of the game running or the last one, with their pairs; before the first
+    // game, the seats chosen.
+    const std::vector<Seat> &seats() const { return m_seats; }
+    // The seat whose turn it is (an index into seats()).
+    int currentSeat() const { return m_currentSeat; }
+    // The seat's name as it is shown and said: the computer's in the player's language.
+    QString seatName(int seat) const;
+    bool isComputersTurn() const;
+    // The seats with the most pairs: one is the winner, more are a tie.
+    std::vector<int> leaders() const;
+
     void setName(const QString &name);
     // One of Durations or NoLimit; ignored while a game runs.
     void setDuration(int seconds);
@@ -94,7 +128,10 @@ public:
     void setPlacement(Placement placement);
 
     void startGame();
-    void pickCard(int card); // card 1..board().cards()
+    // A player's pick of card 1..board().cards(); refused while the computer plays.
+    void pickCard(int card);
+    // The computer's next pick, from what it remembers; only on its turn.
+    void pickForComputer();
     void giveUp();
     // One second of the clock.
     void tick();
@@ -112,7 +149,9 @@ signals:
     void recordNotSaved(Game::RecordFault fault, const QString &reason);
 
 private:
+    void pick(int card);
     void judgePair(int card, int value);
+    void seatPlayers();
     void endGame(Ending ending);
     void rankWin();
 
@@ -126,7 +165,8 @@ private:
     Placement m_placement = Placement::Columns;
     std::vector<int> m_deal; // m_deal[0] is card 1's value
     std::array<CardState, Cards::Count> m_cards{};
-    int m_firstValue = 0; // of the pending first pick
+    int m_firstCard = 0; // the pending first pick
+    int m_firstValue = 0;
     int m_pairsFound = 0;
     int m_lastPairSound = 0;
     int m_duration = DefaultDuration;
@@ -139,4 +179,9 @@ private:
     int m_winPlace = 0;
     QString m_name{DefaultName};
     bool m_nameEditable = true;
+    QStringList m_otherPlayers;
+    ComputerLevel m_computerLevel = ComputerLevel::Off;
+    std::vector<Seat> m_seats;
+    int m_currentSeat = 0;
+    ComputerPlayer m_computer;
 };
