@@ -26,9 +26,9 @@ public:
     {
         switch (level) {
         case ComputerLevel::Easy:
-            return 2;
+            return 1;
         case ComputerLevel::Medium:
-            return 5;
+            return 4;
         case ComputerLevel::Hard:
         case ComputerLevel::Off:
             break;

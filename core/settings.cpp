@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -23,6 +24,11 @@ constexpr QLatin1String SoundsKey("sounds");
 constexpr QLatin1String PlacementKey("placement");
 constexpr QLatin1String ColumnsValue("columns");
 constexpr QLatin1String CentreValue("centre");
+constexpr QLatin1String PlayersKey("players");
+constexpr QLatin1String ComputerKey("computer");
+// By ComputerLevel.
+constexpr std::array<QLatin1String, 4> ComputerValues{QLatin1String("off"), QLatin1String("easy"),
+                                                      QLatin1String("medium"), QLatin1String("hard")};
 
 } // namespace
 
@@ -57,6 +63,13 @@ void SettingsFile::restore(Game &game) const
         game.setPlacement(Placement::Columns);
     else if (placement == CentreValue)
         game.setPlacement(Placement::Centre);
+    // The first player is `name`; an unknown level, like too many seats, is the solo game.
+    const QStringList players = settings.value(PlayersKey).toStringList();
+    const auto level = std::ranges::find(ComputerValues, settings.value(ComputerKey, ComputerValues[0]).toString());
+    if (level != ComputerValues.end())
+        game.setPlayers(players.mid(1), ComputerLevel(level - ComputerValues.begin()));
+    else
+        game.setPlayers({}, ComputerLevel::Off);
 }
 
 bool SettingsFile::save(const Game &game) const
@@ -66,6 +79,8 @@ bool SettingsFile::save(const Game &game) const
     settings.setValue(SecondsKey, game.duration());
     settings.setValue(PairsKey, game.board().pairs);
     settings.setValue(PlacementKey, game.placement() == Placement::Centre ? CentreValue : ColumnsValue);
+    settings.setValue(PlayersKey, QStringList{game.name()} + game.otherPlayers());
+    settings.setValue(ComputerKey, ComputerValues[std::size_t(game.computerLevel())]);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -10,7 +10,8 @@ class Game;
 class SoundSets;
 
 // The settings file, an INI file under the keys `name`, `seconds` (0: no limit), `pairs`,
-// `placement` (`columns` or `centre`) and `sounds`.
+// `placement` (`columns` or `centre`), `sounds`, and for a game of turns `players` (the names in
+// turn order, the first being `name`) and `computer` (`off`, `easy`, `medium` or `hard`).
 // Each call opens, reads or writes, and closes.
 class SettingsFile
 {

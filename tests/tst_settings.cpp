@@ -121,6 +121,67 @@ private slots:
         QCOMPARE(int(next.game.placement()), placement);
     }
 
+    void restorePlayers_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("others"); // the players after `name`
+        QTest::addColumn<int>("computer");
+
+        const int off = int(ComputerLevel::Off);
+        QTest::newRow("none: alone") << QByteArray("name=Ana\n") << QStringList() << off;
+        QTest::newRow("one name: alone") << QByteArray("players=Ana\n") << QStringList() << off;
+        QTest::newRow("two players") << QByteArray("name=Ana\nplayers=Ana, Luis\n") << QStringList{"Luis"} << off;
+        QTest::newRow("four players") << QByteArray("players=A, B, C, D\ncomputer=off\n")
+                                      << QStringList{"B", "C", "D"} << off;
+        QTest::newRow("against the computer") << QByteArray("players=Ana\ncomputer=easy\n") << QStringList()
+                                              << int(ComputerLevel::Easy);
+        QTest::newRow("three players and the computer")
+            << QByteArray("players=A, B, C\ncomputer=hard\n") << QStringList{"B", "C"} << int(ComputerLevel::Hard);
+        QTest::newRow("a long name is cut") << QByteArray("players=Ana, Maximiliano\ncomputer=medium\n")
+                                            << QStringList{"Maximili"} << int(ComputerLevel::Medium);
+        QTest::newRow("an empty name is left out") << QByteArray("players=Ana, , Luis\n") << QStringList{"Luis"} << off;
+        QTest::newRow("control characters are dropped") << QByteArray("players=Ana, \"Lu\\tis\"\n")
+                                                        << QStringList{"Luis"} << off;
+        QTest::newRow("five seats: alone") << QByteArray("players=A, B, C, D\ncomputer=easy\n") << QStringList() << off;
+        QTest::newRow("five players: alone") << QByteArray("players=A, B, C, D, E\n") << QStringList() << off;
+        QTest::newRow("an unknown level: alone") << QByteArray("players=Ana, Luis\ncomputer=expert\n")
+                                                 << QStringList() << off;
+        QTest::newRow("a capital: alone") << QByteArray("players=Ana, Luis\ncomputer=Easy\n") << QStringList() << off;
+    }
+
+    void restorePlayers()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, others);
+        QFETCH(int, computer);
+        Fixture f;
+        f.game.setPlayers({QStringLiteral("Old")}, ComputerLevel::Medium); // replaced by the file's
+        QVERIFY(TestSupport::writeFile(f.settings.path(), bytes));
+        f.settings.restore(f.game);
+        QCOMPARE(f.game.otherPlayers(), others);
+        QCOMPARE(int(f.game.computerLevel()), computer);
+        QCOMPARE(f.game.isGameOfTurns(), !others.isEmpty() || computer != int(ComputerLevel::Off));
+    }
+
+    void playersComeBackInTurnOrder()
+    {
+        Fixture f;
+        f.game.setName(QStringLiteral("Zoë"));
+        f.game.setPlayers({QStringLiteral("Luis"), QStringLiteral("Ana, Bo")}, ComputerLevel::Hard);
+        QVERIFY(f.settings.save(f.game));
+
+        Fixture next;
+        QVERIFY(QFile::copy(f.settings.path(), next.settings.path()));
+        next.settings.restore(next.game);
+        QCOMPARE(next.game.name(), QStringLiteral("Zoë"));
+        QCOMPARE(next.game.otherPlayers(), (QStringList{"Luis", "Ana, Bo"}));
+        QCOMPARE(next.game.computerLevel(), ComputerLevel::Hard);
+        QStringList seats;
+        for (int i = 0; i < int(next.game.seats().size()); ++i)
+            seats << next.game.seatName(i);
+        QCOMPARE(seats, (QStringList{"Zoë", "Luis", "Ana, Bo", next.game.tr("Computer")}));
+    }
+
     void whatAGameSavesComesBack()
     {
         QFETCH(int, seconds);
