@@ -201,7 +201,7 @@ private slots:
         for (int g = 0; g < Games; ++g) {
             Table table(pairs, ComputerLevel::Off, Remembers, unsigned(g + 1));
             table.playOut();
-            turns += table.game.picks() / 2;
+            turns += table.game.picks() / 2.0;
         }
         const double mean = turns / Games;
         const double expected = (3 - 2 * std::numbers::ln2) * pairs + 7.0 / 8.0 - 2 * std::numbers::ln2;
