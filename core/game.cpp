@@ -74,7 +74,8 @@ void Game::setPlayers(const QStringList &otherPlayers, ComputerLevel computer)
     m_otherPlayers = names;
     m_computerLevel = computer;
     m_computer = ComputerPlayer(ComputerPlayer::memoryOf(computer));
-    seatPlayers();
+    if (m_ending == Ending::None) // the last game's seats and pairs stay shown until the next
+        seatPlayers();
     emit changed();
 }
 

@@ -109,7 +109,7 @@ public:
     // has no clock: it counts the seconds played, and its end enters no records.
     bool isGameOfTurns() const;
     // The seats of the game running or the last one, with their pairs; before the first
-    // game, the seats chosen.
+    // game, the seats chosen. The next game seats the players chosen then.
     const std::vector<Seat> &seats() const { return m_seats; }
     // The seat whose turn it is (an index into seats()).
     int currentSeat() const { return m_currentSeat; }

@@ -30,21 +30,41 @@ void Narrator::tellChanges()
         m_pickToTell = 0;
     }
     const bool running = m_game.isRunning();
+    // The seats of the game running, or of the one that has just ended.
+    const bool turns = m_game.seats().size() > 1 && (running || m_toldRunning);
     if (running && !m_toldRunning) {
         m_recordNotSaved = false;
-        news << (m_game.isTimed() ? tr("Game started: %1 seconds.").arg(m_game.duration())
-                                  : tr("Game started, with no time limit."));
+        if (turns) {
+            QStringList names;
+            for (int seat = 0; seat < int(m_game.seats().size()); ++seat)
+                names << m_game.seatName(seat);
+            news << tr("Game started, in turns: %1.").arg(names.join(QLatin1String(", "))) << turn();
+        } else {
+            news << (m_game.isTimed() ? tr("Game started: %1 seconds.").arg(m_game.duration())
+                                      : tr("Game started, with no time limit."));
+        }
     }
     if (m_game.pairsFound() > m_toldPairs) {
-        news << tr("Pair found: %1, %2 of %3.")
-                    .arg(SoundSets::chosenIn(m_sets).soundName(m_game.lastPairSound()),
-                         QString::number(m_game.pairsFound()), QString::number(m_game.board().pairs));
+        const QString sound = SoundSets::chosenIn(m_sets).soundName(m_game.lastPairSound());
+        if (!turns) {
+            news << tr("Pair found: %1, %2 of %3.")
+                        .arg(sound, QString::number(m_game.pairsFound()), QString::number(m_game.board().pairs));
+        } else {
+            // The pair is the seat's that was playing: a pair keeps the turn.
+            news << tr("%1 found a pair: %2.").arg(m_game.seatName(m_game.currentSeat()), sound);
+            if (running) // the end gives the score
+                news << score(m_game);
+        }
     }
+    if (turns && running && m_toldRunning && m_game.currentSeat() != m_toldSeat)
+        news << turn();
     const int left = m_game.secondsLeft();
     if (running && left != m_toldSecondsLeft && (left == 30 || left == 10))
         news << tr("%1 seconds left.").arg(left);
     if (!running && m_toldRunning) {
-        if (!m_game.isTimed()) {
+        if (turns) {
+            news << outcome(m_game) << score(m_game);
+        } else if (!m_game.isTimed()) {
             news << endWithNoLimit();
         } else if (m_game.ending() == Game::Ending::Won) {
             const QString time = tr("You won in %1 seconds").arg(m_game.winSeconds());
@@ -63,6 +83,7 @@ void Narrator::tellChanges()
     m_toldRunning = running;
     m_toldPairs = m_game.pairsFound();
     m_toldSecondsLeft = left;
+    m_toldSeat = m_game.currentSeat();
     if (!news.isEmpty())
         emit announce(news.join(u' '));
 }
@@ -71,6 +92,10 @@ void Narrator::tellTimeLeft()
 {
     if (!m_game.isRunning()) {
         emit announce(tr("No game running."));
+        return;
+    }
+    if (m_game.seats().size() > 1) {
+        emit announce(QStringList{turn(), score(m_game), tr("%1 seconds played.").arg(m_game.secondsPlayed())}.join(u' '));
         return;
     }
     if (!m_game.isTimed()) {
@@ -97,4 +122,32 @@ QString Narrator::endWithNoLimit() const
         .arg(m_game.pairsFound())
         .arg(m_game.board().pairs)
         .arg(picks);
+}
+
+QString Narrator::score(const Game &game)
+{
+    QStringList seats;
+    for (int seat = 0; seat < int(game.seats().size()); ++seat)
+        seats << QStringLiteral("%1 %2").arg(game.seatName(seat)).arg(game.seats()[std::size_t(seat)].pairs);
+    return tr("Score: %1.").arg(seats.join(QLatin1String(", ")));
+}
+
+QString Narrator::turn() const
+{
+    return tr("%1's turn.").arg(m_game.seatName(m_game.currentSeat()));
+}
+
+QString Narrator::outcome(const Game &game)
+{
+    if (game.ending() != Game::Ending::Won)
+        return tr("Game ended.");
+    const std::vector<int> leaders = game.leaders();
+    if (leaders.size() == 1)
+        return tr("%1 wins!").arg(game.seatName(leaders.front()));
+    QString names = game.seatName(leaders.front());
+    for (std::size_t i = 1; i < leaders.size(); ++i) {
+        const QString next = game.seatName(leaders[i]);
+        names = i + 1 < leaders.size() ? QStringLiteral("%1, %2").arg(names, next) : tr("%1 and %2").arg(names, next);
+    }
+    return tr("A tie between %1.").arg(names);
 }

@@ -27,6 +27,11 @@ public:
     // The seconds left (with no limit: played) and the pairs found, or that no game runs.
     void tellTimeLeft();
 
+    // Of a game of turns, running or ended: every seat's pairs, in the order they play.
+    static QString score(const Game &game);
+    // How a game of turns ended: who won, a tie, or given up.
+    static QString outcome(const Game &game);
+
 signals:
     // Everything new since the last words, as one message: a second one said at once would
     // be read in place of the first.
@@ -35,6 +40,7 @@ signals:
 private:
     // The end of a game with no clock: its time played and its picks.
     QString endWithNoLimit() const;
+    QString turn() const;
 
     const Game &m_game;
     const SoundSets *m_sets;
@@ -42,6 +48,7 @@ private:
     bool m_toldRunning = false;
     int m_toldPairs = 0;
     int m_toldSecondsLeft = 0;
+    int m_toldSeat = 0;
     bool m_recordNotSaved = false; // the last win's
     int m_pickToTell = 0;          // a card picked, to be said after its sound
 };

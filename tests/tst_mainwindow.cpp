@@ -11,6 +11,7 @@
 #include "ui/layout.h"
 #include "ui/mainwindow.h"
 #include "ui/recordswindow.h"
+#include "core/computerturns.h"
 #include "core/recordsfile.h"
 #include "core/settings.h"
 #include "core/soundsets.h"
@@ -29,6 +30,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -834,6 +837,234 @@ private slots:
             }
         }
         QCOMPARE(notifications, 1);
+    }
+
+    // A game of turns has no clock: the durations are greyed, and say why.
+    void theDurationsAreGreyedInAGameOfTurns_data()
+    {
+        QTest::addColumn<QStringList>("others");
+        QTest::addColumn<int>("computer"); // ComputerLevel
+        QTest::addColumn<bool>("turns");
+        QTest::newRow("alone") << QStringList{} << int(ComputerLevel::Off) << false;
+        QTest::newRow("two players") << QStringList{"Luis"} << int(ComputerLevel::Off) << true;
+        QTest::newRow("against the computer") << QStringList{} << int(ComputerLevel::Hard) << true;
+        QTest::newRow("four seats") << QStringList{"Luis", "Bea"} << int(ComputerLevel::Easy) << true;
+    }
+
+    void theDurationsAreGreyedInAGameOfTurns()
+    {
+        QFETCH(QStringList, others);
+        QFETCH(int, computer);
+        QFETCH(bool, turns);
+        Fixture f;
+        f.game.setPlayers(others, ComputerLevel(computer));
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        const QString why = turns ? QStringLiteral("Players taking turns play with no clock.") : QString();
+        for (const int seconds : Game::Durations) {
+            auto *option = f.child<QRadioButton>(QStringLiteral("durationOption%1").arg(seconds));
+            QCOMPARE(option->isEnabled(), !turns);
+            QCOMPARE(option->toolTip(), why);
+        }
+        for (int i = 1; i <= Game::MaxSeats; ++i)
+            QCOMPARE(f.child<QLabel>(QStringLiteral("seatLabel%1").arg(i))->isVisible(), turns && i <= int(others.size()) + 1 + (computer ? 1 : 0));
+    }
+
+    // The seats and their pairs show in the bar's row, the one playing marked by a sign and by
+    // type, and said to a screen reader; they stay after the end, with the winner above.
+    void theSeatsShowTheirPairsAndWhoPlays()
+    {
+        Fixture f;
+        f.game.setName(QStringLiteral("Ana"));
+        f.game.setPlayers({QStringLiteral("Luis")}, ComputerLevel::Off);
+        f.game.setPairs(3); // cards n and n + 3 are a pair
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.click("playButton");
+        f.game.tick();
+        QCOMPARE(f.barEnd(387), 0); // no clock, so no bar under the seats
+        QCOMPARE(f.child<QLabel>("secondsLabel")->text(), QStringLiteral("1"));
+        auto seat = [&](int i) { return f.child<QLabel>(QStringLiteral("seatLabel%1").arg(i)); };
+        // Text, whether it is marked as playing, and what a screen reader hears.
+        auto shows = [&](int i, const QString &text, bool playing, const QString &said) {
+            QCOMPARE(seat(i)->text(), text);
+            QCOMPARE(seat(i)->font().underline(), playing);
+            QCOMPARE(seat(i)->font().bold(), playing);
+            QCOMPARE(QAccessible::queryAccessibleInterface(seat(i))->text(QAccessible::Name), said);
+        };
+        shows(1, QStringLiteral("\u25B6 Ana 0"), true, QStringLiteral("Ana, pairs: 0, playing now"));
+        shows(2, QStringLiteral("Luis 0"), false, QStringLiteral("Luis, pairs: 0"));
+        QVERIFY(!seat(3)->isVisible());
+        // In the free room of the bar's row: clear of the notice, the time and the cards.
+        for (int i = 1; i <= 2; ++i) {
+            QVERIFY(seat(i)->isVisible());
+            QVERIFY(QRect(QPoint(0, 0), Layout::Client).contains(seat(i)->geometry()));
+            QVERIFY(!seat(i)->geometry().intersects(f.child<QLabel>("noticeLabel")->geometry()));
+            QVERIFY(!seat(i)->geometry().intersects(f.child<QLabel>("secondsLabel")->geometry()));
+            QVERIFY(!seat(i)->geometry().intersects(f.card(24)->geometry()));
+        }
+
+        for (const int n : {1, 4, 2, 3}) // Ana finds a pair, then misses
+            QTest::mouseClick(f.card(n), Qt::LeftButton);
+        shows(1, QStringLiteral("Ana 1"), false, QStringLiteral("Ana, pairs: 1"));
+        shows(2, QStringLiteral("\u25B6 Luis 0"), true, QStringLiteral("Luis, pairs: 0, playing now"));
+
+        for (const int n : {2, 5, 3, 6}) // Luis finds the last two
+            QTest::mouseClick(f.card(n), Qt::LeftButton);
+        auto *summary = f.child<QLabel>("endSummary");
+        QVERIFY(summary->isVisible());
+        QCOMPARE(summary->text(), QStringLiteral("Luis wins!\nScore: Ana 1, Luis 2."));
+        shows(1, QStringLiteral("Ana 1"), false, QStringLiteral("Ana, pairs: 1"));
+        shows(2, QStringLiteral("Luis 2"), false, QStringLiteral("Luis, pairs: 2"));
+        QVERIFY(!QFile::exists(f.records.forBoard(3).path()));
+        f.click("playButton");
+        QVERIFY(!summary->isVisible());
+        shows(1, QStringLiteral("\u25B6 Ana 0"), true, QStringLiteral("Ana, pairs: 0, playing now"));
+    }
+
+    // The end names the winner, those who tie, or that it was ended, with every seat's pairs.
+    void theEndOfAGameOfTurns_data()
+    {
+        QTest::addColumn<QList<int>>("picks"); // on 6 pairs, cards n and n + 6
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("a winner") << QList<int>{1, 7, 2, 3, 2, 8, 3, 9, 4, 10, 5, 11, 6, 12}
+                                  << "Luis wins!\nScore: Ana 1, Luis 5, Bea 0.";
+        QTest::newRow("a tie") << QList<int>{1, 7, 2, 8, 3, 4, 3, 9, 4, 10, 5, 6, 5, 11, 6, 12}
+                               << "A tie between Ana, Luis and Bea.\nScore: Ana 2, Luis 2, Bea 2.";
+        QTest::newRow("ended before the last pair") << QList<int>{1, 7, 2, 3, -1}
+                                                    << "Game ended.\nScore: Ana 1, Luis 0, Bea 0.";
+    }
+
+    void theEndOfAGameOfTurns()
+    {
+        QFETCH(QList<int>, picks); // -1: End
+        QFETCH(QString, summary);
+        Fixture f;
+        f.game.setName(QStringLiteral("Ana"));
+        f.game.setPlayers({QStringLiteral("Luis"), QStringLiteral("Bea")}, ComputerLevel::Off);
+        f.game.setPairs(6);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.click("playButton");
+        for (const int n : picks) {
+            if (n < 0)
+                f.click("endButton");
+            else
+                QTest::mouseClick(f.card(n), Qt::LeftButton);
+        }
+        QVERIFY(!f.game.isRunning());
+        QVERIFY(f.child<QLabel>("endSummary")->isVisible());
+        QCOMPARE(f.child<QLabel>("endSummary")->text(), summary);
+    }
+
+    // While the computer plays, clicks and keys on the cards do nothing, not even later: a
+    // click held back by its last sound arrives right after it, and is dropped too.
+    void theCardsTakeNothingWhileTheComputerPlays()
+    {
+        Fixture f;
+        f.game.setPlayers({}, ComputerLevel::Easy);
+        f.window.show();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.click("playButton");
+        QTest::mouseClick(f.card(1), Qt::LeftButton);
+        QTest::mouseClick(f.card(2), Qt::LeftButton); // a miss: the computer's turn
+        QVERIFY(f.game.isComputersTurn());
+        auto *turns = f.window.findChild<ComputerTurns *>();
+        QVERIFY(turns);
+        auto triesEveryWay = [&](int n) {
+            QTest::mouseClick(f.card(n), Qt::LeftButton);
+            f.card(n)->setFocus();
+            QTest::keyClick(f.card(n), Qt::Key_Return);
+            QTest::keyClick(f.card(n), Qt::Key_Space);
+        };
+        const int picksBefore = f.game.picks();
+        const qsizetype soundsBefore = f.sound.played.size();
+        triesEveryWay(20);
+        QCOMPARE(f.game.picks(), picksBefore);
+        QCOMPARE(f.sound.played.size(), soundsBefore);
+        QCOMPARE(f.game.cardState(20), Game::CardState::FaceDown);
+
+        // The computer's own two picks come at its pace, then the turn is the player's again.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.game.isComputersTurn() || !f.game.isRunning(), 10000);
+        QVERIFY(f.game.isRunning());
+        QCOMPARE(f.game.picks(), picksBefore + 2);
+        QVERIFY(turns->isPlaying()); // the moment after its turn
+        triesEveryWay(20);
+        QCOMPARE(f.game.picks(), picksBefore + 2);
+        QTRY_VERIFY(!turns->isPlaying());
+        QTest::mouseClick(f.card(20), Qt::LeftButton);
+        QCOMPARE(f.game.picks(), picksBefore + 3);
+        QCOMPARE(f.game.cardState(20), Game::CardState::Picked);
+    }
+
+    // Who plays is chosen in the options, straight into the game, and never makes more than
+    // four seats.
+    void theOptionsChooseWhoPlays()
+    {
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        bool seen = false;
+        QTimer::singleShot(0, &f.window, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            seen = true;
+            auto *count = dialog->findChild<QSpinBox *>(QStringLiteral("playerCount"));
+            auto *computer = dialog->findChild<QComboBox *>(QStringLiteral("computerLevel"));
+            QList<QLineEdit *> names;
+            for (int i = 2; i <= 4; ++i)
+                names << dialog->findChild<QLineEdit *>(QStringLiteral("playerName%1").arg(i));
+            QVERIFY(count && computer && !names.contains(nullptr));
+            for (QWidget *w : {static_cast<QWidget *>(count), static_cast<QWidget *>(computer), static_cast<QWidget *>(names[0])}) {
+                QCOMPARE(w->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+                QVERIFY(!QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty());
+            }
+            QCOMPARE(count->value(), 1);
+            QVERIFY(!names[0]->isEnabled());
+
+            // By keyboard: a second player, who comes with a name, then takes one.
+            count->setFocus();
+            QTest::keyClick(count, Qt::Key_Up);
+            QCOMPARE(f.game.otherPlayers(), QStringList{QStringLiteral("Player 2")});
+            QVERIFY(names[0]->isEnabled() && !names[1]->isEnabled());
+            names[0]->clear();
+            QTest::keyClicks(names[0], QStringLiteral("Luisalonso"));
+            QCOMPARE(names[0]->text(), QStringLiteral("Luisalon"));
+            QCOMPARE(f.game.otherPlayers(), QStringList{QStringLiteral("Luisalon")});
+
+            computer->setFocus();
+            QTest::keyClick(computer, Qt::Key_Down);
+            QCOMPARE(f.game.computerLevel(), ComputerLevel::Easy);
+            QCOMPARE(int(f.game.seats().size()), 3);
+            // With the computer, three players at most; a fourth seat is the computer's.
+            QTest::keyClick(count, Qt::Key_Up);
+            QTest::keyClick(count, Qt::Key_Up);
+            QCOMPARE(count->value(), 3);
+            QCOMPARE(int(f.game.seats().size()), Game::MaxSeats);
+            QVERIFY(computer->isEnabled());
+            // Four players leave no seat for the computer.
+            computer->setCurrentIndex(int(ComputerLevel::Off));
+            QTest::keyClick(count, Qt::Key_Up);
+            QCOMPARE(count->value(), 4);
+            QCOMPARE(f.game.otherPlayers(), (QStringList{QStringLiteral("Luisalon"), QStringLiteral("Player 3"),
+                                                          QStringLiteral("Player 4")}));
+            QVERIFY(!computer->isEnabled());
+            QVERIFY(!computer->toolTip().isEmpty());
+            QTest::keyClick(count, Qt::Key_Up);
+            QCOMPARE(count->value(), 4);
+            QCOMPARE(int(f.game.seats().size()), Game::MaxSeats);
+            // Back to one: the game alone.
+            count->setValue(1);
+            QVERIFY(!f.game.isGameOfTurns());
+            QVERIFY(computer->isEnabled());
+            count->setValue(2);
+            dialog->accept();
+        });
+        f.click("optionsButton");
+        QVERIFY(seen);
+        QCOMPARE(f.game.otherPlayers(), QStringList{QStringLiteral("Luisalon")});
+        QVERIFY(!f.child<QRadioButton>("durationOption90")->isEnabled());
     }
 
     void everyControlSpeaksToAScreenReader()

@@ -21,7 +21,11 @@ Q_DECLARE_METATYPE(SoundSet::Kind)
 //   "seconds N"  the player chooses a duration (0: no limit)
 //   "board N"    the player chooses the board of N pairs
 //   "start"      Play
-//   "pick N"     card N is picked (the ordered deal: cards n and n + 12 are a pair)
+//   "pick N ..." cards N ... are picked in turn (the ordered deal: cards n and n + 12 are a
+//                pair; on a board of p pairs, cards n and n + p)
+//   "name X"     the first player's name
+//   "players X,Y" the other players, with the computer off; "computer X,Y" with it, easy
+//   "computer"   the computer makes its next pick
 //   "pairs N"    the first N pairs are found, card n then card n + 12
 //   "tick N"     N seconds of the clock
 //   "end"        End
@@ -105,6 +109,91 @@ private slots:
         Fixture f(recordsUnreadable);
         f.play(script);
         QCOMPARE(f.said, words);
+    }
+
+    // A game of turns names who plays at its start and at each change of turn, who found a
+    // pair and the score, and at the end the winner or those who tie; F2 adds whose turn it is.
+    void wordsForTurns_data()
+    {
+        QTest::addColumn<bool>("inSpanish");
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QStringList>("words"); // the last said, from the start when it is there
+
+        const QStringList two{"name Ana", "players Luis"};
+        QTest::newRow("a miss passes the turn, a pair keeps it")
+            << false << two + QStringList{"start", "pick 1 2", "pick 3 15", "pick 4"}
+            << QStringList{"Game started, in turns: Ana, Luis. Ana's turn.", "Card 1 picked.",
+                           "Card 2 picked. Luis's turn.", "Card 3 picked.",
+                           "Card 15 picked. Luis found a pair: plucked string. Score: Ana 0, Luis 1.",
+                           "Card 4 picked."};
+        QTest::newRow("F2: whose turn, the score and the seconds played")
+            << false << two + QStringList{"start", "pick 1 13 2 3", "tick 7", "f2"}
+            << QStringList{"Game started, in turns: Ana, Luis. Ana's turn.", "Card 1 picked.",
+                           "Card 13 picked. Ana found a pair: bell. Score: Ana 1, Luis 0.", "Card 2 picked.",
+                           "Card 3 picked. Luis's turn.", "Luis's turn. Score: Ana 1, Luis 0. 7 seconds played."};
+        QTest::newRow("the last pair names the winner")
+            << false << two + QStringList{"board 3", "start", "pick 1 2 1 4 2 5 3 6"}
+            << QStringList{"Game started, in turns: Ana, Luis. Ana's turn.", "Card 1 picked.",
+                           "Card 2 picked. Luis's turn.", "Card 1 picked.",
+                           "Card 4 picked. Luis found a pair: bell. Score: Ana 0, Luis 1.", "Card 2 picked.",
+                           "Card 5 picked. Luis found a pair: bird. Score: Ana 0, Luis 2.", "Card 3 picked.",
+                           "Card 6 picked. Luis found a pair: plucked string. Luis wins! Score: Ana 0, Luis 3."};
+        QTest::newRow("a tie of three")
+            << false << QStringList{"name Ana", "players Luis,Bea", "board 6", "start", "pick 1 7 2 8 3 4 3 9 4 10 5 6 5 11 6 12"}
+            << QStringList{"Game started, in turns: Ana, Luis, Bea. Ana's turn.", "Card 1 picked.",
+                           "Card 7 picked. Ana found a pair: bell. Score: Ana 1, Luis 0, Bea 0.", "Card 2 picked.",
+                           "Card 8 picked. Ana found a pair: bird. Score: Ana 2, Luis 0, Bea 0.", "Card 3 picked.",
+                           "Card 4 picked. Luis's turn.", "Card 3 picked.",
+                           "Card 9 picked. Luis found a pair: plucked string. Score: Ana 2, Luis 1, Bea 0.",
+                           "Card 4 picked.", "Card 10 picked. Luis found a pair: drums. Score: Ana 2, Luis 2, Bea 0.",
+                           "Card 5 picked.", "Card 6 picked. Bea's turn.", "Card 5 picked.",
+                           "Card 11 picked. Bea found a pair: singing voice. Score: Ana 2, Luis 2, Bea 1.",
+                           "Card 6 picked.",
+                           "Card 12 picked. Bea found a pair: flute trill. A tie between Ana, Luis and Bea. "
+                           "Score: Ana 2, Luis 2, Bea 2."};
+        QTest::newRow("End before the last pair")
+            << false << two + QStringList{"start", "pick 5 17", "end", "f2"}
+            << QStringList{"Game started, in turns: Ana, Luis. Ana's turn.", "Card 5 picked.",
+                           "Card 17 picked. Ana found a pair: singing voice. Score: Ana 1, Luis 0.",
+                           "Game ended. Score: Ana 1, Luis 0.", "No game running."};
+        QTest::newRow("the computer's picks are told as a player's")
+            << false << QStringList{"name Ana", "computer", "start", "pick 1 2", "computer", "computer"}
+            << QStringList{"Game started, in turns: Ana, Computer. Ana's turn.", "Card 1 picked.",
+                           "Card 2 picked. Computer's turn.", "Card 1 picked.", "Card 2 picked. Ana's turn."};
+        QTest::newRow("in Spanish: turns, a pair and F2")
+            << true << QStringList{"name Ana", "computer Luis", "start", "pick 1 2", "pick 3 15", "f2"}
+            << QStringList{"Empieza la partida, por turnos: Ana, Luis, Ordenador. Turno de Ana.", "Carta 1 elegida.",
+                           "Carta 2 elegida. Turno de Luis.", "Carta 3 elegida.",
+                           "Carta 15 elegida. Luis encontró una pareja: cuerda pulsada. Puntos: Ana 0, Luis 1, Ordenador 0.",
+                           "Turno de Luis. Puntos: Ana 0, Luis 1, Ordenador 0. 0 segundos jugados."};
+        QTest::newRow("in Spanish: a tie")
+            << true << two + QStringList{"board 6", "start", "pick 1 7 2 8 3 9 4 5 4 10 5 11 6 12"}
+            << QStringList{"Carta 12 elegida. Luis encontró una pareja: trino de flauta. Empate entre Ana y Luis. "
+                           "Puntos: Ana 3, Luis 3."};
+        QTest::newRow("in Spanish: the winner")
+            << true << two + QStringList{"board 3", "start", "pick 1 4 2 3 2 5 3 6"}
+            << QStringList{"Empieza la partida, por turnos: Ana, Luis. Turno de Ana.", "Carta 1 elegida.",
+                           "Carta 4 elegida. Ana encontró una pareja: campana. Puntos: Ana 1, Luis 0.",
+                           "Carta 2 elegida.", "Carta 3 elegida. Turno de Luis.", "Carta 2 elegida.",
+                           "Carta 5 elegida. Luis encontró una pareja: pájaro. Puntos: Ana 1, Luis 1.",
+                           "Carta 3 elegida.",
+                           "Carta 6 elegida. Luis encontró una pareja: cuerda pulsada. Gana Luis. Puntos: Ana 1, Luis 2."};
+    }
+
+    void wordsForTurns()
+    {
+        QFETCH(bool, inSpanish);
+        QFETCH(QStringList, script);
+        QFETCH(QStringList, words);
+        QTranslator spanish;
+        if (inSpanish) {
+            QVERIFY(spanish.load(QStringLiteral(":/i18n/zelbo_es.qm")));
+            QCoreApplication::installTranslator(&spanish);
+        }
+        Fixture f(false);
+        f.play(script);
+        QCoreApplication::removeTranslator(&spanish);
+        QCOMPARE(f.said.mid(f.said.size() - words.size()), words);
     }
 
     // The words of a win, last of all that the winning pick brings.
@@ -247,7 +336,18 @@ private:
                 else if (parts[0] == u"start")
                     game.startGame();
                 else if (parts[0] == u"pick")
-                    game.pickCard(n);
+                    for (const QString &card : parts.mid(1))
+                        game.pickCard(card.toInt());
+                else if (parts[0] == u"name")
+                    game.setName(parts[1]);
+                else if (parts[0] == u"players")
+                    game.setPlayers(parts[1].split(u','), ComputerLevel::Off);
+                else if (parts[0] == u"computer" && parts.size() > 1 && !game.isRunning())
+                    game.setPlayers(parts[1].split(u','), ComputerLevel::Easy);
+                else if (parts[0] == u"computer" && !game.isRunning())
+                    game.setPlayers({}, ComputerLevel::Easy);
+                else if (parts[0] == u"computer")
+                    game.pickForComputer();
                 else if (parts[0] == u"pairs") // on the whole deck
                     findPairs(1, n);
                 else if (parts[0] == u"tick")

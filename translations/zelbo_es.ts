@@ -25,6 +25,13 @@
     </message>
 </context>
 <context>
+    <name>Game</name>
+    <message>
+        <source>Computer</source>
+        <translation>Ordenador</translation>
+    </message>
+</context>
+<context>
     <name>HelpWindow</name>
     <message>
         <source>How to play</source>
@@ -114,6 +121,10 @@
         <source>To play with no clock, tick no limit in Options / Opciones. The count then shows the seconds played and there is no bar; the game ends when every pair is found or with End / Fin, and says the seconds played and the picks it took. Its time enters no records. F2 says the seconds played and the pairs found.</source>
         <translation>Para jugar sin reloj, marca sin límite en Options / Opciones. El contador muestra entonces los segundos jugados y no hay barra; la partida termina cuando encuentras todas las parejas o con End / Fin, y dice los segundos jugados y las cartas elegidas. Su tiempo no entra en los récords. F2 dice los segundos jugados y las parejas encontradas.</translation>
     </message>
+    <message>
+        <source>To play together, choose who plays in Options / Opciones: up to four seats, the first player being the name on the main window, and the computer (easy, medium or hard) if you like. The seats take turns: who finds a pair plays again, who misses passes the turn. Such a game has no clock and enters no records. The seats and their pairs show at the bottom, the one playing marked with an arrow; F2 says whose turn it is and the score. When every pair is found, the most pairs win.</source>
+        <translation>Para jugar en compañía, elige quién juega en Options / Opciones: hasta cuatro puestos, el primero con el nombre de la ventana principal, y si quieres el ordenador (fácil, medio o difícil). Los puestos juegan por turnos: quien encuentra una pareja vuelve a jugar, quien falla pasa el turno. Esta partida no tiene reloj ni entra en los récords. Los puestos y sus parejas se ven abajo, con una flecha ante el que juega; F2 dice a quién le toca y los puntos. Cuando se encuentran todas las parejas, gana quien tiene más.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -156,6 +167,18 @@
     <message>
         <source>Time played: %1 s - Picks: %2</source>
         <translation>Tiempo jugado: %1 s - Cartas elegidas: %2</translation>
+    </message>
+    <message>
+        <source>Players taking turns play with no clock.</source>
+        <translation>Por turnos se juega sin reloj.</translation>
+    </message>
+    <message>
+        <source>%1, pairs: %2, playing now</source>
+        <translation>%1, parejas: %2, juega ahora</translation>
+    </message>
+    <message>
+        <source>%1, pairs: %2</source>
+        <translation>%1, parejas: %2</translation>
     </message>
 </context>
 <context>
@@ -223,6 +246,42 @@
     <message>
         <source>Pair found: %1, %2 of %3.</source>
         <translation>Pareja encontrada: %1, %2 de %3.</translation>
+    </message>
+    <message>
+        <source>Game started, in turns: %1.</source>
+        <translation>Empieza la partida, por turnos: %1.</translation>
+    </message>
+    <message>
+        <source>%1 found a pair: %2.</source>
+        <translation>%1 encontró una pareja: %2.</translation>
+    </message>
+    <message>
+        <source>%1 seconds played.</source>
+        <translation>%1 segundos jugados.</translation>
+    </message>
+    <message>
+        <source>Score: %1.</source>
+        <translation>Puntos: %1.</translation>
+    </message>
+    <message>
+        <source>%1&apos;s turn.</source>
+        <translation>Turno de %1.</translation>
+    </message>
+    <message>
+        <source>Game ended.</source>
+        <translation>Partida terminada.</translation>
+    </message>
+    <message>
+        <source>%1 wins!</source>
+        <translation>Gana %1.</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 y %2</translation>
+    </message>
+    <message>
+        <source>A tie between %1.</source>
+        <translation>Empate entre %1.</translation>
     </message>
 </context>
 <context>
@@ -325,6 +384,58 @@
     <message>
         <source>Instruments</source>
         <translation>Instrumentos</translation>
+    </message>
+    <message>
+        <source>Who plays</source>
+        <translation>Quién juega</translation>
+    </message>
+    <message>
+        <source>Players</source>
+        <translation>Jugadores</translation>
+    </message>
+    <message>
+        <source>&amp;Players:</source>
+        <translation>&amp;Jugadores:</translation>
+    </message>
+    <message>
+        <source>Name of player %1</source>
+        <translation>Nombre del jugador %1</translation>
+    </message>
+    <message>
+        <source>Player %1:</source>
+        <translation>Jugador %1:</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>no juega</translation>
+    </message>
+    <message>
+        <source>easy</source>
+        <translation>fácil</translation>
+    </message>
+    <message>
+        <source>medium</source>
+        <translation>medio</translation>
+    </message>
+    <message>
+        <source>hard</source>
+        <translation>difícil</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Ordenador</translation>
+    </message>
+    <message>
+        <source>&amp;Computer:</source>
+        <translation>&amp;Ordenador:</translation>
+    </message>
+    <message>
+        <source>Player %1</source>
+        <translation>Jugador%1</translation>
+    </message>
+    <message>
+        <source>At most %1 seats: with fewer players, the computer can play too.</source>
+        <translation>Como mucho %1 puestos: con menos jugadores, el ordenador también puede jugar.</translation>
     </message>
 </context>
 <context>

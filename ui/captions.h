@@ -30,6 +30,8 @@ constexpr Caption Notice{
     QLatin1String(QT_TRANSLATE_NOOP("MainWindow", "Free software, MIT License - zelbo.example.org")), 8.25,
     false};
 constexpr Caption Seconds{QLatin1String(), 13.5, true};
+// A seat of a game of turns: its name and pairs; the seat playing is bold and underlined.
+constexpr Caption Seat{QLatin1String(), 9, false};
 constexpr Caption Records{QLatin1String("Records"), 9, true};
 // %1: the seconds.
 constexpr Caption DurationOption{QLatin1String("%1 Seconds"), 8.25, true};

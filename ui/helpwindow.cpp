@@ -72,6 +72,13 @@ HelpWindow::HelpWindow(const Folders &folders, QWidget *parent)
                          "every pair is found or with End / Fin, and says the seconds played and "
                          "the picks it took. Its time enters no records. F2 says the seconds "
                          "played and the pairs found."));
+    html += paragraph(tr("To play together, choose who plays in Options / Opciones: up to four "
+                         "seats, the first player being the name on the main window, and the "
+                         "computer (easy, medium or hard) if you like. The seats take turns: who "
+                         "finds a pair plays again, who misses passes the turn. Such a game has no "
+                         "clock and enters no records. The seats and their pairs show at the "
+                         "bottom, the one playing marked with an arrow; F2 says whose turn it is "
+                         "and the score. When every pair is found, the most pairs win."));
     html += heading(tr("Keys"));
     html += list({tr("Tab and Shift+Tab: move between the controls."),
                   tr("Arrow keys: move across the cards; they wrap at the edges."),

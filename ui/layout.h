@@ -60,6 +60,13 @@ constexpr QRect EndSummary{40, 218, 404, 20};
 // Kept clear of the clock: the time label and the longest bar stay whole below it.
 constexpr QRect Notice{184, 363, 292, 14};
 constexpr QRect TimeLabel{480, 376, 57, 25};
+// Seat 0..3 of a game of turns, in the time bar's row: such a game has no bar.
+constexpr QRect seat(int i)
+{
+    return {4 + 119 * i, 378, 117, 20};
+}
+// The end of a game of turns: the winner, then every seat's pairs.
+constexpr QRect EndOfTurns{40, 218, 404, 48};
 
 // The time bar: from the left edge, 3 pixels for each second left.
 constexpr int BarTop = 380;

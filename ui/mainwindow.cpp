@@ -6,12 +6,14 @@
 
 #include "announcer.h"
 #include "cardbutton.h"
+#include "core/computerturns.h"
 #include "core/narrator.h"
 #include "core/recordsfile.h"
 #include "core/soundsets.h"
 #include "captions.h"
 #include "helpwindow.h"
 #include "layout.h"
+#include "namevalidator.h"
 #include "optionswindow.h"
 #include "pictures.h"
 #include "recordswindow.h"
@@ -27,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QValidator>
 
 namespace {
 
@@ -37,24 +38,6 @@ void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
     palette.setColor(role, colour);
     widget->setPalette(palette);
 }
-
-// The name takes no control characters, whether typed or pasted.
-class NameValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        for (qsizetype i = input.size() - 1; i >= 0; --i) {
-            if (!Game::isNameCharacter(input[i])) {
-                input.remove(i, 1);
-                if (pos > i)
-                    --pos;
-            }
-        }
-        return Acceptable;
-    }
-};
 
 } // namespace
 
@@ -81,6 +64,7 @@ MainWindow::MainWindow(Game &game, RecordsFile &records, SoundSets *soundSets, Q
     // Told by showGame, once a change is on screen.
     m_narrator = new Narrator(m_game, m_soundSets, this);
     connect(m_narrator, &Narrator::announce, m_announcer, &Announcer::say);
+    m_computerTurns = new ComputerTurns(m_game, this);
     // The message box follows the words; after the click that won has returned, not in the middle of it.
     connect(&m_game, &Game::recordNotSaved, this, &MainWindow::reportRecordNotSaved,
             Qt::QueuedConnection);
@@ -137,6 +121,13 @@ void MainWindow::buildControls()
     setColour(notice, QPalette::Window, Colours::Window);
 
     m_timeLabel = label("secondsLabel", Layout::TimeLabel, QString(), Captions::Seconds, highlightText);
+    for (int i = 0; i < Game::MaxSeats; ++i) {
+        QLabel *seat = label(QStringLiteral("seatLabel%1").arg(i + 1).toLatin1().constData(), Layout::seat(i),
+                             QString(), Captions::Seat, highlightText);
+        seat->setTextFormat(Qt::PlainText);
+        seat->hide();
+        m_seatLabels[std::size_t(i)] = seat;
+    }
 
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
@@ -198,7 +189,11 @@ void MainWindow::buildControls()
     for (int n = 1; n <= Cards::Count; ++n) {
         auto *card = new CardButton(n, this);
         setColour(card, QPalette::Button, Colours::ButtonFace);
-        connect(card, &QAbstractButton::clicked, this, [this, n] { m_game.pickCard(n); });
+        // Nothing the players do while the computer plays reaches the cards, nor waits for later.
+        connect(card, &QAbstractButton::clicked, this, [this, n] {
+            if (!m_computerTurns->isPlaying())
+                m_game.pickCard(n);
+        });
         connect(card, &CardButton::stepRequested, this, [this, n](int columns, int rows) {
             const int next = m_game.board().cardAfterStep(n, columns, rows);
             m_cards[std::size_t(next - 1)]->setFocus(Qt::TabFocusReason);
@@ -260,9 +255,14 @@ void MainWindow::showGame()
     m_playButton->setEnabled(!running);
     m_endButton->setEnabled(running);
     m_optionsButton->setEnabled(!running);
+    // Families take turns at a child's pace: such a game has no clock to choose.
+    const bool turns = m_game.isGameOfTurns();
+    const QString noClock = turns ? tr("Players taking turns play with no clock.") : QString();
     for (std::size_t i = 0; i < Game::Durations.size(); ++i) {
         QRadioButton *option = m_durationOptions[i];
-        option->setEnabled(!running);
+        option->setEnabled(!running && !turns);
+        if (option->toolTip() != noClock)
+            option->setToolTip(noClock);
         if (Game::Durations[i] == m_game.duration()) {
             option->setChecked(true);
         } else if (option->isChecked()) { // no limit: none of the four is chosen
@@ -275,11 +275,8 @@ void MainWindow::showGame()
     // Giving up shows the same banner as running out of time.
     showBanner(m_timeUpBanner, Pictures::TimeUpBanner,
                m_game.ending() == Game::Ending::TimeUp || m_game.ending() == Game::Ending::GaveUp);
-    const bool summary = !m_game.isTimed() && m_game.ending() != Game::Ending::None;
-    if (summary)
-        m_endSummary->setText(
-            tr("Time played: %1 s - Picks: %2").arg(m_game.secondsPlayed()).arg(m_game.picks()));
-    m_endSummary->setVisible(summary);
+    showEndSummary();
+    showSeats();
 
     const int shown = m_game.secondsShown();
     const QString timeText = shown < 0 ? QString() : QString::number(shown);
@@ -291,7 +288,8 @@ void MainWindow::showGame()
         m_timeLabel->setAccessibleName(timeName);
     }
 
-    const int bar = running ? m_game.secondsLeft() : 0;
+    // A game with no clock has no bar; nor does a game of turns, whose seats stand in its row.
+    const int bar = running && m_game.isTimed() ? m_game.secondsLeft() : 0;
     if (bar != m_barPaintedFor) {
         update(Layout::bar(std::max(bar, m_barPaintedFor)));
         m_barPaintedFor = bar;
@@ -313,6 +311,54 @@ void MainWindow::showBoard()
                                 "Press F1 for how to play.")
                                  .arg(board.pairs));
     m_boardShown = board;
+}
+
+void MainWindow::showSeats()
+{
+    const std::vector<Game::Seat> &seats = m_game.seats();
+    const bool shown = seats.size() > 1;
+    for (int i = 0; i < Game::MaxSeats; ++i) {
+        QLabel *label = m_seatLabels[std::size_t(i)];
+        const bool filled = shown && i < int(seats.size());
+        if (filled) {
+            const int pairs = seats[std::size_t(i)].pairs;
+            const QString name = m_game.seatName(i);
+            // Marked by a sign and by type, not by colour alone.
+            const bool current = m_game.isRunning() && i == m_game.currentSeat();
+            const QString text = QStringLiteral("%1%2 %3").arg(current ? QStringLiteral("\u25B6 ") : QString(), name).arg(pairs);
+            const QString said = current ? tr("%1, pairs: %2, playing now").arg(name).arg(pairs)
+                                         : tr("%1, pairs: %2").arg(name).arg(pairs);
+            if (label->text() != text) {
+                QFont font = Captions::Seat.font();
+                font.setBold(current);
+                font.setUnderline(current);
+                label->setFont(font);
+                label->setText(text);
+            }
+            if (label->accessibleName() != said)
+                label->setAccessibleName(said);
+        }
+        label->setVisible(filled);
+    }
+}
+
+void MainWindow::showEndSummary()
+{
+    const bool ended = m_game.ending() != Game::Ending::None;
+    // The seats of the last game: who won, and every seat's pairs.
+    if (ended && m_game.seats().size() > 1) {
+        m_endSummary->setGeometry(Layout::EndOfTurns);
+        m_endSummary->setFont(sansFont(10, true)); // four names and their pairs on a line
+        m_endSummary->setWordWrap(true);
+        m_endSummary->setText(Narrator::outcome(m_game) + u'\n' + Narrator::score(m_game));
+    } else if (ended && !m_game.isTimed()) {
+        m_endSummary->setGeometry(Layout::EndSummary);
+        m_endSummary->setFont(sansFont(12, true));
+        m_endSummary->setWordWrap(false);
+        m_endSummary->setText(
+            tr("Time played: %1 s - Picks: %2").arg(m_game.secondsPlayed()).arg(m_game.picks()));
+    }
+    m_endSummary->setVisible(ended && (m_game.seats().size() > 1 || !m_game.isTimed()));
 }
 
 void MainWindow::showBanner(QLabel *banner, const QString &picture, bool visible)

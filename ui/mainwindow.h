@@ -14,6 +14,7 @@
 
 class Announcer;
 class CardButton;
+class ComputerTurns;
 class Narrator;
 class QLabel;
 class QLineEdit;
@@ -50,6 +51,8 @@ private:
     void buildControls();
     void showGame();
     void showBoard();
+    void showSeats();
+    void showEndSummary();
     void showBanner(QLabel *banner, const QString &picture, bool visible);
     void toggleRecordsWindow();
     void reportRecordNotSaved(Game::RecordFault fault, const QString &reason);
@@ -65,6 +68,7 @@ private:
 
     Announcer *m_announcer = nullptr;
     Narrator *m_narrator = nullptr;
+    ComputerTurns *m_computerTurns = nullptr;
 
     QLabel *m_startPrompt = nullptr;
     QLabel *m_timeLabel = nullptr;
@@ -77,4 +81,5 @@ private:
     QLabel *m_endSummary = nullptr;
     std::array<QRadioButton *, Game::Durations.size()> m_durationOptions{};
     std::array<CardButton *, Cards::Count> m_cards{};
+    std::array<QLabel *, Game::MaxSeats> m_seatLabels{};
 };

@@ -6,25 +6,31 @@
 
 #include "announcer.h"
 #include "core/game.h"
+#include "namevalidator.h"
 #include "soundpreview.h"
 #include "fonts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <utility>
 
 OptionsWindow::OptionsWindow(Game &game, SoundSets *sets, Announcer &announcer, QWidget *parent)
     : QDialog(parent)
+    , m_game(game)
     , m_sets(sets)
     , m_announcer(announcer)
 {
@@ -99,6 +105,7 @@ OptionsWindow::OptionsWindow(Game &game, SoundSets *sets, Announcer &announcer, 
     layout->addWidget(boards);
     layout->addWidget(placements);
     layout->addWidget(time);
+    layout->addWidget(buildPlayersChoice());
     if (sets)
         layout->addWidget(buildSoundChoice(*sets));
     layout->addWidget(buttons);
@@ -169,6 +176,78 @@ QWidget *OptionsWindow::buildSoundChoice(SoundSets &sets)
                          .arg(QDir::toNativeSeparators(sets.chosen().folder)),
                      problems);
     return box;
+}
+
+QWidget *OptionsWindow::buildPlayersChoice()
+{
+    auto *box = new QGroupBox(tr("Who plays"), this);
+    box->setObjectName(QStringLiteral("playersChoice"));
+    auto *form = new QFormLayout(box);
+
+    m_playerCount = new QSpinBox(box);
+    m_playerCount->setObjectName(QStringLiteral("playerCount"));
+    m_playerCount->setRange(1, Game::MaxSeats);
+    m_playerCount->setValue(1 + int(m_game.otherPlayers().size()));
+    m_playerCount->setAccessibleName(tr("Players"));
+    form->addRow(tr("&Players:"), m_playerCount);
+
+    // The first player is the main window's name.
+    for (std::size_t i = 0; i < m_playerNames.size(); ++i) {
+        const int player = int(i) + 2;
+        auto *edit = new QLineEdit(box);
+        edit->setObjectName(QStringLiteral("playerName%1").arg(player));
+        edit->setMaxLength(Game::NameLength);
+        edit->setValidator(new NameValidator(edit));
+        edit->setAccessibleName(tr("Name of player %1").arg(player));
+        if (i < std::size_t(m_game.otherPlayers().size()))
+            edit->setText(m_game.otherPlayers()[qsizetype(i)]);
+        connect(edit, &QLineEdit::textEdited, this, &OptionsWindow::choosePlayers);
+        form->addRow(tr("Player %1:").arg(player), edit);
+        m_playerNames[i] = edit;
+    }
+
+    m_computerLevel = new QComboBox(box);
+    m_computerLevel->setObjectName(QStringLiteral("computerLevel"));
+    m_computerLevel->addItems({tr("off"), tr("easy"), tr("medium"), tr("hard")}); // by ComputerLevel
+    m_computerLevel->setCurrentIndex(int(m_game.computerLevel()));
+    m_computerLevel->setAccessibleName(tr("Computer"));
+    form->addRow(tr("&Computer:"), m_computerLevel);
+
+    connect(m_playerCount, &QSpinBox::valueChanged, this, [this](int count) {
+        // A new seat comes with a name, so that it plays.
+        for (int player = 2; player <= count; ++player) {
+            QLineEdit *edit = m_playerNames[std::size_t(player - 2)];
+            if (edit->text().isEmpty())
+                edit->setText(Game::cleanName(tr("Player %1").arg(player)));
+        }
+        choosePlayers();
+    });
+    connect(m_computerLevel, &QComboBox::currentIndexChanged, this, &OptionsWindow::choosePlayers);
+    showPlayers();
+    return box;
+}
+
+void OptionsWindow::choosePlayers()
+{
+    QStringList others;
+    for (int player = 2; player <= m_playerCount->value(); ++player)
+        others << m_playerNames[std::size_t(player - 2)]->text();
+    m_game.setPlayers(others, ComputerLevel(m_computerLevel->currentIndex()));
+    showPlayers();
+}
+
+void OptionsWindow::showPlayers()
+{
+    // At most MaxSeats in all: the computer's seat is one of them.
+    const bool computer = m_computerLevel->currentIndex() != int(ComputerLevel::Off);
+    m_playerCount->setMaximum(Game::MaxSeats - (computer ? 1 : 0));
+    const bool full = m_playerCount->value() == Game::MaxSeats;
+    m_computerLevel->setEnabled(!full);
+    m_computerLevel->setToolTip(full ? tr("At most %1 seats: with fewer players, the computer can play too.")
+                                           .arg(Game::MaxSeats)
+                                     : QString());
+    for (std::size_t i = 0; i < m_playerNames.size(); ++i)
+        m_playerNames[i]->setEnabled(int(i) + 2 <= m_playerCount->value());
 }
 
 void OptionsWindow::chooseFolder()

@@ -13,13 +13,16 @@
 class Announcer;
 class Game;
 class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class SoundPreview;
 
 // The choices that stay put between games and are not on the main window: the board, a game
-// with no clock, where the sounds are heard and,
+// with no clock, where the sounds are heard, who plays and,
 // when `sets` is given, the sound set, with a way to hear it. A choice is the game's or the
 // sets' at once; the window itself keeps none.
 class OptionsWindow : public QDialog
@@ -35,12 +38,20 @@ public slots:
 
 private:
     QWidget *buildSoundChoice(SoundSets &sets);
+    QWidget *buildPlayersChoice();
+    // The players as the choices show them, to the game; and what they allow now.
+    void choosePlayers();
+    void showPlayers();
     void chooseFolder();
     void choose(const SoundSet &set);
     void showSets();
     void showProblems(const QString &heading, const QList<SoundFileProblem> &problems);
 
+    Game &m_game;
     SoundSets *m_sets = nullptr;
+    QSpinBox *m_playerCount = nullptr;
+    std::array<QLineEdit *, 3> m_playerNames{}; // the players after the first
+    QComboBox *m_computerLevel = nullptr;
     Announcer &m_announcer;
     SoundPreview *m_preview = nullptr;
     std::array<QRadioButton *, 4> m_setOptions{}; // by SoundSet::Kind
