@@ -101,13 +101,23 @@ OptionsWindow::OptionsWindow(Game &game, SoundSets *sets, Announcer &announcer, 
             m_preview->stop();
     });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(boards);
-    layout->addWidget(placements);
-    layout->addWidget(time);
-    layout->addWidget(buildPlayersChoice());
+    // Two columns, so the window fits a small screen: the board and the sounds' place and time
+    // on the left; who plays and the sounds on the right.
+    auto *left = new QVBoxLayout;
+    left->addWidget(boards);
+    left->addWidget(placements);
+    left->addWidget(time);
+    left->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildPlayersChoice());
     if (sets)
-        layout->addWidget(buildSoundChoice(*sets));
+        right->addWidget(buildSoundChoice(*sets));
+    right->addStretch();
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
