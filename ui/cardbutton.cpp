@@ -63,7 +63,11 @@ void CardButton::describe()
         setAccessibleName(name);
     if (sound != toolTip())
         setToolTip(sound);
-    setAccessibleDescription(m_locked ? tr("found") : m_marked ? tr("picked") : tr("face down"));
+    // Qt sends the description again even when it is the same: at a game's end each card
+    // would send it twice, and a screen reader swamped with events drops what it should say.
+    if (const QString state = m_locked ? tr("found") : m_marked ? tr("picked") : tr("face down");
+        state != accessibleDescription())
+        setAccessibleDescription(state);
 }
 
 bool CardButton::hitButton(const QPoint &pos) const

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <csignal>
+#include <unistd.h>
 
 using namespace e2e;
 
@@ -34,54 +36,40 @@ class ScreenReader
 public:
     ~ScreenReader() { stop(); }
 
+    // Orca runs once for a user on the whole machine: started while another runs (another
+    // run of this test), it quits at once. So it waits for none to be left, and tries again
+    // if one came first.
     bool start(const QString &folder, QString *error)
     {
-        // A log of its own for each start: script(1) would write over the last from its start,
-        // under what has been read of it.
-        m_log = QDir(folder).filePath(QStringLiteral("orca-%1.log").arg(++m_starts));
-        m_read = 0;
-        m_spoken.clear();
-        m_heard = 0;
-        const QString prefs = QDir(folder).filePath(QStringLiteral("orca-prefs"));
-        QDir().mkpath(prefs);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        m_process.setProcessEnvironment(env);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral("script"),
-                        {"-q", "-f", "-c",
-                         QStringLiteral("exec orca -d speech --debug-file=/dev/tty -u '%1'").arg(prefs), m_log});
-        if (!m_process.waitForStarted(10000)) {
-            *error = QStringLiteral("script did not start: %1").arg(m_process.errorString());
-            return false;
-        }
-        QElapsedTimer timer;
-        timer.start();
-        while (!readFile(m_log).contains("Launching version")) {
-            if (timer.elapsed() > 60000 || m_process.state() != QProcess::Running) {
-                *error = QStringLiteral("orca never said it was up:\n%1").arg(QString::fromLocal8Bit(readFile(m_log)));
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            while (!otherOrcas().isEmpty() && waited.elapsed() < 180000)
+                QThread::msleep(500);
+            if (startOnce(folder, error))
+                return true;
+            const QStringList others = otherOrcas();
+            if (others.isEmpty() || waited.elapsed() >= 180000) {
+                if (!others.isEmpty())
+                    *error += QStringLiteral("\nanother Orca still runs: %1").arg(others.join(QStringLiteral("; ")));
                 return false;
             }
-            QThread::msleep(200);
         }
-        // It registers its listeners right after that line.
-        QThread::msleep(1500);
-        return true;
     }
 
     bool isRunning() const { return m_process.state() == QProcess::Running; }
 
-    // An Orca left running makes the next one hang at start-up: interrupt, then kill.
+    // An Orca left running keeps the next one from starting: interrupt, then kill. On an
+    // interrupt it unregisters from the bus, one call at a time: behind a busy game that
+    // took it nearly two seconds. Killed halfway, it leaves the bus to the next one unclean.
     void stop()
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
-        const QByteArray children =
-            readFile(QStringLiteral("/proc/%1/task/%1/children").arg(m_process.processId()));
-        const pid_t orca = pid_t(children.trimmed().split(' ').first().toInt());
+        const pid_t orca = orcaPid();
         if (orca > 0)
             ::kill(orca, SIGINT);
-        if (!m_process.waitForFinished(2000)) {
+        if (!m_process.waitForFinished(15000)) {
             if (orca > 0)
                 ::kill(orca, SIGKILL);
             m_process.kill();
@@ -107,7 +95,10 @@ public:
     }
 
     // Waits until it says something with `words` in it, after what an earlier wait found.
-    // On a busy machine Orca falls seconds behind the game.
+    // On a busy machine Orca falls seconds behind the game. Keys pressed faster than it
+    // follows pile its events up, and past fifty waiting it throws away what it would have
+    // said of any object but the focused one, the game's announcements too: whoever presses
+    // a key waits first to hear what the last one did, as a blind player does.
     bool waitToSay(const QString &words, int timeoutMs = 30000)
     {
         QElapsedTimer timer;
@@ -128,105 +119,75 @@ public:
     const QString &log() const { return m_log; }
 
 private:
+    bool startOnce(const QString &folder, QString *error)
+    {
+        // A log of its own for each start: script(1) would write over the last from its start,
+        // under what has been read of it.
+        m_log = QDir(folder).filePath(QStringLiteral("orca-%1.log").arg(++m_starts));
+        m_read = 0;
+        m_spoken.clear();
+        m_heard = 0;
+        const QString prefs = QDir(folder).filePath(QStringLiteral("orca-prefs"));
+        QDir().mkpath(prefs);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        m_process.setProcessEnvironment(env);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("script"),
+                        {"-q", "-f", "-c",
+                         QStringLiteral("exec orca -d speech --debug-file=/dev/tty -u '%1'").arg(prefs), m_log});
+        if (!m_process.waitForStarted(10000)) {
+            *error = QStringLiteral("script did not start: %1").arg(m_process.errorString());
+            return false;
+        }
+        // Its last words before it starts listening: its listeners are registered by then.
+        // Waiting on the process notices at once when it quits instead.
+        QElapsedTimer timer;
+        timer.start();
+        while (!readFile(m_log).contains("ORCA: Starting registry")) {
+            if (timer.elapsed() > 60000 || m_process.waitForFinished(100)) {
+                // The end of the log tells where it stopped.
+                *error = QStringLiteral("orca never said it was up (%1 ms):\n...%2")
+                             .arg(timer.elapsed())
+                             .arg(QString::fromLocal8Bit(readFile(m_log).right(1500)));
+                stop();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The command lines of this user's Orcas running outside this test, as Orca looks for them.
+    QStringList otherOrcas() const
+    {
+        QStringList others;
+        const QString mine = QString::number(orcaPid());
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString proc = QStringLiteral("/proc/") + pid;
+            if (pid == mine || QFileInfo(proc).ownerId() != ::getuid()
+                || readFile(proc + QStringLiteral("/comm")).trimmed() != "orca")
+                continue;
+            others << QString::fromLocal8Bit(readFile(proc + QStringLiteral("/cmdline")).replace('\0', ' ').trimmed());
+        }
+        return others;
+    }
+
+    // Orca itself, the child of script(1); 0 if none.
+    pid_t orcaPid() const
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return 0;
+        const QByteArray children =
+            readFile(QStringLiteral("/proc/%1/task/%1/children").arg(m_process.processId()));
+        return pid_t(children.trimmed().split(' ').first().toInt());
+    }
+
     QProcess m_process;
     int m_starts = 0;
     QString m_log;
     qint64 m_read = 0;
     QStringList m_spoken;
     qsizetype m_heard = 0;
-};
-
-struct Focus
-{
-    QString role, name, description;
-};
-
-// One object of the accessibility tree, as a screen reader could read it.
-struct Accessible
-{
-    QString role, name, description, attributes;
-};
-
-// What has the keyboard focus in the game, as the accessibility bus tells it
-// (focusprobe.py, run by Debian's own python3, which has pyatspi).
-class FocusProbe
-{
-public:
-    ~FocusProbe()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(1000);
-    }
-
-    bool start(QString *error)
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(FOCUS_PROBE), QStringLiteral("zelbo")});
-        if (!m_process.waitForStarted(10000) || readLine(20000) != QLatin1String("ready")) {
-            *error = QStringLiteral("the focus probe did not start");
-            return false;
-        }
-        return true;
-    }
-
-    Focus focus()
-    {
-        m_process.write("focus\n");
-        const QString answer = readLine(10000);
-        const QStringList parts = answer.split(u'\t');
-        if (parts.size() != 3)
-            return {QString(), QStringLiteral("(no focus: '%1')").arg(answer), QString()};
-        return {parts[0], parts[1], parts[2]};
-    }
-
-    // Polls until `ok` holds for the focused object; the last answer is kept.
-    bool waitFor(const std::function<bool(const Focus &)> &ok, int timeoutMs, Focus *last = nullptr)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            const Focus f = focus();
-            if (last)
-                *last = f;
-            if (ok(f))
-                return true;
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QThread::msleep(50);
-        }
-    }
-    bool waitForName(const QString &name, int timeoutMs = 5000, Focus *last = nullptr)
-    {
-        return waitFor([&](const Focus &f) { return f.name == name; }, timeoutMs, last);
-    }
-
-    // Every object of the game's tree.
-    QList<Accessible> tree()
-    {
-        m_process.write("tree\n");
-        QList<Accessible> objects;
-        for (QString line = readLine(20000); !line.isEmpty() && line != QLatin1String("end"); line = readLine(20000)) {
-            const QStringList parts = line.split(u'\t');
-            objects.append({parts.value(0), parts.value(1), parts.value(2), parts.value(3)});
-        }
-        return objects;
-    }
-
-private:
-    QString readLine(int timeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_process.canReadLine() && timer.elapsed() < timeoutMs)
-            m_process.waitForReadyRead(100);
-        QByteArray line = m_process.readLine();
-        line.chop(line.endsWith('\n') ? 1 : 0); // an empty description leaves a tab at the end
-        return QString::fromUtf8(line);
-    }
-
-    QProcess m_process;
 };
 
 // Keys go to the window holding the X input focus. With no window manager to give it,
@@ -301,9 +262,18 @@ int cardNumber(const Words &words, const QString &name)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+// What the screen reader surely says of a focused object: a card's place, without the
+// sound a found card adds, which the probe may not have heard of yet.
+QString placeOf(const QString &name)
+{
+    static const QRegularExpression place(QStringLiteral("^\\S+ \\d+, \\S+ \\d+, \\S+ \\d+"));
+    const auto m = place.match(name);
+    return m.hasMatch() ? m.captured() : name;
+}
+
 // Presses `key` until the focus is on `name`, waiting after each press for the bus to
-// tell where it went.
-bool tabTo(FocusProbe &probe, const QString &name, const QString &key = QStringLiteral("Tab"))
+// tell where it went and for the screen reader to say it.
+bool tabTo(FocusProbe &probe, ScreenReader &reader, const QString &name, const QString &key = QStringLiteral("Tab"))
 {
     Focus at = probe.focus();
     QStringList visited{at.name};
@@ -312,7 +282,11 @@ bool tabTo(FocusProbe &probe, const QString &name, const QString &key = QStringL
         X::keys({key});
         // Between the old focus letting go and the new one taking it, nothing is focused:
         // that moment is not a stop of its own.
-        probe.waitFor([&](const Focus &f) { return !f.role.isEmpty() && f.name != before; }, 2000, &at);
+        if (probe.waitFor([&](const Focus &f) { return !f.role.isEmpty() && f.name != before; }, 2000, &at)
+            && !reader.waitToSay(placeOf(at.name))) {
+            qWarning("'%s' was not said", qPrintable(at.name));
+            return false;
+        }
         visited << at.name;
     }
     if (at.name != name)
@@ -360,12 +334,16 @@ class TestE2EScreenReader : public QObject
     const QString m_keep = QStringLiteral(ZELBO_BUILD_DIR "/screenreader");
     ScreenReader m_reader;
 
-    void startReader()
+    bool startReader()
     {
         if (m_reader.isRunning())
-            return;
+            return true;
         QString error;
-        QVERIFY2(m_reader.start(m_keep, &error), qPrintable(error));
+        if (!m_reader.start(m_keep, &error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        return true;
     }
 
     // Before Play, with a card picked in the game's fifth second, and after End: the same
@@ -406,7 +384,7 @@ private slots:
     void theScreenIsTheSameWithTheScreenReader()
     {
         const std::array<QImage, 3> without = threeScreens(false);
-        startReader();
+        QVERIFY(startReader());
         const std::array<QImage, 3> with = threeScreens(true);
         const QDir keep(m_keep);
         constexpr std::array<const char *, 3> moments = {"before-play", "mid-game", "end"};
@@ -430,7 +408,7 @@ private slots:
     {
         QFETCH(bool, inSpanish);
         const Words &words = inSpanish ? spanish() : english();
-        startReader();
+        QVERIFY(startReader());
         const qsizetype before = m_reader.spoken().size(); // what it said of other games
         FocusProbe probe;
         Run r(true, words.env);
@@ -442,9 +420,9 @@ private slots:
 
         Focus f;
         QVERIFY2(probe.waitForName(QStringLiteral("Play / Jugar"), 10000, &f), qPrintable(f.name));
-        QVERIFY(tabTo(probe, QStringLiteral("120 Seconds")));
+        QVERIFY(tabTo(probe, m_reader, QStringLiteral("120 Seconds")));
         X::keys({"space"});
-        QVERIFY(tabTo(probe, QStringLiteral("Play / Jugar"), QStringLiteral("shift+Tab")));
+        QVERIFY(tabTo(probe, m_reader, QStringLiteral("Play / Jugar"), QStringLiteral("shift+Tab")));
         X::keys({"space"});
         QVERIFY2(m_reader.waitToSay(words.started), "no word of the start");
         QVERIFY2(probe.waitFor([&](const Focus &g) { return cardNumber(words, g.name) == 1; }, 5000, &f), qPrintable(f.name));
@@ -459,10 +437,16 @@ private slots:
                 fault = QStringLiteral("the focus is not on a card: '%1'").arg(at.name);
                 return;
             }
-            if (const QStringList arrows = arrowsBetween(cardNumber(words, at.name), card); !arrows.isEmpty())
+            const QStringList arrows = arrowsBetween(cardNumber(words, at.name), card);
+            if (!arrows.isEmpty())
                 X::keys(arrows);
             if (!probe.waitFor([&](const Focus &g) { return cardNumber(words, g.name) == card; }, 10000, &at)) {
                 fault = QStringLiteral("arrows led to '%1', not card %2").arg(at.name).arg(card);
+                return;
+            }
+            // The card reached is said last, after the ones passed on the way.
+            if (!arrows.isEmpty() && !m_reader.waitToSay(placeOf(at.name))) {
+                fault = QStringLiteral("'%1' was not said").arg(at.name);
                 return;
             }
             X::keys({(enter = !enter) ? "Return" : "space"});
@@ -509,7 +493,7 @@ private slots:
         QStringList lines;
         // Written once the last sound has ended.
         QTRY_VERIFY2_WITH_TIMEOUT(recordLines(readFile(r.folder.records()), &lines, &error), qPrintable(error), 5000);
-        QVERIFY(tabTo(probe, QStringLiteral("Records")));
+        QVERIFY(tabTo(probe, m_reader, QStringLiteral("Records")));
         X::keys({"space"});
         QList<qulonglong> windows;
         QTRY_VERIFY_WITH_TIMEOUT(!(windows = X::windows(QStringLiteral("^RECORDS$"), r.game.pid())).isEmpty(), 5000);
@@ -524,7 +508,6 @@ private slots:
         }
         QVERIFY2(probe.waitForName(QStringLiteral("Borrar Records"), 5000, &f), qPrintable(f.name));
         QVERIFY(m_reader.waitToSay(QStringLiteral("Borrar Records")));
-        QTest::qWait(1500); // for the last words to reach the log
         r.game.stop();
         m_reader.stop();
         qInfo("what the screen reader said is in %s", qPrintable(m_reader.log()));
@@ -654,7 +637,114 @@ private slots:
         QVERIFY(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
     }
 
-    void cleanupTestCase() { m_reader.stop(); }
+    // A game of two players taking turns, heard through the screen reader: whose turn it is
+    // at each change, who found each pair and the score, and the winner, in both languages.
+    void aGameOfTurnsIsHeard_data()
+    {
+        QTest::addColumn<bool>("inSpanish");
+        QTest::newRow("English") << false;
+        QTest::newRow("Spanish") << true;
+    }
+
+    void aGameOfTurnsIsHeard()
+    {
+        QFETCH(bool, inSpanish);
+        const Words &words = inSpanish ? spanish() : english();
+        // What the game says of turns, in the language it runs in.
+        const auto say = [inSpanish](const char *english, const char *spanish) {
+            return QString::fromUtf8(inSpanish ? spanish : english);
+        };
+        const QString started = say("Game started, in turns: Ana, Luis.", "Empieza la partida, por turnos: Ana, Luis.");
+        const QString turn = say("%1's turn.", "Turno de %1.");
+        const QString pairFound = say("%1 found a pair: %2.", "%1 encontró una pareja: %2.");
+        const QString score = say("Score: Ana %1, Luis %2.", "Puntos: Ana %1, Luis %2.");
+        const QString wins = say("%1 wins!", "Gana %1.");
+        const QStringList seats{"Ana", "Luis"};
+        const Board board = *Boards::find(3);
+
+        QVERIFY(startReader());
+        const qsizetype before = m_reader.spoken().size();
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("zelbo"))));
+        QVERIFY(writeFile(config.filePath(QStringLiteral("zelbo/zelbo.conf")),
+                          "[General]\nname=Ana\npairs=3\nplayers=Ana, Luis\ncomputer=off\n"));
+        GameFolder folder;
+        QVERIFY(folder.isValid());
+        const QString audio = folder.file(QStringLiteral("out.raw"));
+        GameProcess game({.program = folder.program(), .audioFile = audio,
+                          .env = words.env + QStringList{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
+                                                         "XDG_CONFIG_HOME=" + config.path()}});
+        Ear ear(audio, soundsIn(folder.path()));
+        QVERIFY2(game.start(), qPrintable(game.lastError()));
+        focusWindow(game.window());
+        game.clickAt(Layout::Play);
+        QVERIFY2(m_reader.waitToSay(started), "no word of the start");
+
+        // The turns as the rules give them: a pair keeps the turn, a miss passes it.
+        QStringList expected{started, turn.arg(seats[0])};
+        std::array<int, 2> pairs{};
+        int seat = 0;
+        int found = 0;
+        std::array<bool, 24> foundBefore{};
+        // Each pick heard said before the next, as a listener waits for it: Orca drops what it
+        // would say of a window that floods it.
+        QString fault;
+        PerfectEar player(
+            ear,
+            [&](int card) {
+                game.clickCard(card, board);
+                if (!m_reader.waitToSay(words.picked.arg(card)) && fault.isEmpty())
+                    fault = QStringLiteral("card %1: no word of the pick").arg(card);
+            },
+            board);
+        player.setCheck([&](const std::array<bool, 24> &nowFound) {
+            const int now = int(std::count(nowFound.begin(), nowFound.end(), true)) / 2;
+            if (now > found) {
+                for (std::size_t n = 0; n < nowFound.size(); ++n)
+                    if (nowFound[n] && !foundBefore[n]) {
+                        expected << pairFound.arg(seats[seat], words.classic.value(player.heard()[n] - 1));
+                        break;
+                    }
+                ++pairs[std::size_t(seat)];
+                expected << score.arg(pairs[0]).arg(pairs[1]);
+            } else {
+                seat = 1 - seat;
+                expected << turn.arg(seats[seat]);
+            }
+            found = now;
+            foundBefore = nowFound;
+            return true;
+        });
+        QVERIFY2(player.playToWin(), qPrintable(player.lastError()));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // The last pair, with no check after it: the pair of the two cards left.
+        for (int n = 1; n <= board.cards(); ++n)
+            if (!foundBefore[std::size_t(n - 1)]) {
+                expected << pairFound.arg(seats[seat], words.classic.value(player.heard()[std::size_t(n - 1)] - 1));
+                break;
+            }
+        ++pairs[std::size_t(seat)];
+        expected << wins.arg(seats[pairs[0] > pairs[1] ? 0 : 1]) << score.arg(pairs[0]).arg(pairs[1]);
+        // Said with the last pick, which has been heard already.
+        QTRY_VERIFY2_WITH_TIMEOUT(m_reader.spoken().mid(before).join(u'\n').contains(expected.last()),
+                                  qPrintable(expected.last()), 10000);
+        game.stop();
+
+        // Each in order, wherever one utterance holds several.
+        const QString heard = m_reader.spoken().mid(before).join(u'\n');
+        qsizetype at = 0;
+        for (const QString &line : std::as_const(expected)) {
+            const qsizetype next = heard.indexOf(line, at);
+            QVERIFY2(next >= 0, qPrintable(QStringLiteral("'%1' not said after: %2\nheard: %3\nexpected: %4")
+                                               .arg(line, heard.mid(at), heard, expected.join(u'|'))));
+            at = next + line.size();
+        }
+        qInfo("what the screen reader said of the game:\n%s", qPrintable(heard));
+    }
+
+    // A row that failed halfway leaves no screen reader, behind on its events, to the next.
+    void cleanup() { m_reader.stop(); }
 };
 
 QTEST_MAIN(TestE2EScreenReader)
