@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QThread>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace e2e {
 
 bool run(const QString &program, const QStringList &args, QByteArray *out, QString *error, int timeoutMs)
@@ -58,6 +61,26 @@ QImage grab()
         return {};
     }
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QImage grabArea(const QRect &area)
+{
+    // One connection for the test's life; the toolkit of the test program draws offscreen.
+    static Display *const display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    XImage *image = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),
+                              unsigned(area.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage copy(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(copy.scanLine(y));
+        for (int x = 0; x < area.width(); ++x)
+            line[x] = 0xff000000u | QRgb(XGetPixel(image, x, y) & 0xffffffu);
+    }
+    XDestroyImage(image);
+    return copy;
 }
 
 void click(QPoint p, int button)

@@ -6,6 +6,7 @@
 // Drives the real game on an X display: xdotool for input, ImageMagick's import for the
 // screen, SDL's disk audio driver for what the game played.
 
+#include "accessibility.h"
 #include "display.h"
 #include "ear.h"
 #include "files.h"

@@ -250,6 +250,29 @@ void Ear::skipToEnd()
     m_position = outputSize() & ~qint64(3);
 }
 
+qint64 Ear::soundBegins(int timeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 scanned = m_position;
+    for (;;) {
+        QFile file(m_path);
+        if (file.open(QIODevice::ReadOnly) && file.seek(scanned)) {
+            const QByteArray bytes = file.read((file.size() - scanned) & ~qint64(3));
+            Samples buf(std::size_t(bytes.size()) / 2);
+            if (!buf.empty())
+                std::memcpy(buf.data(), bytes.constData(), buf.size() * 2);
+            for (std::size_t frame = 0; frame < buf.size() / 2; ++frame)
+                if (loud(buf, frame))
+                    return scanned + qint64(frame) * 4;
+            scanned += bytes.size();
+        }
+        if (timer.elapsed() > timeoutMs)
+            return -1;
+        QThread::msleep(2);
+    }
+}
+
 int Ear::next(int timeoutMs)
 {
     QElapsedTimer timer;

@@ -51,6 +51,9 @@ public:
     std::size_t dropoutFrames() const { return m_dropoutFrames; }
     // The next sound to play out in full: its key, NothingPlayed or UnknownSound.
     int next(int timeoutMs = 5000);
+    // Waits until the next sound begins, past the last one named: where its first frame
+    // louder than silence lies in the output, in bytes; -1 if none came. Names nothing.
+    qint64 soundBegins(int timeoutMs = 5000) const;
     // Bytes in the output file now.
     qint64 outputSize() const;
     // Where the last sound named ended in the output, in bytes.

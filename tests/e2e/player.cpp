@@ -276,15 +276,16 @@ bool showsFound(const GameProcess &game, const std::array<bool, 24> &found, int 
     return ok;
 }
 
-QStringList arrowsBetween(int from, int to)
+QStringList arrowsBetween(int from, int to, const Board &board)
 {
-    const int dc = ((to - 1) % 6 - (from - 1) % 6 + 6) % 6;
-    const int dr = ((to - 1) / 6 - (from - 1) / 6 + 4) % 4;
+    const int columns = board.columns, rows = board.rows;
+    const int dc = ((to - 1) % columns - (from - 1) % columns + columns) % columns;
+    const int dr = ((to - 1) / columns - (from - 1) / columns + rows) % rows;
     QStringList keys;
-    for (int i = 0; i < (dc <= 3 ? dc : 6 - dc); ++i)
-        keys << (dc <= 3 ? "Right" : "Left");
-    for (int i = 0; i < (dr <= 2 ? dr : 4 - dr); ++i)
-        keys << (dr <= 2 ? "Down" : "Up");
+    for (int i = 0; i < (2 * dc <= columns ? dc : columns - dc); ++i)
+        keys << (2 * dc <= columns ? "Right" : "Left");
+    for (int i = 0; i < (2 * dr <= rows ? dr : rows - dr); ++i)
+        keys << (2 * dr <= rows ? "Down" : "Up");
     return keys;
 }
 

@@ -100,9 +100,8 @@ bool startPlay(GameProcess &game, int option = 2);
 // and every other card face down; false, and what the cards show, if that takes over 3 s.
 bool showsFound(const GameProcess &game, const std::array<bool, 24> &found, int marked = 0,
                 const Board &board = Boards::Full);
-// The keys that move the focus on the whole deck's 6 x 4 grid, which wraps, from card
-// `from` to `to`.
-QStringList arrowsBetween(int from, int to);
+// The keys that move the focus on the board's grid, which wraps, from card `from` to `to`.
+QStringList arrowsBetween(int from, int to, const Board &board = Boards::Full);
 
 // --- playing by ear --------------------------------------------------------------------
 
