@@ -149,8 +149,8 @@ private slots:
                            "Card 5 picked.", "Card 6 picked. Bea's turn.", "Card 5 picked.",
                            "Card 11 picked. Bea found a pair: singing voice. Score: Ana 2, Luis 2, Bea 1.",
                            "Card 6 picked.",
-                           "Card 12 picked. Bea found a pair: flute trill. A tie between Ana, Luis and Bea. "
-                           "Score: Ana 2, Luis 2, Bea 2."};
+                           QStringLiteral("Card 12 picked. Bea found a pair: flute trill. A tie between Ana, Luis "
+                                          "and Bea. Score: Ana 2, Luis 2, Bea 2.")};
         QTest::newRow("End before the last pair")
             << false << two + QStringList{"start", "pick 5 17", "end", "f2"}
             << QStringList{"Game started, in turns: Ana, Luis. Ana's turn.", "Card 5 picked.",

@@ -311,18 +311,37 @@ bool saidInOrder(const QStringList &spoken, const QStringList &wanted, QString *
     return true;
 }
 
+// A game in a folder of its own; with `settings`, the text of its settings file, and the
+// sounds the ear knows from `sounds`, a folder beside the game.
 struct Run
 {
-    explicit Run(bool accessible, const QStringList &env = {})
+    explicit Run(bool accessible, const QStringList &env = {}, const QByteArray &settings = {},
+                 const QString &sounds = {})
         : game{{.program = folder.program(), .audioFile = audio,
-                .env = env + (accessible ? QStringList{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"} : QStringList{})}}
+                .env = env + (accessible ? QStringList{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"} : QStringList{})
+                    + (settings.isEmpty() ? QStringList{} : QStringList{"XDG_CONFIG_HOME=" + config.path()})}}
+        , ear{audio, soundsIn(sounds.isEmpty() ? folder.path() : folder.file(sounds))}
     {
+        valid = folder.isValid() && config.isValid()
+            && (settings.isEmpty()
+                || (QDir().mkpath(config.filePath(QStringLiteral("zelbo")))
+                    && writeFile(config.filePath(QStringLiteral("zelbo/zelbo.conf")), settings)));
     }
+    QTemporaryDir config;
     GameFolder folder;
     QString audio = folder.file(QStringLiteral("out.raw"));
     GameProcess game;
-    Ear ear{audio, soundsIn(folder.path())};
+    Ear ear;
+    bool valid = false;
 };
+
+// Each row in English and in Spanish.
+void inBothLanguages()
+{
+    QTest::addColumn<bool>("inSpanish");
+    QTest::newRow("English") << false;
+    QTest::newRow("Spanish") << true;
+}
 
 } // namespace
 
@@ -397,12 +416,7 @@ private slots:
         qInfo("screens kept in %s", qPrintable(keep.path()));
     }
 
-    void aBlindPlayerWinsByEar_data()
-    {
-        QTest::addColumn<bool>("inSpanish");
-        QTest::newRow("English") << false;
-        QTest::newRow("Spanish") << true;
-    }
+    void aBlindPlayerWinsByEar_data() { inBothLanguages(); }
 
     void aBlindPlayerWinsByEar()
     {
@@ -568,18 +582,10 @@ private slots:
         const QStringList instruments{"piano", "violin", "trumpet", "flute", "guitar", "drum kit",
                                       "xylophone", "organ", "clarinet", "harp", "cello", "accordion"};
         static const QRegularExpression faceDownName(QStringLiteral("^Card (\\d+), row \\d, column \\d$"));
-        QTemporaryDir config;
-        QVERIFY(config.isValid());
-        QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("zelbo"))));
-        QVERIFY(writeFile(config.filePath(QStringLiteral("zelbo/zelbo.conf")),
-                          "[General]\nseconds=120\nsounds=instruments\n"));
-        GameFolder folder;
-        QVERIFY(folder.isValid());
-        const QString audio = folder.file(QStringLiteral("out.raw"));
-        GameProcess game({.program = folder.program(), .audioFile = audio,
-                          .env = words.env + QStringList{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
-                                                         "XDG_CONFIG_HOME=" + config.path()}});
-        Ear ear(audio, soundsIn(folder.file(QString::fromLatin1(InstrumentsFolder))));
+        Run r(true, words.env, "[General]\nseconds=120\nsounds=instruments\n", QString::fromLatin1(InstrumentsFolder));
+        QVERIFY(r.valid);
+        GameProcess &game = r.game;
+        Ear &ear = r.ear;
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         FocusProbe probe;
         QString error;
@@ -639,12 +645,7 @@ private slots:
 
     // A game of two players taking turns, heard through the screen reader: whose turn it is
     // at each change, who found each pair and the score, and the winner, in both languages.
-    void aGameOfTurnsIsHeard_data()
-    {
-        QTest::addColumn<bool>("inSpanish");
-        QTest::newRow("English") << false;
-        QTest::newRow("Spanish") << true;
-    }
+    void aGameOfTurnsIsHeard_data() { inBothLanguages(); }
 
     void aGameOfTurnsIsHeard()
     {
@@ -664,18 +665,10 @@ private slots:
 
         QVERIFY(startReader());
         const qsizetype before = m_reader.spoken().size();
-        QTemporaryDir config;
-        QVERIFY(config.isValid());
-        QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("zelbo"))));
-        QVERIFY(writeFile(config.filePath(QStringLiteral("zelbo/zelbo.conf")),
-                          "[General]\nname=Ana\npairs=3\nplayers=Ana, Luis\ncomputer=off\n"));
-        GameFolder folder;
-        QVERIFY(folder.isValid());
-        const QString audio = folder.file(QStringLiteral("out.raw"));
-        GameProcess game({.program = folder.program(), .audioFile = audio,
-                          .env = words.env + QStringList{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
-                                                         "XDG_CONFIG_HOME=" + config.path()}});
-        Ear ear(audio, soundsIn(folder.path()));
+        Run r(true, words.env, "[General]\nname=Ana\npairs=3\nplayers=Ana, Luis\ncomputer=off\n");
+        QVERIFY(r.valid);
+        GameProcess &game = r.game;
+        Ear &ear = r.ear;
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         focusWindow(game.window());
         game.clickAt(Layout::Play);

@@ -197,9 +197,9 @@ QString endFault(const QList<Accessible> &tree, const QStringList &seats, const 
                 const bool leader = pairs[s] == most;
                 for (std::size_t o = 0; o < at.size(); ++o)
                     if (leader && pairs[o] != most && at[o] < at[s])
-                        fault += QStringLiteral("the summary names %1 before %2: \"%3\"; ").arg(seats[o], seats[s], object.name);
+                        fault += QStringLiteral("the summary names %1 before %2: \"%3\"; ").arg(seats[qsizetype(o)], seats[qsizetype(s)], object.name);
                 if (!object.name.contains(word(QString::number(pairs[s]))))
-                    fault += QStringLiteral("the summary leaves out %1's %2 pairs: \"%3\"; ").arg(seats[s]).arg(pairs[s]).arg(object.name);
+                    fault += QStringLiteral("the summary leaves out %1's %2 pairs: \"%3\"; ").arg(seats[qsizetype(s)]).arg(pairs[s]).arg(object.name);
             }
             if (std::ranges::count(pairs, most) > 1 && !object.name.contains(QLatin1String("tie"), Qt::CaseInsensitive))
                 fault += QStringLiteral("a tie not named one: \"%1\"; ").arg(object.name);
