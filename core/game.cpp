@@ -201,7 +201,6 @@ void Game::pick(int card)
     m_computer.heard(card, value);
     if (first) {
         m_firstCard = card;
-        m_firstValue = value;
         m_phase = Phase::SecondPick;
     } else {
         judgePair(card, value);
@@ -212,7 +211,7 @@ void Game::pick(int card)
 void Game::judgePair(int card, int value)
 {
     m_phase = Phase::FirstPick;
-    if (Cards::isPair(value, m_firstValue)) {
+    if (Cards::isPair(value, m_deal[std::size_t(m_firstCard - 1)])) {
         m_cards[std::size_t(card - 1)] = CardState::Found;
         std::ranges::replace(m_cards, CardState::Picked, CardState::Found);
         m_lastPairSound = Cards::soundNumber(value);

@@ -166,7 +166,6 @@ private:
     std::vector<int> m_deal; // m_deal[0] is card 1's value
     std::array<CardState, Cards::Count> m_cards{};
     int m_firstCard = 0; // the pending first pick
-    int m_firstValue = 0;
     int m_pairsFound = 0;
     int m_lastPairSound = 0;
     int m_duration = DefaultDuration;

@@ -176,10 +176,7 @@ private slots:
         QCOMPARE(next.game.name(), QStringLiteral("Zoë"));
         QCOMPARE(next.game.otherPlayers(), (QStringList{"Luis", "Ana, Bo"}));
         QCOMPARE(next.game.computerLevel(), ComputerLevel::Hard);
-        QStringList seats;
-        for (int i = 0; i < int(next.game.seats().size()); ++i)
-            seats << next.game.seatName(i);
-        QCOMPARE(seats, (QStringList{"Zoë", "Luis", "Ana, Bo", next.game.tr("Computer")}));
+        QCOMPARE(seatNames(next.game), (QStringList{"Zoë", "Luis", "Ana, Bo", next.game.tr("Computer")}));
     }
 
     void whatAGameSavesComesBack()

@@ -18,15 +18,6 @@ namespace {
 
 using Picks = QList<int>;
 
-// Seat names by the game's own words.
-QStringList seatNames(const Game &game)
-{
-    QStringList names;
-    for (int i = 0; i < int(game.seats().size()); ++i)
-        names << game.seatName(i);
-    return names;
-}
-
 QList<int> seatPairs(const Game &game)
 {
     QList<int> pairs;

@@ -9,7 +9,17 @@
 #include "core/game.h"
 #include "core/recordsfile.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
+
+// The seats' names in turn order, as the game shows and says them.
+inline QStringList seatNames(const Game &game)
+{
+    QStringList names;
+    for (int i = 0; i < int(game.seats().size()); ++i)
+        names << game.seatName(i);
+    return names;
+}
 
 // A game on the ordered deal (cards n and n + 12 are a pair), with its records in a folder
 // of its own and `Sound` hearing the picks.
