@@ -226,10 +226,18 @@ private slots:
         QCOMPARE(bannerShown(client), Banner::None);
         QVERIFY(barEnd(client) > 0);
         qint64 lastWithout = 0, firstWith = 0;
+        bool unknownBefore = false;
         while (!firstWith && clock.elapsed() < 45000) {
             const qint64 before = clock.elapsed();
             client = r.game.shot();
             const Banner banner = bannerShown(client);
+            // A grab can fall between the X requests of one repaint and catch half of it;
+            // only a look that stays wrong in the next grab is the game's.
+            if (banner == Banner::Unknown && !unknownBefore) {
+                unknownBefore = true;
+                continue;
+            }
+            unknownBefore = false;
             QVERIFY2(banner == Banner::None || banner == Banner::TimeUp, bannerName(banner));
             if (banner == Banner::None)
                 lastWithout = before;
@@ -278,18 +286,22 @@ private slots:
         }, 3000));
         QCOMPARE(barEnd(game.shot()), 0);
 
-        // A 120-second game would be over at 121 s.
-        while (clock.elapsed() < 125000) {
-            QTest::qWait(5000);
-            const QImage client = game.shot();
-            QCOMPARE(barEnd(client), 0);
-            QCOMPARE(bannerShown(client), Banner::None);
-        }
-        QVERIFY(game.isRunning());
-
         PerfectEar player(ear, [&](int card) { game.clickCard(card); });
         player.setCheck([&](const std::array<bool, 24> &found) { return showsFound(game, found); });
+        // The last pair waits out the longest clock: a 120-second game would be over at 121 s.
+        QString lateLook;
+        player.setBeforeLastPick([&] {
+            while (lateLook.isEmpty() && clock.elapsed() < 125000) {
+                QTest::qWait(5000);
+                const QImage client = game.shot();
+                if (barEnd(client) != 0 || bannerShown(client) != Banner::None)
+                    lateLook = QStringLiteral("at %1 s: bar to %2, banner %3")
+                                   .arg(clock.elapsed() / 1000).arg(barEnd(client)).arg(bannerName(bannerShown(client)));
+            }
+        });
         QVERIFY2(player.playToWin(), qPrintable(player.lastError()));
+        QVERIFY2(lateLook.isEmpty(), qPrintable(lateLook));
+        QVERIFY(clock.elapsed() >= 125000);
         QImage client;
         QVERIFY2(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000, &client),
                  bannerName(bannerShown(client)));
