@@ -575,14 +575,15 @@ private slots:
     // The whole tree, read as the pairs are found, with the Instruments set, whose names are
     // words a screen reader would say: no card not yet found names its sound or its number,
     // and no other object names a sound whose pair is still to find. A found card names its
-    // own.
+    // own. Half the board: each instrument sounds for over a second.
     void noFaceDownCardGivesItsSoundAway()
     {
         const Words &words = english();
         const QStringList instruments{"piano", "violin", "trumpet", "flute", "guitar", "drum kit",
                                       "xylophone", "organ", "clarinet", "harp", "cello", "accordion"};
         static const QRegularExpression faceDownName(QStringLiteral("^Card (\\d+), row \\d, column \\d$"));
-        Run r(true, words.env, "[General]\nseconds=120\nsounds=instruments\n", QString::fromLatin1(InstrumentsFolder));
+        const Board board = *Boards::find(6);
+        Run r(true, words.env, "[General]\nseconds=120\npairs=6\nsounds=instruments\n", QString::fromLatin1(InstrumentsFolder));
         QVERIFY(r.valid);
         GameProcess &game = r.game;
         Ear &ear = r.ear;
@@ -593,16 +594,16 @@ private slots:
         game.clickAt(Layout::Play);
         QVERIFY(game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 120; }, 3000));
 
-        PerfectEar player(ear, [&](int card) { game.clickCard(card); });
+        PerfectEar player(ear, [&](int card) { game.clickCard(card, board); }, board);
         int reads = 0, pairs = 0;
         QString fault;
         player.setCheck([&](const std::array<bool, 24> &found) {
             const int now = int(std::count(found.begin(), found.end(), true)) / 2;
-            const bool read = reads == 0 || (now > pairs && (now == 1 || now == 6 || now == 11));
+            const bool read = reads == 0 || (now > pairs && (now == 1 || now == 3 || now == 5));
             pairs = now;
             if (!read)
                 return true;
-            if (!showsFound(game, found)) {
+            if (!showsFound(game, found, 0, board)) {
                 fault = QStringLiteral("the screen does not show the pairs found");
                 return false;
             }
@@ -621,7 +622,7 @@ private slots:
                 const int card = cardNumber(words, object.name);
                 if (card == 0)
                     continue;
-                ++cards;
+                cards += card <= board.cards(); // the larger boards' cards stay in the tree, hidden
                 const auto n = std::size_t(card - 1);
                 if (found[n]) {
                     if (!object.name.endsWith(QStringLiteral(", ") + instruments.value(player.heard()[n] - 1))
@@ -631,16 +632,16 @@ private slots:
                     fault += QStringLiteral("card not found '%1' (%2); ").arg(object.name, object.description);
                 }
             }
-            if (cards != Cards::Count)
-                fault += QStringLiteral("%1 cards in a tree of %2 objects; ").arg(cards).arg(tree.size());
+            if (cards != board.cards())
+                fault += QStringLiteral("%1 of the board's cards in a tree of %2 objects; ").arg(cards).arg(tree.size());
             qInfo("tree read at %d pairs: %lld objects", now, qlonglong(tree.size()));
             return fault.isEmpty();
         });
         const bool won = player.playToWin();
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY2(won, qPrintable(player.lastError()));
-        QVERIFY2(reads >= 3, qPrintable(QString::number(reads))); // the first check, and at 1, 6 and 11 pairs
-        QVERIFY(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
+        QVERIFY2(reads >= 3, qPrintable(QString::number(reads))); // the first check, and at 1, 3 and 5 pairs
+        QVERIFY(game.waitFor([&](const QImage &c) { return bannerShown(c, board) == Banner::Win; }, 5000));
     }
 
     // A game of two players taking turns, heard through the screen reader: whose turn it is

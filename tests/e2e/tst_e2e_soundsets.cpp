@@ -26,15 +26,19 @@ private slots:
     {
         QTest::addColumn<QString>("setting"); // "": a player's folder
         QTest::addColumn<QString>("setFolder"); // below the game's own
-        QTest::newRow("Notes") << "notes" << QString::fromLatin1(NotesFolder);
-        QTest::newRow("Instruments") << "instruments" << QString::fromLatin1(InstrumentsFolder);
-        QTest::newRow("a player's folder") << QString() << QString();
+        QTest::addColumn<int>("pairs");
+        QTest::newRow("Notes") << "notes" << QString::fromLatin1(NotesFolder) << Cards::Pairs;
+        // Each instrument plays for over a second: half the board keeps the game short.
+        QTest::newRow("Instruments") << "instruments" << QString::fromLatin1(InstrumentsFolder) << 6;
+        QTest::newRow("a player's folder") << QString() << QString() << Cards::Pairs;
     }
 
     void winByEarWithTheChosenSet()
     {
         QFETCH(QString, setting);
         QFETCH(QString, setFolder);
+        QFETCH(int, pairs);
+        const Board board = *Boards::find(pairs);
         QTemporaryDir config, own;
         QVERIFY(config.isValid() && own.isValid());
         GameFolder folder;
@@ -47,7 +51,7 @@ private slots:
         }
         QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("zelbo"))));
         QVERIFY(writeFile(config.filePath(QStringLiteral("zelbo/zelbo.conf")),
-                          QStringLiteral("[General]\nseconds=120\nsounds=%1\n").arg(setting).toUtf8()));
+                          QStringLiteral("[General]\nseconds=120\npairs=%1\nsounds=%2\n").arg(pairs).arg(setting).toUtf8()));
 
         const QString audio = folder.file(QStringLiteral("out.raw"));
         GameProcess game({.program = folder.program(), .audioFile = audio,
@@ -57,19 +61,19 @@ private slots:
         game.clickAt(Layout::Play);
         QVERIFY(game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 120; }, 3000));
 
-        PerfectEar player(ear, [&](int card) { game.clickCard(card); });
+        PerfectEar player(ear, [&](int card) { game.clickCard(card, board); }, board);
         QVERIFY2(player.playToWin(), qPrintable(player.lastError()));
         QImage client;
-        QVERIFY2(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000, &client),
-                 bannerName(bannerShown(client)));
+        QVERIFY2(game.waitFor([&](const QImage &c) { return bannerShown(c, board) == Banner::Win; }, 5000, &client),
+                 bannerName(bannerShown(client, board)));
 
-        // Every sound of the set heard, each on two cards.
+        // As many of the set's sounds heard as the board has pairs, each on two cards.
         std::map<int, int> cardsOf;
-        for (int n = 1; n <= Cards::Count; ++n)
+        for (int n = 1; n <= board.cards(); ++n)
             ++cardsOf[player.heard()[std::size_t(n - 1)]];
-        QCOMPARE(int(cardsOf.size()), Cards::Pairs);
+        QCOMPARE(int(cardsOf.size()), board.pairs);
         for (const auto &[sound, cards] : cardsOf)
-            QVERIFY2(sound >= 1 && cards == 2, qPrintable(QStringLiteral("sound %1 on %2 cards").arg(sound).arg(cards)));
+            QVERIFY2(sound >= 1 && sound <= Cards::Pairs && cards == 2, qPrintable(QStringLiteral("sound %1 on %2 cards").arg(sound).arg(cards)));
         qInfo("won in %d picks", player.picks());
     }
 };
