@@ -26,6 +26,9 @@ if ! locale -a 2>/dev/null | grep -qix 'es_ES\.utf-\?8'; then
     asRoot localedef -i es_ES -f UTF-8 es_ES.UTF-8
 fi
 
+# The quick tests share the cores; each end-to-end test and the package's build run alone.
+CTEST_PARALLEL_LEVEL="$(nproc)"
+export CTEST_PARALLEL_LEVEL
 ctest --preset dev
 ctest --preset dev-spanish
 ctest --preset asan
