@@ -583,7 +583,8 @@ private slots:
                                       "xylophone", "organ", "clarinet", "harp", "cello", "accordion"};
         static const QRegularExpression faceDownName(QStringLiteral("^Card (\\d+), row \\d, column \\d$"));
         const Board board = *Boards::find(6);
-        Run r(true, words.env, "[General]\nseconds=120\npairs=6\nsounds=instruments\n", QString::fromLatin1(InstrumentsFolder));
+        Run r(true, words.env, QStringLiteral("[General]\nseconds=120\npairs=%1\nsounds=instruments\n").arg(board.pairs).toUtf8(),
+              QString::fromLatin1(InstrumentsFolder));
         QVERIFY(r.valid);
         GameProcess &game = r.game;
         Ear &ear = r.ear;
