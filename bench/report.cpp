@@ -4,7 +4,7 @@
 
 #include "report.h"
 
-#include "statistics.h"
+#include "measure/statistics.h"
 #include "core/cards.h"
 #include "sound/sdlcardsound.h"
 
@@ -15,6 +15,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+using measure::maximum;
+using measure::median;
+using measure::minimum;
+using measure::pairedRatio;
 
 namespace {
 

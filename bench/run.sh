@@ -4,8 +4,9 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Builds the game (release preset) and the bench, starts a private virtual X display, and
-# compares the game with the floor program. Arguments go to zelbo-bench, e.g.
+# Builds the game in release with the bench (the bench preset, in build/benchmark), starts a
+# private virtual X display, and compares the game with the floor program. Arguments go
+# to zelbo-bench, e.g.
 #   bench/run.sh --rounds 10 --sessions 1 --idle-seconds 5 --raw
 # --through-pipewire also plays the game's picks through a private PipeWire, beside a steady
 # control tone on a second sink; there, at each device buffer size named, in turn:
@@ -24,11 +25,10 @@ for tool in Xvfb xdotool; do
 done
 
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
+mkdir -p build
 {
-    cmake --preset release
-    cmake --build --preset release -j "$jobs"
-    cmake -S bench -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-    cmake --build build/bench -j "$jobs"
+    cmake --preset bench
+    cmake --build --preset bench -j "$jobs"
 } >build/bench-build.log 2>&1 || { cat build/bench-build.log >&2; exit 2; }
 
 # A display of our own: nothing else draws or takes input there while we measure.
@@ -44,5 +44,5 @@ done
 DISPLAY=":$(head -n1 "$displayfile")"
 export DISPLAY
 
-"${server[@]}" build/bench/zelbo-bench --game build/release/zelbo --floor build/bench/zelbo-floor \
-    --probe build/bench/libzelbo-probe.so --sounds build/release "${args[@]}"
+"${server[@]}" build/benchmark/bench/zelbo-bench --game build/benchmark/zelbo --floor build/benchmark/bench/zelbo-floor \
+    --probe build/benchmark/measure/libzelbo-probe.so --sounds build/benchmark "${args[@]}"

@@ -5,12 +5,12 @@
 #include "sampler.h"
 
 #include "clock.h"
-#include "readtext.h"
+#include "measure/files.h"
 #include "spawn.h"
 #include "usage.h"
 #include "core/cards.h"
 #include "sound/sdlcardsound.h"
-#include "tests/e2e/steadytone.h"
+#include "measure/steadytone.h"
 #include "ui/layout.h"
 
 #include <QRect>
@@ -29,6 +29,8 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using measure::ProbeLine;
+using measure::ProbeLog;
 
 namespace {
 
@@ -60,7 +62,7 @@ void sampleIdle(pid_t pid, double seconds, std::vector<double> &cpuMs, std::vect
 // The pick figures, alike for every output: from the button's release to the sound's first
 // frame going out, and how long the click blocks (release to the probe key handled) beyond
 // the sound's length. Returns that length, ms.
-double measure(MeasuredPick &p, const Heard &heard, long long releasedAt, long long soundAt, long long handledAt)
+double timePick(MeasuredPick &p, const Heard &heard, long long releasedAt, long long soundAt, long long handledAt)
 {
     const double lengthMs = 1000.0 * double(heard.sound->frames.size()) / Rate;
     p.latencyMs = double(soundAt - releasedAt) / 1e6;
@@ -121,7 +123,7 @@ class Sampler::Control
 {
 public:
     Control(const Sampler &sampler, int bufferFrames, int seconds)
-        : m_recording(sampler.m_options.serverControl), m_startByte(recordedBytes()), m_watch(m_recording),
+        : m_recording(sampler.m_options.serverControl), m_startByte(recordedBytes()), m_watch(m_recording.string()),
           m_player(spawnProcess({ZELBO_STEADY_PLAYER, std::to_string(seconds)}, environment(bufferFrames),
                                 sampler.m_dir / "steady.log"))
     {
@@ -131,7 +133,7 @@ public:
             if (nowNs() > deadline) {
                 m_player.end();
                 m_problem = "the control tone never reached its recording; zelbo-steady printed: "
-                            + readText(sampler.m_dir / "steady.log");
+                            + measure::readText((sampler.m_dir / "steady.log").string());
                 return;
             }
             sleepMs(20);
@@ -179,7 +181,7 @@ private:
     // What the control sink recorded since the tone was started.
     void readRecording()
     {
-        const std::string bytes = readText(m_recording);
+        const std::string bytes = measure::readText(m_recording.string());
         const std::size_t from = std::min(bytes.size(), std::size_t(m_startByte));
         m_recorded.resize((bytes.size() - from) / 4 * 2);
         std::memcpy(m_recorded.data(), bytes.data() + from, m_recorded.size() * 2);
@@ -203,7 +205,7 @@ private:
 
     fs::path m_recording;
     long long m_startByte;
-    RecordingWatch m_watch;
+    measure::RecordingClock m_watch;
     Running m_player;
     std::vector<std::int16_t> m_recorded;
     std::string m_problem;
@@ -275,7 +277,7 @@ Sampler::Running Sampler::launch(const Program &program, ProbeLog &seen, Measure
     if (!paint || paint->values.size() < 2) {
         running.end();
         // The scratch folder goes when the bench stops, so what it printed goes in the message.
-        throw std::runtime_error(program.name + " showed no window; it printed:\n" + readText(log));
+        throw std::runtime_error(program.name + " showed no window; it printed:\n" + measure::readText(log.string()));
     }
     measured.startupMs.push_back(double(paint->t - t0) / 1e6);
     measured.peakMiB.push_back(double(paint->values[0]) / 1024);
@@ -299,7 +301,7 @@ void Sampler::runSession(const Program &program, Measurements &measured, Output 
     Running running = launch(program, seen, measured, output, bufferFrames);
 
     std::string window = runCommand(
-        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(running.pid())}, m_dir);
+        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(running.pid())});
     window = window.substr(0, window.find('\n'));
 
     std::optional<Control> control;
@@ -323,7 +325,7 @@ void Sampler::runSession(const Program &program, Measurements &measured, Output 
     // same way.
     click(window, centreOf(program.isGame ? Layout::Play : Layout::card(Cards::Count)), false);
     moveAway();
-    std::optional<RecordingWatch> watch;
+    std::optional<measure::RecordingClock> watch;
     if (server) {
         sleepMs(1000); // the device opened, and its stream settled at the server
         watch.emplace(m_options.serverRecording);
@@ -364,7 +366,7 @@ void Sampler::runSession(const Program &program, Measurements &measured, Output 
             run->recordings.push_back("control sink: " + control->describe());
     }
 
-    const std::string bytes = readText(server ? fs::path(m_options.serverRecording) : audioFile());
+    const std::string bytes = measure::readText(server ? m_options.serverRecording : audioFile().string());
     std::vector<std::int16_t> out(bytes.size() / 2);
     std::memcpy(out.data(), bytes.data(), out.size() * 2);
     for (std::size_t i = 0; i < pickStarts.size(); ++i) {
@@ -391,12 +393,12 @@ void Sampler::click(const std::string &window, QPoint at, bool probeKey)
         for (const char *a : {"sleep", "0.04", "key", "shift"})
             command.emplace_back(a);
     }
-    runCommand(command, m_dir);
+    runCommand(command);
 }
 
 void Sampler::moveAway()
 {
-    runCommand({"xdotool", "mousemove", std::to_string(Away.x()), std::to_string(Away.y())}, m_dir);
+    runCommand({"xdotool", "mousemove", std::to_string(Away.x()), std::to_string(Away.y())});
 }
 
 // One pick, from what the probe saw between `from` and `to` and the device output `out`.
@@ -453,7 +455,7 @@ MeasuredPick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out,
         p.problem = "probe key came after the sound";
         return p;
     }
-    const double lengthMs = measure(p, heard, release.t, start->t, handled->t);
+    const double lengthMs = timePick(p, heard, release.t, start->t, handled->t);
     auto since = [&](const ProbeLine &l) { return double(l.t - release.t) / 1e6; };
     std::array<char, 256> t{};
     std::snprintf(t.data(), t.size(),
@@ -468,7 +470,7 @@ MeasuredPick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out,
 // One pick heard through the server: its sound found in the recording from the moment of
 // the click on, and dated by the recording's clock.
 MeasuredPick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> &recording,
-                                        const RecordingWatch &watch, long long from, long long to,
+                                        const measure::RecordingClock &watch, long long from, long long to,
                                         long long sessionEnd) const
 {
     MeasuredPick p;
@@ -528,7 +530,7 @@ MeasuredPick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::i
         p.problem = why.data();
         return p;
     }
-    const double lengthMs = measure(p, heard, release.t, *startedAt, handled->t);
+    const double lengthMs = timePick(p, heard, release.t, *startedAt, handled->t);
     std::array<char, 320> t{};
     std::snprintf(t.data(), t.size(),
                   "sound %02d (%.1f ms, whole %s): heard %+.1f to %+.1f, key read %+.1f, key handled %+.1f ms "

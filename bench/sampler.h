@@ -6,8 +6,8 @@
 
 #include "heard.h"
 #include "options.h"
-#include "probelog.h"
-#include "recording.h"
+#include "measure/probelog.h"
+#include "measure/recordingclock.h"
 
 #include <QPoint>
 
@@ -95,13 +95,13 @@ private:
     class Control;
     void runSession(const Program &program, Measurements &measured, Output output, ServerRun *run = nullptr);
     std::vector<std::string> environment(Output output, int bufferFrames) const;
-    Running launch(const Program &program, ProbeLog &seen, Measurements &measured, Output output = Output::Disk,
+    Running launch(const Program &program, measure::ProbeLog &seen, Measurements &measured, Output output = Output::Disk,
                    int bufferFrames = 0);
     void click(const std::string &window, QPoint at, bool probeKey);
     void moveAway();
-    MeasuredPick pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const;
-    MeasuredPick pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> &recording,
-                                   const RecordingWatch &watch, long long from, long long to,
+    MeasuredPick pick(measure::ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const;
+    MeasuredPick pickThroughServer(measure::ProbeLog &seen, const std::vector<std::int16_t> &recording,
+                                   const measure::RecordingClock &watch, long long from, long long to,
                                    long long sessionEnd) const;
 
     std::filesystem::path probeFile() const { return m_dir / "probe.txt"; }

@@ -4,8 +4,7 @@
 
 #include "spawn.h"
 
-#include "clock.h"
-#include "readtext.h"
+#include "measure/run.h"
 
 #include <cerrno>
 #include <cstring>
@@ -65,22 +64,14 @@ int waitExit(pid_t pid)
     return status;
 }
 
-// An X client that could not connect sent nothing, so it is tried again (Xvfb has refused
-// a connection now and then after many clients were killed).
-std::string runCommand(const std::vector<std::string> &argv, const fs::path &scratch)
+std::string runCommand(const std::vector<std::string> &argv)
 {
-    const fs::path out = scratch / "command.out";
-    const std::vector<std::string> env = currentEnvironment();
-    for (int attempt = 1;; ++attempt) {
-        fs::remove(out);
-        const int status = waitExit(spawnProcess(argv, env, out));
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            return readText(out);
-        const std::string printed = readText(out);
-        if (attempt < 3 && printed.find("Can't open display") != std::string::npos) {
-            sleepMs(200);
-            continue;
-        }
-        throw std::runtime_error(argv[0] + " " + (argv.size() > 1 ? argv[1] : "") + " failed: " + printed);
-    }
+    QStringList args;
+    for (std::size_t i = 1; i < argv.size(); ++i)
+        args << QString::fromStdString(argv[i]);
+    QByteArray out;
+    QString error;
+    if (!measure::run(QString::fromStdString(argv.front()), args, &out, &error))
+        throw std::runtime_error(error.toStdString());
+    return out.toStdString();
 }

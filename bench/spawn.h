@@ -21,4 +21,5 @@ pid_t spawnProcess(const std::vector<std::string> &argv, const std::vector<std::
 int waitExit(pid_t pid);
 
 // Runs a command to its end and returns what it printed; throws if it failed.
-std::string runCommand(const std::vector<std::string> &argv, const std::filesystem::path &scratch);
+// A tool run to its end (measure::run), its standard output; throws on failure.
+std::string runCommand(const std::vector<std::string> &argv);

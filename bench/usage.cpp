@@ -5,7 +5,7 @@
 #include "usage.h"
 
 #include "clock.h"
-#include "readtext.h"
+#include "measure/files.h"
 
 #include <filesystem>
 #include <sstream>
@@ -20,7 +20,7 @@ Usage readUsage(pid_t pid)
 {
     Usage u;
     const fs::path proc = "/proc/" + std::to_string(pid);
-    const std::string stat = readText(proc / "stat");
+    const std::string stat = measure::readText((proc / "stat").string());
     // Fields after the command name, which ends at the last ')': state is field 3.
     std::istringstream after(stat.substr(stat.rfind(')') + 2));
     std::vector<std::string> f{"", "", ""};
@@ -31,11 +31,11 @@ Usage readUsage(pid_t pid)
     u.ticks = std::stoll(f[14]) + std::stoll(f[15]);
     for (const auto &task : fs::directory_iterator(proc / "task")) {
         u.threads.insert(task.path().filename());
-        std::istringstream sched(readText(task.path() / "schedstat"));
+        std::istringstream sched(measure::readText((task.path() / "schedstat").string()));
         long long ns = 0;
         sched >> ns;
         u.cpuNs += ns;
-        std::istringstream status(readText(task.path() / "status"));
+        std::istringstream status(measure::readText((task.path() / "status").string()));
         for (std::string line; std::getline(status, line);) {
             if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
                 u.switches += std::stoll(line.substr(line.find(':') + 1));

@@ -14,40 +14,6 @@
 
 namespace e2e {
 
-bool run(const QString &program, const QStringList &args, QByteArray *out, QString *error, int timeoutMs)
-{
-    for (int attempt = 1;; ++attempt) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(program, args);
-        QByteArray err;
-        auto fail = [&](const QString &why) {
-            if (error)
-                *error = QStringLiteral("%1 %2: %3 %4").arg(program, args.join(u' '), why, QString::fromLocal8Bit(err));
-            return false;
-        };
-        if (!p.waitForStarted(timeoutMs))
-            return fail(QStringLiteral("did not start"));
-        if (!p.waitForFinished(timeoutMs)) {
-            p.kill();
-            p.waitForFinished(1000);
-            err = p.readAllStandardError();
-            return fail(QStringLiteral("hung"));
-        }
-        err = p.readAllStandardError();
-        if (out)
-            *out = p.readAllStandardOutput();
-        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return true;
-        // A tool the display turned away at the door did nothing yet: it may knock again.
-        const bool refused = err.contains("Can't open display") || err.contains("unable to open X server");
-        if (!refused || attempt == 3)
-            return fail(QStringLiteral("exit code %1").arg(p.exitCode()));
-        qInfo("the display refused %s; trying again", qPrintable(program));
-        QThread::msleep(20);
-    }
-}
-
 // --- X -----------------------------------------------------------------------------------
 
 namespace X {

@@ -6,6 +6,8 @@
 // The X display the game runs on: programs run to their end, and xdotool and ImageMagick's
 // import for input and the screen.
 
+#include "measure/run.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -16,10 +18,7 @@
 
 namespace e2e {
 
-// Runs a program to its end. False (and `error` says why) on a start failure, a hang past
-// the timeout or a non-zero exit.
-bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr,
-         QString *error = nullptr, int timeoutMs = 20000);
+using measure::run;
 
 // --- the X display ---------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 #include "soundserver.h"
 
 #include "files.h"
-#include "steadytone.h"
+#include "measure/steadytone.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -420,7 +420,7 @@ bool SoundServer::startSteadyControl(int seconds, const QString &driver)
                 {"-d", sink + ".monitor", "--format=s16le", "--rate=44100", "--channels=2", "--raw", "--latency-msec=40"},
                 {}))
         return false;
-    m_steadyClock = std::make_unique<RecordingClock>(steadyControlRecording());
+    m_steadyClock = std::make_unique<RecordingClock>(steadyControlRecording().toStdString());
     // The bridge listens to the control's monitor at the recorders' latency, so it asks
     // for no smaller quantum, and is linked to the game's monitor too.
     const QString bridge = QStringLiteral("steady-bridge");
@@ -487,7 +487,7 @@ std::vector<SteadyTime> SoundServer::steadyControlBreaks() const
     const QByteArray recorded = readFile(steadyControlRecording());
     for (std::size_t frame : SteadyTone::breaks(reinterpret_cast<const qint16 *>(recorded.constData()),
                                                 std::size_t(recorded.size()) / 4))
-        if (const auto at = m_steadyClock->timeOf(qint64(frame) * 4))
+        if (const auto at = m_steadyClock->momentOf(qint64(frame) * 4))
             breaks.push_back(*at);
     return breaks;
 }

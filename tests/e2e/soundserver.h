@@ -8,7 +8,7 @@
 // monitor recorded to a raw s16le stereo 44.1 kHz file that an Ear can read as it grows.
 
 #include "ear.h"
-#include "recordingclock.h"
+#include "measure/recordingclock.h"
 
 #include <QProcess>
 #include <QString>
@@ -21,6 +21,9 @@
 #include <vector>
 
 namespace e2e {
+
+using measure::RecordingClock;
+using measure::SteadyTime;
 
 class SoundServer
 {

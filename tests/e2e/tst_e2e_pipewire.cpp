@@ -9,6 +9,8 @@
 #include "e2e.h"
 #include "soundserver.h"
 #include "core/board.h"
+#include "measure/probelog.h"
+#include "measure/statistics.h"
 #include "sound/loudness.h"
 #include "sound/panlaw.h"
 #include "sound/sdlcardsound.h"
@@ -24,6 +26,7 @@
 
 using namespace e2e;
 using namespace std::chrono;
+using measure::median;
 
 namespace {
 
@@ -32,24 +35,15 @@ double ms(steady_clock::duration d)
     return duration<double, std::milli>(d).count();
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return NAN;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // When the game's main thread looked up a key: the probe key sent after each pick is
 // looked up only once the pick has returned.
 std::vector<SteadyTime> keyLookups(const QString &probeLog)
 {
+    measure::ProbeLog log(probeLog.toStdString());
     std::vector<SteadyTime> out;
-    for (const QByteArray &line : readFile(probeLog).split('\n')) {
-        const QList<QByteArray> f = line.split(' ');
-        if (f.size() >= 2 && f[0] == "xkb")
-            out.emplace_back(nanoseconds(f[1].toLongLong()));
-    }
+    for (const measure::ProbeLine &line : log.lines())
+        if (line.kind == "xkb")
+            out.push_back(measure::steadyTime(line.t));
     return out;
 }
 
@@ -366,7 +360,7 @@ private:
             QVERIFY2(s.server.holdQuantum(heldQuantum), qPrintable(s.server.lastError()));
         // Longer than any game.
         QVERIFY2(s.server.startSteadyControl(150, driver), qPrintable(s.server.lastError()));
-        RecordingClock clock(s.server.recording());
+        RecordingClock clock(s.server.recording().toStdString());
         const auto sounds = soundsIn(s.folder.path());
         Ear ear(s.server.recording(), sounds);
         // At a small quantum on two cores the server's own tone breaks in most runs: there
@@ -409,7 +403,7 @@ private:
             const auto to = steady_clock::now();
             // The tone is judged where the sound parted from the one it was, when the ear can
             // tell; else over the whole pick.
-            const auto brokeAt = ear.brokeAt() >= 0 ? clock.timeOf(ear.brokeAt()) : std::nullopt;
+            const auto brokeAt = ear.brokeAt() >= 0 ? clock.momentOf(ear.brokeAt()) : std::nullopt;
             const auto broke = brokeAt ? s.server.steadyControlBrokeWithin(*brokeAt - SameMoment, *brokeAt + SameMoment)
                                        : s.server.steadyControlBrokeWithin(from, to);
             if (!broke) {
@@ -481,8 +475,8 @@ private:
         for (std::size_t i = 0; i < s.picks.size(); ++i) {
             TimedPick &p = s.picks[i];
             p.end = p.start + qint64(sounds.at(player.log()[i]).size()) * 2;
-            const auto heardAt = clock.timeOf(p.start);
-            const auto endedAt = clock.timeOf(p.end);
+            const auto heardAt = clock.momentOf(p.start);
+            const auto endedAt = clock.momentOf(p.end);
             const auto returned = s.returnedAfterMs(p);
             QVERIFY2(heardAt && endedAt && returned, qPrintable(QStringLiteral("pick %1 not timed").arg(i + 1)));
             toSound.push_back(ms(*heardAt - p.clickedAt));
@@ -494,7 +488,7 @@ private:
         // The game's dropouts at moments the steady tone played whole: its own stream's.
         // Each recording has its own clock, good to about a recorder's latency.
         const auto alone = std::count_if(ear.dropouts().begin(), ear.dropouts().end(), [&](qint64 byte) {
-            const auto at = clock.timeOf(byte);
+            const auto at = clock.momentOf(byte);
             return !at || std::none_of(controlBreaks.begin(), controlBreaks.end(),
                                        [&](SteadyTime t) { return t > *at - 100ms && t < *at + 100ms; });
         });

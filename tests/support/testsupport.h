@@ -6,6 +6,8 @@
 // What several test programs need alike: whole files, the state of a folder, records
 // tables the tests know, and sounds made recognisable in what a device played.
 
+#include "measure/files.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,10 +20,10 @@ namespace TestSupport {
 
 // --- files ---------------------------------------------------------------------------------
 
-// The whole file; empty if it cannot be read.
-QByteArray readFile(const QString &path);
-// Writes the whole file anew; false unless every byte was written.
-bool writeFile(const QString &path, const QByteArray &bytes);
+// The whole file, as the bench reads it too; empty if it cannot be read. Writes the whole
+// file anew; false unless every byte was written.
+using measure::readFile;
+using measure::writeFile;
 // Every entry below root (hidden ones, FIFOs and devices too), with its kind, size and time
 // of change, sorted: what a check that nothing was written there compares.
 QStringList snapshot(const QString &root);

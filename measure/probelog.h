@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace measure {
+
 // One line the preloaded probe wrote (probe.c lists the kinds): "kind time values...".
 struct ProbeLine
 {
@@ -39,3 +41,5 @@ private:
     std::streamoff m_offset = 0;
     std::vector<ProbeLine> m_lines;
 };
+
+} // namespace measure

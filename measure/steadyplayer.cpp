@@ -11,7 +11,7 @@
 // client, and a tone 36 ms late once cost the game's stream a buffer while the tone came
 // through whole. So it runs at real-time priority, as the server does, where it can.
 #include "sound/audiodevice.h"
-#include "tests/e2e/steadytone.h"
+#include "measure/steadytone.h"
 
 #include <charconv>
 #include <cstdio>

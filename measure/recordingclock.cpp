@@ -2,33 +2,29 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "recording.h"
+#include "recordingclock.h"
 
-#include "clock.h"
 #include "statistics.h"
-#include "sound/sdlcardsound.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
+
+namespace measure {
 
 namespace {
 
-constexpr long long BytesPerSecond = static_cast<long long>(SdlCardSound::Rate) * SdlCardSound::Channels * 2;
-
 long long durationNs(long long bytes)
 {
-    return bytes * 1'000'000'000LL / BytesPerSecond;
+    return bytes * 1'000'000'000LL / RecordingWrites::BytesPerSecond;
 }
 
-// The least (write time - length then) of all writes: how late the least late write was.
-long long leastLateness(const std::vector<RecordingWrite> &writes)
+// How far behind the wall clock a write left the file: when it was seen, less the audio in it.
+long long lateness(const RecordingWrite &w)
 {
-    long long least = writes.front().t - durationNs(writes.front().bytes);
-    for (const RecordingWrite &w : writes)
-        least = std::min(least, w.t - durationNs(w.bytes));
-    return least;
+    return w.t - durationNs(w.bytes);
 }
 
 } // namespace
@@ -57,26 +53,46 @@ std::optional<long long> recordedBy(const std::vector<RecordingWrite> &writes, l
     return bytes;
 }
 
+long long stoodStill(const std::vector<RecordingWrite> &writes, long long from, long long to)
+{
+    constexpr long long Before = 2'000'000'000, Settled = 300'000'000;
+    // A write can only be late, so the least lateness of them is the true one; it grows by
+    // what the graph lost in real time.
+    std::vector<RecordingWrite> near;
+    for (const RecordingWrite &w : writes)
+        if (w.t >= from - Before && w.t <= to)
+            near.push_back(w);
+    std::vector<long long> leastAfter(near.size());
+    for (std::size_t i = near.size(); i-- > 0;)
+        leastAfter[i] = i + 1 < near.size() ? std::min(lateness(near[i]), leastAfter[i + 1]) : lateness(near[i]);
+    long long leastBefore = LLONG_MAX, most = 0;
+    for (std::size_t i = 0; i + 1 < near.size(); ++i) {
+        leastBefore = std::min(leastBefore, lateness(near[i]));
+        if (near[i + 1].t >= from && near.back().t - near[i + 1].t >= Settled)
+            most = std::max(most, leastAfter[i + 1] - leastBefore);
+    }
+    return most;
+}
+
 std::string describe(const std::vector<RecordingWrite> &writes)
 {
     if (writes.size() < 2)
         return "the recording did not grow";
     const RecordingWrite &first = writes.front(), &last = writes.back();
     std::vector<double> audioPerWrite, gaps;
+    long long least = lateness(first);
     for (std::size_t i = 1; i < writes.size(); ++i) {
         audioPerWrite.push_back(double(durationNs(writes[i].bytes - writes[i - 1].bytes)) / 1e6);
         gaps.push_back(double(writes[i].t - writes[i - 1].t) / 1e6);
+        least = std::min(least, lateness(writes[i]));
     }
-    const long long least = leastLateness(writes);
     std::string steps;
     constexpr long long Slice = 500'000'000;
     for (long long from = first.t; from <= last.t; from += Slice) {
         std::optional<long long> sliceLeast;
         for (const RecordingWrite &w : writes)
-            if (w.t >= from && w.t < from + Slice) {
-                const long long late = w.t - durationNs(w.bytes) - least;
-                sliceLeast = sliceLeast ? std::min(*sliceLeast, late) : late;
-            }
+            if (w.t >= from && w.t < from + Slice)
+                sliceLeast = std::min(sliceLeast.value_or(LLONG_MAX), lateness(w) - least);
         std::array<char, 32> cell{" -"};
         if (sliceLeast)
             std::snprintf(cell.data(), cell.size(), " %.1f", double(*sliceLeast) / 1e6);
@@ -93,7 +109,8 @@ std::string describe(const std::vector<RecordingWrite> &writes)
 
 } // namespace RecordingWrites
 
-RecordingWatch::RecordingWatch(std::filesystem::path path) : m_path(std::move(path))
+RecordingClock::RecordingClock(std::string path)
+    : m_path(std::move(path))
 {
     m_thread = std::thread([this] {
         long long last = -1;
@@ -101,42 +118,61 @@ RecordingWatch::RecordingWatch(std::filesystem::path path) : m_path(std::move(pa
             std::error_code error;
             const auto size = std::filesystem::file_size(m_path, error);
             const long long bytes = error ? -1 : static_cast<long long>(size) & ~3LL;
-            const long long now = nowNs();
+            const long long t = now();
             if (bytes >= 0 && bytes != last) {
-                std::lock_guard lock(m_mutex);
-                m_seen.push_back({now, bytes});
+                const std::lock_guard lock(m_mutex);
+                m_seen.push_back({t, bytes});
                 last = bytes;
             }
-            sleepMs(0.5);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     });
 }
 
-RecordingWatch::~RecordingWatch()
+RecordingClock::~RecordingClock()
 {
     m_stop = true;
     m_thread.join();
 }
 
-std::vector<RecordingWrite> RecordingWatch::writes() const
+std::vector<RecordingWrite> RecordingClock::writes() const
 {
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_seen;
 }
 
-std::optional<long long> RecordingWatch::timeOf(long long byte, long long until) const
+std::optional<long long> RecordingClock::timeOf(long long byte, long long until) const
 {
     std::vector<RecordingWrite> made = writes();
     made.erase(std::find_if(made.begin(), made.end(), [&](const RecordingWrite &w) { return w.t > until; }), made.end());
     return RecordingWrites::playedBy(made, byte);
 }
 
-std::optional<long long> RecordingWatch::byteAt(long long t) const
+std::optional<SteadyTime> RecordingClock::momentOf(long long byte) const
+{
+    const std::optional<long long> t = timeOf(byte);
+    return t ? std::optional(steadyTime(*t)) : std::nullopt;
+}
+
+std::optional<long long> RecordingClock::byteAt(long long t) const
 {
     return RecordingWrites::recordedBy(writes(), t);
 }
 
-std::string RecordingWatch::describe() const
+long long RecordingClock::stoodStillWithin(long long from, long long to) const
+{
+    return RecordingWrites::stoodStill(writes(), from, to);
+}
+
+std::chrono::milliseconds RecordingClock::stoodStillWithin(SteadyTime from, SteadyTime to) const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(nanoseconds(stoodStillWithin(nanosecondsOf(from), nanosecondsOf(to))));
+}
+
+std::string RecordingClock::describe() const
 {
     return RecordingWrites::describe(writes());
 }
+
+} // namespace measure

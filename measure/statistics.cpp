@@ -7,9 +7,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace measure {
+
+namespace {
+
+std::vector<double> measured(std::vector<double> v)
+{
+    v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }), v.end());
+    return v;
+}
+
+} // namespace
+
 double median(std::vector<double> v)
 {
-    v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x) || x < 0; }), v.end());
+    v = measured(std::move(v));
     if (v.empty())
         return NAN;
     std::sort(v.begin(), v.end());
@@ -17,35 +29,25 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-namespace {
-
-template <typename Better>
-double extreme(const std::vector<double> &v, Better better)
-{
-    double m = NAN;
-    for (double x : v)
-        if (!std::isnan(x) && (std::isnan(m) || better(x, m)))
-            m = x;
-    return m;
-}
-
-} // namespace
-
 double maximum(const std::vector<double> &v)
 {
-    return extreme(v, [](double x, double m) { return x > m; });
+    const std::vector<double> m = measured(v);
+    return m.empty() ? NAN : *std::max_element(m.begin(), m.end());
 }
 
 double minimum(const std::vector<double> &v)
 {
-    return extreme(v, [](double x, double m) { return x < m; });
+    const std::vector<double> m = measured(v);
+    return m.empty() ? NAN : *std::min_element(m.begin(), m.end());
 }
 
 double pairedRatio(const std::vector<double> &game, const std::vector<double> &floor)
 {
     std::vector<double> r;
     for (std::size_t i = 0; i < std::min(game.size(), floor.size()); ++i)
-        if (floor[i] > 0 && game[i] >= 0)
+        if (floor[i] > 0 && !std::isnan(game[i]))
             r.push_back(game[i] / floor[i]);
     return median(r);
 }
+
+} // namespace measure

@@ -4,12 +4,15 @@
 
 #include "probelog.h"
 
-#include "clock.h"
+#include "recordingclock.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+namespace measure {
 
 ProbeLog::ProbeLog(std::filesystem::path path) : m_path(std::move(path)) {}
 
@@ -49,12 +52,14 @@ std::optional<ProbeLine> ProbeLog::firstAfter(const std::string &kind, long long
 std::optional<ProbeLine> ProbeLog::waitFor(const std::string &kind, long long after, double timeoutMs,
                                            const std::vector<long long> &prefix)
 {
-    const long long deadline = nowNs() + std::llround(timeoutMs * 1e6);
+    const long long deadline = RecordingClock::now() + std::llround(timeoutMs * 1e6);
     for (;;) {
         if (auto l = firstAfter(kind, after, prefix))
             return l;
-        if (nowNs() > deadline)
+        if (RecordingClock::now() > deadline)
             return std::nullopt;
-        sleepMs(5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
+
+} // namespace measure

@@ -3,15 +3,18 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
+// The figures the bench and the tests report. NaN is the one mark of "not measured": it is
+// left out, and every other value, a negative one too, counts.
 
 #include <vector>
 
-// All of these pass over NaN, which stands for "not measured"; NaN when nothing is left.
+namespace measure {
 
-// The middle value; negative values (no figure) are passed over too.
+// NaN when nothing was measured.
 double median(std::vector<double> v);
 double maximum(const std::vector<double> &v);
 double minimum(const std::vector<double> &v);
-
-// The median of the ratios of runs made side by side (game run i beside floor run i).
+// The median of game[i] / floor[i] over the pairs measured on both sides with a floor above 0.
 double pairedRatio(const std::vector<double> &game, const std::vector<double> &floor);
+
+} // namespace measure
