@@ -180,12 +180,13 @@ int main(int argc, char *argv[])
     QPixmap picture(Layout::CardSize);
     picture.fill(QColor(200, 60, 60));
     const QIcon icon(picture);
+    Player *const playing = &player; // outlives the window
     for (int n = 1; n <= Cards::Count; ++n) {
         auto *button = new QPushButton(&window);
         button->setIcon(icon);
         button->setIconSize(Layout::CardSize);
         button->setGeometry(Layout::card(n));
-        QObject::connect(button, &QPushButton::clicked, [&player, n] { player.click(n); });
+        QObject::connect(button, &QPushButton::clicked, [playing, n] { playing->click(n); });
     }
     showCaptions(window);
     window.show();

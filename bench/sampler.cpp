@@ -4,7 +4,7 @@
 
 #include "sampler.h"
 
-#include "clock.h"
+#include "measure/clock.h"
 #include "measure/files.h"
 #include "spawn.h"
 #include "usage.h"
@@ -30,6 +30,8 @@
 
 namespace fs = std::filesystem;
 using measure::ProbeLine;
+using measure::nowNs;
+using measure::sleepMs;
 using measure::ProbeLog;
 
 namespace {

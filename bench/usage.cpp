@@ -4,7 +4,7 @@
 
 #include "usage.h"
 
-#include "clock.h"
+#include "measure/clock.h"
 #include "measure/files.h"
 
 #include <filesystem>
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include <unistd.h>
+
+using measure::sleepMs;
 
 namespace fs = std::filesystem;
 

@@ -4,13 +4,12 @@
 
 #include "probelog.h"
 
-#include "recordingclock.h"
+#include "clock.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace measure {
 
@@ -52,13 +51,13 @@ std::optional<ProbeLine> ProbeLog::firstAfter(const std::string &kind, long long
 std::optional<ProbeLine> ProbeLog::waitFor(const std::string &kind, long long after, double timeoutMs,
                                            const std::vector<long long> &prefix)
 {
-    const long long deadline = RecordingClock::now() + std::llround(timeoutMs * 1e6);
+    const long long deadline = nowNs() + std::llround(timeoutMs * 1e6);
     for (;;) {
         if (auto l = firstAfter(kind, after, prefix))
             return l;
-        if (RecordingClock::now() > deadline)
+        if (nowNs() > deadline)
             return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sleepMs(5);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "recordingclock.h"
 
+#include "clock.h"
 #include "statistics.h"
 
 #include <algorithm>
@@ -118,13 +119,13 @@ RecordingClock::RecordingClock(std::string path)
             std::error_code error;
             const auto size = std::filesystem::file_size(m_path, error);
             const long long bytes = error ? -1 : static_cast<long long>(size) & ~3LL;
-            const long long t = now();
+            const long long t = nowNs();
             if (bytes >= 0 && bytes != last) {
                 const std::lock_guard lock(m_mutex);
                 m_seen.push_back({t, bytes});
                 last = bytes;
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            sleepMs(0.5);
         }
     });
 }

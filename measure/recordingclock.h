@@ -77,8 +77,6 @@ public:
     RecordingClock(const RecordingClock &) = delete;
     RecordingClock &operator=(const RecordingClock &) = delete;
 
-    static long long now() { return nanosecondsOf(std::chrono::steady_clock::now()); }
-
     // From the writes made by `until` alone: while the graph ran at the byte's quantum.
     std::optional<long long> timeOf(long long byte, long long until = LLONG_MAX) const;
     std::optional<SteadyTime> momentOf(long long byte) const;

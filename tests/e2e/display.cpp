@@ -12,11 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace e2e {
-
-// --- X -----------------------------------------------------------------------------------
-
-namespace X {
+namespace e2e::X {
 
 QImage grab()
 {
@@ -137,6 +133,4 @@ QString shareableAuthority(const QString &folder)
     return to;
 }
 
-} // namespace X
-
-} // namespace e2e
+} // namespace e2e::X

@@ -10,10 +10,13 @@
 
 #include <time.h>
 
-// The probe stamps its lines on CLOCK_MONOTONIC: the bench reads the same clock.
+namespace measure {
+
+// The probe stamps its lines on CLOCK_MONOTONIC, and so does every clock here (steady_clock
+// is CLOCK_MONOTONIC on Linux): nanoseconds.
 inline long long nowNs()
 {
-    timespec ts;
+    timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
 }
@@ -22,3 +25,5 @@ inline void sleepMs(double ms)
 {
     std::this_thread::sleep_for(std::chrono::microseconds(std::llround(ms * 1000)));
 }
+
+} // namespace measure
