@@ -10,22 +10,34 @@
 #include "options.h"
 #include "report.h"
 #include "sampler.h"
+#include "measure/soundserver.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 int main(int argc, char **argv)
 {
+    const QCoreApplication app(argc, argv); // for the sound server's processes
     try {
         const Options o = parseOptions(argc, argv);
         if (!std::getenv("DISPLAY"))
             throw std::runtime_error("DISPLAY is not set: run bench/run.sh, which starts its own X server");
-        Sampler sampler(o);
+        // Its sink drives the graph as a player's sound card does.
+        std::optional<measure::SoundServer> server;
+        if (o.throughPipewire) {
+            server.emplace(measure::SoundServer::Driver::GameSink);
+            if (!server->start())
+                throw std::runtime_error("the private sound server did not come up: " + server->lastError().toStdString());
+        }
+        Sampler sampler(o, server ? &*server : nullptr);
         const Program game{"game", {std::filesystem::absolute(o.game)}, true};
         const Program floor{"floor", {std::filesystem::absolute(o.floor), std::filesystem::absolute(o.sounds)}, false};
         Measurements gameRuns, floorRuns;
@@ -48,7 +60,7 @@ int main(int argc, char **argv)
         // each buffer size named (the game's own choice when none is), the sizes in turn so
         // drift in the machine's speed falls on all alike.
         std::vector<ServerRun> serverRuns;
-        if (!o.serverRecording.empty()) {
+        if (server) {
             for (int frames : o.serverBufferFrames.empty() ? std::vector<int>{0} : o.serverBufferFrames)
                 serverRuns.emplace_back().bufferFrames = frames;
             for (int i = 0; i < o.sessions; ++i) {

@@ -50,9 +50,8 @@ Options parseOptions(int argc, char **argv)
         else if (a == "--idle-seconds") o.idleSeconds = std::stod(value());
         else if (a == "--picks") o.picks = std::stoi(value());
         else if (a == "--raw") o.raw = true;
-        else if (a == "--server-recording") o.serverRecording = value();
+        else if (a == "--through-pipewire") o.throughPipewire = true;
         else if (a == "--server-buffer-frames") o.serverBufferFrames = bufferSizes(value());
-        else if (a == "--server-control") o.serverControl = value();
         else if (a == "--placement") o.placement = value();
         else throw std::runtime_error("unknown argument " + a);
     }
@@ -65,9 +64,8 @@ Options parseOptions(int argc, char **argv)
         throw std::runtime_error("out-of-range option");
     if (!o.placement.empty() && o.placement != "columns" && o.placement != "centre")
         throw std::runtime_error("--placement is columns or centre");
-    if (o.serverRecording.empty() && (!o.serverBufferFrames.empty() || !o.serverControl.empty()))
-        throw std::runtime_error("--server-buffer-frames and --server-control need --server-recording "
-                                 "(bench/run.sh --through-pipewire)");
+    if (!o.throughPipewire && !o.serverBufferFrames.empty())
+        throw std::runtime_error("--server-buffer-frames needs --through-pipewire");
     o.probe = std::filesystem::absolute(o.probe);
     return o;
 }

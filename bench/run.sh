@@ -14,12 +14,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-args=()
-server=()
-for a in "$@"; do
-    if [ "$a" = --through-pipewire ]; then server=(bench/with-pipewire.sh); else args+=("$a"); fi
-done
-
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is missing; run scripts/test.sh first" >&2; exit 2; }
 done
@@ -44,5 +38,5 @@ done
 DISPLAY=":$(head -n1 "$displayfile")"
 export DISPLAY
 
-"${server[@]}" build/benchmark/bench/zelbo-bench --game build/benchmark/zelbo --floor build/benchmark/bench/zelbo-floor \
-    --probe build/benchmark/measure/libzelbo-probe.so --sounds build/benchmark "${args[@]}"
+build/benchmark/bench/zelbo-bench --game build/benchmark/zelbo --floor build/benchmark/bench/zelbo-floor \
+    --probe build/benchmark/measure/libzelbo-probe.so --sounds build/benchmark "$@"

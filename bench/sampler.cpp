@@ -6,12 +6,15 @@
 
 #include "measure/clock.h"
 #include "measure/files.h"
+#include "measure/soundserver.h"
 #include "spawn.h"
 #include "usage.h"
 #include "core/cards.h"
+#include "core/soundfiles.h"
 #include "sound/sdlcardsound.h"
-#include "measure/steadytone.h"
 #include "ui/layout.h"
+
+#include <QDir>
 
 #include <QRect>
 
@@ -64,14 +67,11 @@ void sampleIdle(pid_t pid, double seconds, std::vector<double> &cpuMs, std::vect
 // The pick figures, alike for every output: from the button's release to the sound's first
 // frame going out, and how long the click blocks (release to the probe key handled) beyond
 // the sound's length. Returns that length, ms.
-double timePick(MeasuredPick &p, const Heard &heard, long long releasedAt, long long soundAt, long long handledAt)
+void timePick(MeasuredPick &p, double lengthMs, long long releasedAt, long long soundAt, long long handledAt)
 {
-    const double lengthMs = 1000.0 * double(heard.sound->frames.size()) / Rate;
     p.latencyMs = double(soundAt - releasedAt) / 1e6;
     p.extraMs = double(handledAt - releasedAt) / 1e6 - lengthMs;
-    p.whole = heard.whole;
     p.valid = true;
-    return lengthMs;
 }
 
 // What the probe read of a pick's input: the button's release between `from` and `to`, and
@@ -117,107 +117,16 @@ private:
     pid_t m_pid;
 };
 
-// The steady tone beside a session through the server: played on the control sink by the
-// game's own device code (zelbo-steady), at the game's buffer size, so it shares the game's
-// weak spots as a client of the server. Where its recording broke is dated by the
-// recording's own clock, like the game's.
-class Sampler::Control
+Sampler::Sampler(Options options, measure::SoundServer *server)
+    : m_options(std::move(options)), m_server(server),
+      m_gameSounds(measure::soundsIn(QString::fromStdString(m_options.sounds)))
 {
-public:
-    Control(const Sampler &sampler, int bufferFrames, int seconds)
-        : m_recording(sampler.m_options.serverControl), m_startByte(recordedBytes()), m_watch(m_recording.string()),
-          m_player(spawnProcess({ZELBO_STEADY_PLAYER, std::to_string(seconds)}, environment(bufferFrames),
-                                sampler.m_dir / "steady.log"))
-    {
-        // Playing once the tone reaches the recording past its fade-in.
-        const long long deadline = nowNs() + 5'000'000'000LL;
-        while (!SteadyTone::started(m_recorded.data(), m_recorded.size())) {
-            if (nowNs() > deadline) {
-                m_player.end();
-                m_problem = "the control tone never reached its recording; zelbo-steady printed: "
-                            + measure::readText((sampler.m_dir / "steady.log").string());
-                return;
-            }
-            sleepMs(20);
-            readRecording();
-        }
+    for (int n = 1; n <= Cards::Pairs; ++n) {
+        const auto path = std::filesystem::path(m_options.sounds) / soundFileName(n);
+        m_fileSounds[n] = measure::deviceSamples(QString::fromStdString(path.string()));
+        if (m_fileSounds[n].empty() || !m_gameSounds.contains(n))
+            throw std::runtime_error(path.string() + " is not a card sound the bench can hear");
     }
-
-    // Empty while the tone plays.
-    const std::string &problem() const { return m_problem; }
-
-    // Ends the tone and finds where it broke, once the recorder has caught up.
-    void finish()
-    {
-        // Dated by the writes made while it played, at its quantum.
-        const long long stoppedAt = nowNs();
-        m_player.end();
-        readRecording();
-        const std::size_t frames = m_recorded.size() / 2;
-        for (std::size_t frame : SteadyTone::breaks(m_recorded.data(), frames)) {
-            ++m_breaks;
-            if (const auto at = m_watch.timeOf(m_startByte + static_cast<long long>(frame) * 4, stoppedAt))
-                m_breakTimes.push_back(*at);
-        }
-        // The stretch breaks() judges.
-        const auto [first, last] = SteadyTone::judgedSpan(m_recorded.data(), frames);
-        m_seconds = double(last - std::min(last, first)) / Rate;
-    }
-
-    int breaks() const { return m_breaks; }
-    double judgedSeconds() const { return m_seconds; }
-    bool brokeWithin(long long from, long long to) const
-    {
-        return std::any_of(m_breakTimes.begin(), m_breakTimes.end(), [&](long long t) { return t >= from && t <= to; });
-    }
-    std::string describe() const { return m_watch.describe(); }
-
-private:
-    long long recordedBytes() const
-    {
-        std::error_code error;
-        const auto size = fs::file_size(m_recording, error);
-        return error ? 0 : static_cast<long long>(size) & ~3LL;
-    }
-
-    // What the control sink recorded since the tone was started.
-    void readRecording()
-    {
-        const std::string bytes = measure::readText(m_recording.string());
-        const std::size_t from = std::min(bytes.size(), std::size_t(m_startByte));
-        m_recorded.resize((bytes.size() - from) / 4 * 2);
-        std::memcpy(m_recorded.data(), bytes.data() + from, m_recorded.size() * 2);
-    }
-
-    static std::vector<std::string> environment(int bufferFrames)
-    {
-        std::vector<std::string> env;
-        for (const std::string &v : currentEnvironment())
-            if (!v.starts_with("ZELBO_AUDIO_BUFFER_FRAMES=") && !v.starts_with("PULSE_SINK=")
-                && !v.starts_with("PIPEWIRE_NODE=") && !v.starts_with("SDL_AUDIODRIVER="))
-                env.push_back(v);
-        // SDL chooses its driver, as it does for the game through the server. PULSE_SINK
-        // routes its pulseaudio driver, PIPEWIRE_NODE its pipewire driver.
-        env.emplace_back("PULSE_SINK=control");
-        env.emplace_back("PIPEWIRE_NODE=control");
-        if (bufferFrames > 0)
-            env.push_back("ZELBO_AUDIO_BUFFER_FRAMES=" + std::to_string(bufferFrames));
-        return env;
-    }
-
-    fs::path m_recording;
-    long long m_startByte;
-    measure::RecordingClock m_watch;
-    Running m_player;
-    std::vector<std::int16_t> m_recorded;
-    std::string m_problem;
-    int m_breaks = 0;
-    std::vector<long long> m_breakTimes;
-    double m_seconds = 0;
-};
-
-Sampler::Sampler(Options options) : m_options(std::move(options)), m_sounds(loadCardSounds(m_options.sounds))
-{
     m_dir = fs::temp_directory_path() / ("zelbo-bench-" + std::to_string(getpid()));
     fs::create_directories(m_dir / "home");
     fs::create_directories(m_dir / "runtime");
@@ -242,16 +151,22 @@ std::vector<std::string> Sampler::environment(Output output, int bufferFrames) c
     for (const std::string &v : currentEnvironment()) {
         bool replaced = false;
         for (const char *name : {"LD_PRELOAD=", "ZELBO_PROBE_OUT=", "SDL_AUDIODRIVER=", "SDL_DISKAUDIOFILE=", "HOME=",
-                                 "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM=", "ZELBO_AUDIO_BUFFER_FRAMES="})
-            replaced = replaced || (v.starts_with(name) && !(server && v.starts_with("XDG_RUNTIME_DIR=")));
+                                 "XDG_RUNTIME_DIR=", "XDG_STATE_HOME=", "DBUS_SESSION_BUS_ADDRESS=", "QT_QPA_PLATFORM=",
+                                 "ZELBO_AUDIO_BUFFER_FRAMES=", "PULSE_SERVER=", "PULSE_SINK=", "PIPEWIRE_REMOTE=",
+                                 "PIPEWIRE_RUNTIME_DIR=", "PIPEWIRE_NODE="})
+            replaced = replaced || v.starts_with(name);
         if (!replaced)
             env.push_back(v);
     }
     env.push_back("LD_PRELOAD=" + m_options.probe);
     env.push_back("ZELBO_PROBE_OUT=" + probeFile().string());
-    // Through the server the program finds it in the runtime folder it was given, and SDL
-    // picks its driver as on a desktop.
-    if (!server) {
+    // Through the server the program finds it in the server's runtime folder, and SDL picks
+    // its driver as on a desktop. Its settings stay in the home it is given.
+    if (server) {
+        for (const QString &v : m_server->clientEnv())
+            if (!v.startsWith(QLatin1String("XDG_CONFIG_HOME=")))
+                env.push_back(v.toStdString());
+    } else {
         env.emplace_back("SDL_AUDIODRIVER=disk");
         env.push_back("SDL_DISKAUDIOFILE=" + audioFile().string());
         env.push_back("XDG_RUNTIME_DIR=" + (m_dir / "runtime").string());
@@ -306,18 +221,16 @@ void Sampler::runSession(const Program &program, Measurements &measured, Output 
         {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(running.pid())});
     window = window.substr(0, window.find('\n'));
 
-    std::optional<Control> control;
-    if (server && run && !m_options.serverControl.empty()) {
+    bool control = false;
+    if (server && run) {
         // Long enough for the whole session; it is stopped at the end.
         std::size_t longest = 0;
-        for (const CardSoundFile &sound : m_sounds)
-            longest = std::max(longest, sound.frames.size());
+        for (const auto &[number, sound] : m_gameSounds)
+            longest = std::max(longest, sound.size() / Channels);
         const double pickSeconds = 1.0 + double(longest) / Rate;
-        control.emplace(*this, bufferFrames, int(std::ceil(5 + m_options.picks * pickSeconds)));
-        if (!control->problem().empty()) {
-            run->problems.push_back(control->problem());
-            control.reset();
-        }
+        control = m_server->startSteadyControl(int(std::ceil(5 + m_options.picks * pickSeconds)), {}, bufferFrames);
+        if (!control)
+            run->problems.push_back(m_server->lastError().toStdString());
     }
 
     if (!server)
@@ -330,7 +243,7 @@ void Sampler::runSession(const Program &program, Measurements &measured, Output 
     std::optional<measure::RecordingClock> watch;
     if (server) {
         sleepMs(1000); // the device opened, and its stream settled at the server
-        watch.emplace(m_options.serverRecording);
+        watch.emplace(m_server->recording().toStdString());
         sleepMs(200); // a few of the recorder's writes, to date the recording by
     } else {
         sampleIdle(running.pid(), m_options.idleSeconds, measured.gameCpuMs, measured.gameWakeUps);
@@ -353,10 +266,12 @@ void Sampler::runSession(const Program &program, Measurements &measured, Output 
     const long long sessionEnd = nowNs();
     running.end();
     if (control) {
-        control->finish();
+        m_server->stopSteadyControl();
+        // Let its recorder catch up with the end of the tone.
+        sleepMs(200);
         ++run->controlSessions;
-        run->controlBreaks += control->breaks();
-        run->controlSeconds += control->judgedSeconds();
+        run->controlBreaks += m_server->steadyControlBreakCount();
+        run->controlSeconds += m_server->steadyControlJudgedSeconds();
     }
     // A few writes with the graph back at its resting quantum: --raw shows how far off
     // they would date the picks.
@@ -365,21 +280,20 @@ void Sampler::runSession(const Program &program, Measurements &measured, Output 
     if (run) {
         run->recordings.push_back("game's sink: " + watch->describe());
         if (control)
-            run->recordings.push_back("control sink: " + control->describe());
+            run->recordings.push_back("control sink: " + m_server->describeSteadyControl());
     }
 
-    const std::string bytes = measure::readText(server ? m_options.serverRecording : audioFile().string());
-    std::vector<std::int16_t> out(bytes.size() / 2);
-    std::memcpy(out.data(), bytes.data(), out.size() * 2);
     for (std::size_t i = 0; i < pickStarts.size(); ++i) {
         const long long to = i + 1 < pickStarts.size() ? pickStarts[i + 1] : LLONG_MAX;
-        MeasuredPick p = server ? pickThroughServer(seen, out, *watch, pickStarts[i], to, sessionEnd)
-                                : pick(seen, out, pickStarts[i], to);
+        MeasuredPick p = server ? pickThroughServer(seen, *watch, pickStarts[i], to, sessionEnd)
+                                : pick(program, seen, pickStarts[i], to);
         // A pick not whole is judged against the tone from just before its release to the
         // end of its window.
         if (control && !p.whole && p.releasedAt > 0) {
-            const bool broke = control->brokeWithin(p.releasedAt - 250'000'000LL, std::min(to, sessionEnd));
-            p.control = broke ? ControlAtPick::Broke : ControlAtPick::Whole;
+            const auto broke = m_server->steadyControlBrokeWithin(measure::steadyTime(p.releasedAt - 250'000'000LL),
+                                                                  measure::steadyTime(std::min(to, sessionEnd)));
+            if (broke)
+                p.control = *broke ? ControlAtPick::Broke : ControlAtPick::Whole;
         }
         measured.picks.push_back(std::move(p));
     }
@@ -403,8 +317,31 @@ void Sampler::moveAway()
     runCommand({"xdotool", "mousemove", std::to_string(Away.x()), std::to_string(Away.y())});
 }
 
-// One pick, from what the probe saw between `from` and `to` and the device output `out`.
-MeasuredPick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const
+Sampler::Heard Sampler::hear(const std::string &output, const std::map<int, measure::Samples> &sounds,
+                             long long byte) const
+{
+    measure::Ear ear(QString::fromStdString(output), sounds);
+    ear.skipTo(byte);
+    // The output is written by now: what has not ended there never will.
+    const int key = ear.next(0);
+    Heard heard;
+    if (key >= 0) {
+        heard.sound = key;
+        heard.whole = true;
+    } else if (ear.closestFrames() >= 256) {
+        heard.sound = ear.closest(); // cut short, or another over it
+    } else {
+        return heard;
+    }
+    const std::size_t frames = sounds.at(heard.sound).size() / Channels;
+    heard.startByte = ear.start();
+    heard.endByte = heard.startByte + static_cast<long long>(frames) * Channels * 2;
+    heard.lengthMs = 1000.0 * double(frames) / Rate;
+    return heard;
+}
+
+// One pick, from what the probe saw between `from` and `to` and the program's disk output.
+MeasuredPick Sampler::pick(const Program &program, ProbeLog &seen, long long from, long long to) const
 {
     MeasuredPick p;
     const auto input = inputOf(seen, from, to);
@@ -430,23 +367,21 @@ MeasuredPick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out,
         p.problem = "probe key not handled";
         return p;
     }
-    const std::size_t frame = std::size_t(first->values[0] / 2 + first->values[2]) / Channels;
-    const Heard heard = identify(out, frame, m_sounds);
-    if (!heard.sound) {
+    const long long frame = (first->values[0] / 2 + first->values[2]) / Channels;
+    const Heard heard = hear(audioFile().string(), program.isGame ? m_gameSounds : m_fileSounds, frame * Channels * 2);
+    if (heard.sound < 0) {
         p.problem = "sound not recognised in the output";
         return p;
     }
     // A sound may open with silence: its first frame went out in the write that holds
     // it, which may be earlier than the first write with sound in it.
-    const auto startByte = static_cast<long long>(frame - heard.sound->firstNonZero) * Channels * 2;
-    const auto endByte = startByte + static_cast<long long>(heard.sound->frames.size()) * Channels * 2;
     std::optional<ProbeLine> start, last;
     for (const ProbeLine &l : seen.lines()) {
         if (l.kind != "audio" || l.values.size() != 4)
             continue;
-        if (l.values[0] <= startByte && startByte < l.values[0] + l.values[1])
+        if (l.values[0] <= heard.startByte && heard.startByte < l.values[0] + l.values[1])
             start = l;
-        if (l.values[0] < endByte && endByte <= l.values[0] + l.values[1])
+        if (l.values[0] < heard.endByte && heard.endByte <= l.values[0] + l.values[1])
             last = l;
     }
     if (!start || !last) {
@@ -457,23 +392,23 @@ MeasuredPick Sampler::pick(ProbeLog &seen, const std::vector<std::int16_t> &out,
         p.problem = "probe key came after the sound";
         return p;
     }
-    const double lengthMs = timePick(p, heard, release.t, start->t, handled->t);
+    p.whole = heard.whole;
+    timePick(p, heard.lengthMs, release.t, start->t, handled->t);
     auto since = [&](const ProbeLine &l) { return double(l.t - release.t) / 1e6; };
     std::array<char, 256> t{};
     std::snprintf(t.data(), t.size(),
                   "sound %02d (%.1f ms, whole %s): first write %+.1f, last write %+.1f, key read %+.1f, "
                   "key handled %+.1f ms after the release",
-                  heard.sound->number, lengthMs, heard.whole ? "yes" : "no", since(*start), since(*last),
-                  since(*key), since(*handled));
+                  heard.sound, heard.lengthMs, heard.whole ? "yes" : "no", since(*start), since(*last), since(*key),
+                  since(*handled));
     p.timeline = t.data();
     return p;
 }
 
 // One pick heard through the server: its sound found in the recording from the moment of
 // the click on, and dated by the recording's clock.
-MeasuredPick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::int16_t> &recording,
-                                        const measure::RecordingClock &watch, long long from, long long to,
-                                        long long sessionEnd) const
+MeasuredPick Sampler::pickThroughServer(ProbeLog &seen, const measure::RecordingClock &watch, long long from,
+                                        long long to, long long sessionEnd) const
 {
     MeasuredPick p;
     const auto input = inputOf(seen, from, to);
@@ -491,31 +426,21 @@ MeasuredPick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::i
     }
     // From what was recorded by the release, which the previous sound ended well before.
     const auto searchFrom = watch.byteAt(release.t);
-    const auto searchTo = watch.byteAt(to);
     if (!searchFrom) {
         p.problem = "the recording did not grow";
         return p;
     }
-    std::size_t frame = std::size_t(*searchFrom) / 4;
-    const std::size_t end = std::min(recording.size() / Channels, searchTo ? std::size_t(*searchTo) / 4 : SIZE_MAX);
-    while (frame < end && recording[frame * Channels] == 0 && recording[frame * Channels + 1] == 0)
-        ++frame;
-    if (frame >= end) {
-        p.problem = "no sound in the recording";
-        return p;
-    }
-    const Heard heard = identify(recording, frame, m_sounds);
-    if (!heard.sound) {
+    const Heard heard = hear(m_server->recording().toStdString(), m_gameSounds, *searchFrom);
+    const auto searchTo = watch.byteAt(to);
+    if (heard.sound < 0 || (searchTo && heard.startByte >= *searchTo)) {
         p.problem = "sound not recognised in the recording";
         return p;
     }
-    const auto startByte = static_cast<long long>(frame - heard.sound->firstNonZero) * Channels * 2;
-    const auto endByte = startByte + static_cast<long long>(heard.sound->frames.size()) * Channels * 2;
     p.whole = heard.whole;
     // Dated by the writes made while the game's stream ran: when it is gone the graph may go
     // back to a larger quantum, and the writes after that no longer match the clock.
-    const auto startedAt = watch.timeOf(startByte, sessionEnd);
-    const auto endedAt = watch.timeOf(endByte, sessionEnd);
+    const auto startedAt = watch.timeOf(heard.startByte, sessionEnd);
+    const auto endedAt = watch.timeOf(heard.endByte, sessionEnd);
     if (!startedAt || !endedAt) {
         p.problem = "the recording stopped before the sound ended";
         return p;
@@ -532,12 +457,12 @@ MeasuredPick Sampler::pickThroughServer(ProbeLog &seen, const std::vector<std::i
         p.problem = why.data();
         return p;
     }
-    const double lengthMs = timePick(p, heard, release.t, *startedAt, handled->t);
+    timePick(p, heard.lengthMs, release.t, *startedAt, handled->t);
     std::array<char, 320> t{};
     std::snprintf(t.data(), t.size(),
                   "sound %02d (%.1f ms, whole %s): heard %+.1f to %+.1f, key read %+.1f, key handled %+.1f ms "
                   "after the release",
-                  heard.sound->number, lengthMs, heard.whole ? "yes" : "no", since(*startedAt), since(*endedAt),
+                  heard.sound, heard.lengthMs, heard.whole ? "yes" : "no", since(*startedAt), since(*endedAt),
                   since(key->t), since(handled->t));
     p.timeline = t.data();
     return p;

@@ -4,8 +4,8 @@
 
 #pragma once
 
-#include "heard.h"
 #include "options.h"
+#include "measure/ear.h"
 #include "measure/probelog.h"
 #include "measure/recordingclock.h"
 
@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,13 +68,18 @@ struct ServerRun
 // Where a program's sound goes: SDL's disk driver, or the sound server the bench runs in.
 enum class Output { Disk, Server };
 
+namespace measure {
+class SoundServer;
+}
+
 // Runs a program on the X display with the probe preloaded and its sound going to a file
 // or to a sound server, and adds what it measured to its Measurements. Keeps a scratch folder for
 // as long as it lives.
 class Sampler
 {
 public:
-    explicit Sampler(Options options);
+    // `server`: where sessionThroughServer() plays, beside its steady control tone.
+    explicit Sampler(Options options, measure::SoundServer *server = nullptr);
     ~Sampler();
 
     Sampler(const Sampler &) = delete;
@@ -84,7 +90,7 @@ public:
     // A whole session: start-up, idle without a game, idle in a game, then picks.
     void session(const Program &program, Measurements &measured) { runSession(program, measured, Output::Disk); }
     // The picks alone, heard through the sound server at run.bufferFrames, beside the
-    // steady tone when the server has a control sink.
+    // steady tone.
     void sessionThroughServer(const Program &program, ServerRun &run)
     {
         runSession(program, run.measured, Output::Server, &run);
@@ -92,22 +98,31 @@ public:
 
 private:
     class Running;
-    class Control;
+    // Which sound starts at or after `byte` of a program's output, and when it began and ended there.
+    struct Heard
+    {
+        int sound = -1;
+        bool whole = false;
+        long long startByte = 0, endByte = 0;
+        double lengthMs = 0;
+    };
+    Heard hear(const std::string &output, const std::map<int, measure::Samples> &sounds, long long byte) const;
     void runSession(const Program &program, Measurements &measured, Output output, ServerRun *run = nullptr);
     std::vector<std::string> environment(Output output, int bufferFrames) const;
     Running launch(const Program &program, measure::ProbeLog &seen, Measurements &measured, Output output = Output::Disk,
                    int bufferFrames = 0);
     void click(const std::string &window, QPoint at, bool probeKey);
     void moveAway();
-    MeasuredPick pick(measure::ProbeLog &seen, const std::vector<std::int16_t> &out, long long from, long long to) const;
-    MeasuredPick pickThroughServer(measure::ProbeLog &seen, const std::vector<std::int16_t> &recording,
-                                   const measure::RecordingClock &watch, long long from, long long to,
-                                   long long sessionEnd) const;
+    MeasuredPick pick(const Program &program, measure::ProbeLog &seen, long long from, long long to) const;
+    MeasuredPick pickThroughServer(measure::ProbeLog &seen, const measure::RecordingClock &watch, long long from,
+                                   long long to, long long sessionEnd) const;
 
     std::filesystem::path probeFile() const { return m_dir / "probe.txt"; }
     std::filesystem::path audioFile() const { return m_dir / "audio.raw"; }
 
     Options m_options;
-    std::vector<CardSoundFile> m_sounds;
+    measure::SoundServer *m_server;
+    // As the game plays them (prepared and placed), and as the floor plays the files.
+    std::map<int, measure::Samples> m_gameSounds, m_fileSounds;
     std::filesystem::path m_dir;
 };

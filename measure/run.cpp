@@ -42,4 +42,15 @@ bool run(const QString &program, const QStringList &args, QByteArray *out, QStri
     }
 }
 
+void end(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
 } // namespace measure

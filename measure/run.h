@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 namespace measure {
 
 // False (and `error` says why) on a start failure, a hang past the timeout or a non-zero
@@ -18,5 +20,8 @@ namespace measure {
 // clients were killed.
 bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr,
          QString *error = nullptr, int timeoutMs = 20000);
+
+// Asks a child to end, and kills it if it has not within 3 s.
+void end(QProcess &process);
 
 } // namespace measure

@@ -5,7 +5,7 @@
 // The end-to-end tests' ear, on recordings made up here: which faults of a server it lets
 // through as dropouts, and which breaks of a sound it never does.
 
-#include "e2e/ear.h"
+#include "measure/ear.h"
 #include "sound/loudness.h"
 #include "sound/panlaw.h"
 
@@ -17,8 +17,8 @@
 #include <cstddef>
 #include <numbers>
 
-using e2e::Ear;
-using e2e::Samples;
+using measure::Ear;
+using measure::Samples;
 
 namespace {
 

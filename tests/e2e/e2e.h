@@ -8,7 +8,7 @@
 
 #include "accessibility.h"
 #include "display.h"
-#include "ear.h"
+#include "measure/ear.h"
 #include "files.h"
 #include "player.h"
 #include "screen.h"

@@ -8,6 +8,7 @@
 #include "core/soundfiles.h"
 #include "display.h"
 #include "files.h"
+#include "measure/run.h"
 #include "screen.h"
 
 #include <QDir>
@@ -99,13 +100,7 @@ GameProcess::~GameProcess()
 
 void GameProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(3000)) {
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
+    measure::end(m_process);
 }
 
 bool GameProcess::isRunning() const

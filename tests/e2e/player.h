@@ -5,7 +5,7 @@
 #pragma once
 // The real program run on the display, and a player with a perfect memory for what it heard.
 
-#include "ear.h"
+#include "measure/ear.h"
 #include "ui/layout.h"
 
 #include <QByteArray>
@@ -22,6 +22,14 @@
 #include <vector>
 
 namespace e2e {
+
+// The ear and the sounds it knows are the bench's too.
+using measure::deviceSamples;
+using measure::Ear;
+using measure::Samples;
+using measure::soundsIn;
+using measure::wavFile;
+using measure::writeShortSounds;
 
 // The ordinary user a game runs as when the tests run as root.
 constexpr int Nobody = 65534;

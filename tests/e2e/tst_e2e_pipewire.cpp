@@ -7,7 +7,7 @@
 // pipewire. Whole games won from the recording of a null sink; the output switched, the
 // server restarted and no server at all, mid-game.
 #include "e2e.h"
-#include "soundserver.h"
+#include "measure/soundserver.h"
 #include "core/board.h"
 #include "measure/probelog.h"
 #include "measure/statistics.h"
@@ -27,6 +27,9 @@
 using namespace e2e;
 using namespace std::chrono;
 using measure::median;
+using measure::SoundServer;
+using measure::SteadyTime;
+using measure::RecordingClock;
 
 namespace {
 

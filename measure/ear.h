@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// Hearing the game: the card sounds as the device plays them, and SDL's disk audio driver's
-// output read as it grows.
+// Hearing the game: the card sounds as the device plays them, and the device's output (SDL's
+// disk audio driver's file, or a sound server's recording) read as it grows.
 
 #include <QString>
 
@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-namespace e2e {
+namespace measure {
 
 using Samples = std::vector<qint16>; // interleaved 16-bit stereo, 44100 Hz
 
@@ -37,8 +37,9 @@ public:
     // law applied to it), so a sound is named wherever it is heard.
     Ear(QString outputFile, const std::map<int, Samples> &known);
 
-    // Forgets everything written so far.
+    // Forgets everything written so far, or before `byte`.
     void skipToEnd();
+    void skipTo(qint64 byte) { m_position = byte & ~qint64(3); }
     // From now on a run of silence of at most `maxMs` inside a sound, which the sound does
     // not have, is a dropout: it is skipped and counted, and the sound still matches when
     // every one of its samples follows in order. So is one channel alone silent that long
@@ -58,8 +59,13 @@ public:
     qint64 outputSize() const;
     // Where the last sound named ended in the output, in bytes.
     qint64 position() const { return m_position; }
-    // Where the last sound named began in the output (its file's first frame), in bytes.
+    // Where the last sound named began in the output (its file's first frame), in bytes;
+    // after UnknownSound, where the closest one began.
     qint64 start() const { return m_start; }
+    // The sound that the last one to match none followed longest, and for how many frames;
+    // -1 and 0 when none did.
+    int closest() const { return m_closest; }
+    qint64 closestFrames() const { return m_closestFrames; }
     // Where the last sound named was placed, -1 (left) to 1 (right); 0 when centred.
     double place() const { return m_place; }
     // Where the last sound that matched none parted from the one it followed longest, in
@@ -81,10 +87,12 @@ private:
     qint64 m_start = 0;
     double m_place = 0.0;
     qint64 m_brokeAt = -1;
+    int m_closest = -1;
+    qint64 m_closestFrames = 0;
     QString m_error;
     std::size_t m_maxDropoutFrames = 0;
     std::vector<qint64> m_dropouts;
     std::size_t m_dropoutFrames = 0;
 };
 
-} // namespace e2e
+} // namespace measure

@@ -2,9 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "soundserver.h"
+#include "measure/soundserver.h"
 
-#include "files.h"
+#include "measure/files.h"
+#include "measure/run.h"
 #include "measure/steadytone.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <cmath>
 #include <csignal>
 #include <numbers>
@@ -23,7 +26,7 @@
 #include <sched.h>
 #include <sys/prctl.h>
 
-namespace e2e {
+namespace measure {
 
 namespace {
 
@@ -48,7 +51,7 @@ void serverDiesWithParent()
 
 // --- SoundServer -------------------------------------------------------------------------
 
-SoundServer::SoundServer() = default;
+SoundServer::SoundServer(Driver driver) : m_driver(driver) {}
 
 SoundServer::~SoundServer()
 {
@@ -80,17 +83,6 @@ bool SoundServer::launch(QProcess &process, const QString &program, const QStrin
         return false;
     }
     return true;
-}
-
-void SoundServer::end(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
 }
 
 QStringList SoundServer::clientEnv() const
@@ -246,7 +238,9 @@ bool SoundServer::startServers()
         return false;
     // The server may still turn a first module away while its session manager comes up.
     timer.restart();
-    while (!makeSink(QLatin1String(Sink))) {
+    // Above the silent sink's, where the game's drives.
+    const QString properties = m_driver == Driver::GameSink ? QStringLiteral("priority.driver=40000") : QString();
+    while (!makeSink(QLatin1String(Sink), properties)) {
         if (timer.elapsed() > 5000)
             return false;
         QThread::msleep(100);
@@ -406,11 +400,7 @@ bool SoundServer::controlIsWhole()
     return true;
 }
 
-} // namespace e2e
-
-namespace e2e {
-
-bool SoundServer::startSteadyControl(int seconds, const QString &driver)
+bool SoundServer::makeControlSinks()
 {
     const QString sink = QStringLiteral("control");
     if (!makeSink(sink))
@@ -431,19 +421,32 @@ bool SoundServer::startSteadyControl(int seconds, const QString &driver)
                 {})
         || !linkIntoGraph(m_recordedSink, bridge))
         return false;
-    // Nothing plays to it; it outranks the two sinks as the graph's driver (theirs is unset).
+    // Nothing plays to it; it outranks the control's sink as the graph's driver (theirs is
+    // unset), and the game's too unless the game's drives.
     const QString clock = QStringLiteral("clock");
-    if (!makeSink(clock, QStringLiteral("priority.driver=30000")) || !linkIntoGraph(clock, bridge))
+    return makeSink(clock, QStringLiteral("priority.driver=30000")) && linkIntoGraph(clock, bridge);
+}
+
+bool SoundServer::startSteadyControl(int seconds, const QString &driver, int bufferFrames)
+{
+    if (!m_steadyClock && !makeControlSinks())
         return false;
+    end(m_steadyPlayer);
+    m_steadyFrom = QFileInfo(steadyControlRecording()).size() & ~qint64(3);
+    m_steadyStoppedAt.reset();
     // Through the game's own device code and driver, to the control sink: PULSE_SINK
     // routes SDL's pulseaudio driver, PIPEWIRE_NODE its pipewire driver.
     QProcessEnvironment env = clientProcessEnvironment();
-    env.insert(QStringLiteral("PULSE_SINK"), sink);
-    env.insert(QStringLiteral("PIPEWIRE_NODE"), sink);
+    env.insert(QStringLiteral("PULSE_SINK"), QStringLiteral("control"));
+    env.insert(QStringLiteral("PIPEWIRE_NODE"), QStringLiteral("control"));
     if (driver.isEmpty())
         env.remove(QStringLiteral("SDL_AUDIODRIVER"));
     else
         env.insert(QStringLiteral("SDL_AUDIODRIVER"), driver);
+    if (bufferFrames > 0)
+        env.insert(QStringLiteral("ZELBO_AUDIO_BUFFER_FRAMES"), QString::number(bufferFrames));
+    else
+        env.remove(QStringLiteral("ZELBO_AUDIO_BUFFER_FRAMES"));
     if (!launch(m_steadyPlayer, QStringLiteral(STEADY_PLAYER), {QString::number(seconds)}, QStringLiteral("steady.log"),
                 Child::DiesWithTest, env))
         return false;
@@ -451,16 +454,34 @@ bool SoundServer::startSteadyControl(int seconds, const QString &driver)
     QElapsedTimer timer;
     timer.start();
     for (;;) {
-        const QByteArray recorded = readFile(steadyControlRecording());
-        if (SteadyTone::started(reinterpret_cast<const qint16 *>(recorded.constData()), std::size_t(recorded.size()) / 2))
+        const std::vector<qint16> recorded = steadyRecorded();
+        if (SteadyTone::started(recorded.data(), recorded.size()))
             return true;
         if (timer.elapsed() > 5000 || m_steadyPlayer.state() != QProcess::Running) {
+            end(m_steadyPlayer);
             m_error = "the steady control tone never reached its recording: "
                       + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("steady.log"))));
             return false;
         }
         QThread::msleep(20);
     }
+}
+
+void SoundServer::stopSteadyControl()
+{
+    if (m_steadyPlayer.state() == QProcess::NotRunning)
+        return;
+    m_steadyStoppedAt = std::chrono::steady_clock::now();
+    end(m_steadyPlayer);
+}
+
+std::vector<qint16> SoundServer::steadyRecorded() const
+{
+    const QByteArray bytes = readFile(steadyControlRecording());
+    const qsizetype from = std::min<qsizetype>(bytes.size(), m_steadyFrom);
+    std::vector<qint16> samples(std::size_t(bytes.size() - from) / 4 * 2);
+    std::memcpy(samples.data(), bytes.constData() + from, samples.size() * 2);
+    return samples;
 }
 
 bool SoundServer::linkIntoGraph(const QString &sink, const QString &node)
@@ -484,17 +505,32 @@ std::vector<SteadyTime> SoundServer::steadyControlBreaks() const
     std::vector<SteadyTime> breaks;
     if (!m_steadyClock)
         return breaks;
-    const QByteArray recorded = readFile(steadyControlRecording());
-    for (std::size_t frame : SteadyTone::breaks(reinterpret_cast<const qint16 *>(recorded.constData()),
-                                                std::size_t(recorded.size()) / 4))
-        if (const auto at = m_steadyClock->momentOf(qint64(frame) * 4))
-            breaks.push_back(*at);
+    const std::vector<qint16> recorded = steadyRecorded();
+    // Writes made after the tone stopped no longer match the graph it played in.
+    const long long until = m_steadyStoppedAt ? measure::nanosecondsOf(*m_steadyStoppedAt) : LLONG_MAX;
+    for (std::size_t frame : SteadyTone::breaks(recorded.data(), recorded.size() / 2))
+        if (const auto at = m_steadyClock->timeOf(m_steadyFrom + qint64(frame) * 4, until))
+            breaks.push_back(steadyTime(*at));
     return breaks;
+}
+
+int SoundServer::steadyControlBreakCount() const
+{
+    const std::vector<qint16> recorded = steadyRecorded();
+    return int(SteadyTone::breaks(recorded.data(), recorded.size() / 2).size());
+}
+
+double SoundServer::steadyControlJudgedSeconds() const
+{
+    const std::vector<qint16> recorded = steadyRecorded();
+    const auto [first, last] = SteadyTone::judgedSpan(recorded.data(), recorded.size() / 2);
+    return double(last - std::min(last, first)) / 44100;
 }
 
 std::optional<bool> SoundServer::steadyControlBrokeWithin(SteadyTime from, SteadyTime to) const
 {
-    if (m_steadyPlayer.state() != QProcess::Running)
+    const bool playedThrough = m_steadyPlayer.state() == QProcess::Running || (m_steadyStoppedAt && *m_steadyStoppedAt >= to);
+    if (!m_steadyClock || !playedThrough)
         return std::nullopt;
     const auto breaks = steadyControlBreaks();
     return std::any_of(breaks.begin(), breaks.end(), [&](SteadyTime t) { return t >= from && t <= to; });
@@ -505,4 +541,9 @@ std::chrono::milliseconds SoundServer::steadyControlStoodStillWithin(SteadyTime 
     return m_steadyClock ? m_steadyClock->stoodStillWithin(from, to) : std::chrono::milliseconds(0);
 }
 
-} // namespace e2e
+std::string SoundServer::describeSteadyControl() const
+{
+    return m_steadyClock ? m_steadyClock->describe() : std::string();
+}
+
+} // namespace measure

@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ear.h"
+#include "measure/ear.h"
 
 #include "core/placement.h"
 #include "core/soundfiles.h"
-#include "files.h"
+#include "measure/files.h"
 #include "sound/loudness.h"
 #include "sound/panlaw.h"
 #include "sound/sdlcardsound.h"
@@ -27,7 +27,7 @@
 #include <numbers>
 #include <set>
 
-namespace e2e {
+namespace measure {
 
 namespace {
 
@@ -283,6 +283,8 @@ int Ear::next(int timeoutMs)
         shapes.push_back(shapeOf(known.samples));
 
     m_brokeAt = -1;
+    m_closest = -1;
+    m_closestFrames = 0;
     for (;;) {
         QFile file(m_path);
         if (file.open(QIODevice::ReadOnly)) {
@@ -312,6 +314,8 @@ int Ear::next(int timeoutMs)
             bool pending = false;
             qint64 longest = -1; // frames of the closest sound matched, and where it parted in buf
             qint64 partedAt = -1;
+            int closest = -1;
+            qint64 closestStart = 0;
             QStringList misses;
             for (std::size_t k = 0; k < m_known.size(); ++k) {
                 const int key = m_known[k].key;
@@ -373,6 +377,8 @@ int Ear::next(int timeoutMs)
                         if (i - from > longest) {
                             longest = i - from;
                             partedAt = start + skipped + i;
+                            closest = key;
+                            closestStart = m_position + start * 4;
                         }
                         continue;
                     }
@@ -392,6 +398,10 @@ int Ear::next(int timeoutMs)
             }
             if (!pending) {
                 m_brokeAt = partedAt >= 0 ? m_position + partedAt * 4 : -1;
+                m_closest = closest;
+                m_closestFrames = std::max<qint64>(longest, 0);
+                if (closest >= 0)
+                    m_start = closestStart;
                 m_error = QStringLiteral("a sound at byte %1 matches none of %2")
                               .arg(m_position + qint64(first) * 4)
                               .arg(misses.join(u','));
@@ -410,4 +420,4 @@ int Ear::next(int timeoutMs)
     }
 }
 
-} // namespace e2e
+} // namespace measure

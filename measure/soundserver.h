@@ -3,11 +3,12 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// A private desktop sound server for one test: PipeWire, WirePlumber and pipewire-pulse in
-// a session bus and runtime folder of their own, a null sink made the default, and its
-// monitor recorded to a raw s16le stereo 44.1 kHz file that an Ear can read as it grows.
+// A private desktop sound server for one test or bench run: PipeWire, WirePlumber and
+// pipewire-pulse in a session bus and runtime folder of their own, a null sink made the
+// default, and its monitor recorded to a raw s16le stereo 44.1 kHz file that an Ear can read
+// as it grows.
 
-#include "ear.h"
+#include "measure/ear.h"
 #include "measure/recordingclock.h"
 
 #include <QProcess>
@@ -18,19 +19,33 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-namespace e2e {
+namespace measure {
 
-using measure::RecordingClock;
-using measure::SteadyTime;
 
 class SoundServer
 {
 public:
     static constexpr const char *Sink = "game";
 
-    SoundServer();
+    // Which sink drives the graph once the steady control is there (until then the game's
+    // sink is the only one and drives). A sound card drives the graph on a desktop, and a
+    // sink that drives plays a stream's buffer one cycle later than one that follows.
+    enum class Driver {
+        // A third, silent sink, so the game's sink and the control's stand alike: a null
+        // sink that drives loses a cycle of a stream played to it now and then (the
+        // stream's client on time, no underflow, every recorder hearing the same cycle of
+        // silence), and one that follows does not. Where a pick's sound is judged against
+        // the control.
+        SilentSink,
+        // The game's sink, as a sound card would: where the time from a click to its sound
+        // is what a player hears.
+        GameSink,
+    };
+
+    explicit SoundServer(Driver driver = Driver::SilentSink);
     ~SoundServer(); // stops everything it started
     SoundServer(const SoundServer &) = delete;
     SoundServer &operator=(const SoundServer &) = delete;
@@ -61,24 +76,27 @@ public:
 
     // A control at the same moment: a steady tone on a second sink of this server, recorded
     // as the game's sink is, for `seconds`, played as the game plays its sounds (through
-    // `driver`, empty for SDL's choice). A client linked to both monitors keeps the two
-    // sinks in one graph, driven by one clock at one quantum, so a cycle the server runs
-    // late (a busy machine, a recorder that wakes late) reaches this tone as it reaches the
-    // game, and so does a late wake-up of a client like the game's. A sound broken at a
-    // moment the tone played whole through is the game's own fault.
-    //
-    // The clock is a third, silent sink, so the two sinks stand alike in the graph. A null
-    // sink that drives the graph loses a cycle of a stream played to it now and then (the
-    // stream's client on time, no underflow, every recorder of the sink hearing the same
-    // cycle of silence), and a sink that follows does not: with the game's sink driving,
-    // the game's sounds broke where the tone beside them could not.
-    bool startSteadyControl(int seconds, const QString &driver);
-    // The moments the steady tone broke so far: silence slipped in, or a stretch lost.
+    // `driver`, empty for SDL's choice, at `bufferFrames`, 0 for the game's own choice). A
+    // client linked to both monitors keeps the two sinks in one graph, driven by one clock
+    // at one quantum, so a cycle the server runs late (a busy machine, a recorder that
+    // wakes late) reaches this tone as it reaches the game, and so does a late wake-up of a
+    // client like the game's. A sound broken at a moment the tone played whole through is
+    // the game's own fault. The sinks stay for the next tone; each tone is judged alone.
+    bool startSteadyControl(int seconds, const QString &driver = {}, int bufferFrames = 0);
+    // Ends the tone; its breaks are then dated by the writes made while it played.
+    void stopSteadyControl();
+    // The moments the steady tone broke so far (silence slipped in, or a stretch lost), and
+    // how many times it broke, dated or not.
     std::vector<SteadyTime> steadyControlBreaks() const;
+    int steadyControlBreakCount() const;
+    // The seconds of the tone those breaks were looked for in.
+    double steadyControlJudgedSeconds() const;
     // Whether it broke between the two moments; nullopt when it was not playing all along.
     std::optional<bool> steadyControlBrokeWithin(SteadyTime from, SteadyTime to) const;
     // How long the graph stood still between the two moments, as the tone's recording shows.
     std::chrono::milliseconds steadyControlStoodStillWithin(SteadyTime from, SteadyTime to) const;
+    // How the tone's recording grew, for a report.
+    std::string describeSteadyControl() const;
     QString steadyControlRecording() const { return m_dir.filePath(QStringLiteral("control.raw")); }
 
     bool pactl(const QStringList &args, QByteArray *out = nullptr);
@@ -100,11 +118,13 @@ private:
     bool waitUntilAnswering(int timeoutMs);
     bool makeSink(const QString &name, const QString &properties = {});
     bool linkIntoGraph(const QString &sink, const QString &node);
+    bool makeControlSinks();
+    // The tone recorded since it was started, interleaved.
+    std::vector<qint16> steadyRecorded() const;
     // One of the server's command-line tools run against this server, for up to 5 s;
     // false with lastError() when it fails.
     bool runTool(const QString &program, const QStringList &args, QByteArray *out = nullptr);
     QProcessEnvironment clientProcessEnvironment() const;
-    void end(QProcess &process);
 
     QTemporaryDir m_dir;
     QString m_bus;
@@ -118,8 +138,11 @@ private:
     QProcess m_steadyPlayer;
     QProcess m_steadyBridge;
     std::unique_ptr<RecordingClock> m_steadyClock;
+    qint64 m_steadyFrom = 0; // where the tone playing now began in its recording, bytes
+    std::optional<SteadyTime> m_steadyStoppedAt;
+    Driver m_driver;
     QString m_recordedSink;
     QString m_error;
 };
 
-} // namespace e2e
+} // namespace measure
