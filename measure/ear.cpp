@@ -298,7 +298,8 @@ int Ear::next(int timeoutMs)
                 const QByteArray bytes = file.read(size - have);
                 const std::size_t old = buf.size();
                 buf.resize(old + std::size_t(bytes.size()) / 2);
-                std::memcpy(buf.data() + old, bytes.constData(), (buf.size() - old) * 2);
+                if (buf.size() > old)
+                    std::memcpy(buf.data() + old, bytes.constData(), (buf.size() - old) * 2);
             }
         }
         const std::size_t frames = buf.size() / 2;

@@ -480,7 +480,8 @@ std::vector<qint16> SoundServer::steadyRecorded() const
     const QByteArray bytes = readFile(steadyControlRecording());
     const qsizetype from = std::min<qsizetype>(bytes.size(), m_steadyFrom);
     std::vector<qint16> samples(std::size_t(bytes.size() - from) / 4 * 2);
-    std::memcpy(samples.data(), bytes.constData() + from, samples.size() * 2);
+    if (!samples.empty()) // an empty vector may hold no buffer at all
+        std::memcpy(samples.data(), bytes.constData() + from, samples.size() * 2);
     return samples;
 }
 

@@ -289,9 +289,16 @@ private slots:
         PerfectEar player(ear, [&](int card) { game.clickCard(card); });
         player.setCheck([&](const std::array<bool, 24> &found) { return showsFound(game, found); });
         // The last pair waits out the longest clock: a 120-second game would be over at 121 s.
+        // The sanitizers' build looks at this game's memory, which a tick shows as well in a
+        // few seconds as in two minutes; the wait is the other builds'.
+#ifdef __SANITIZE_ADDRESS__
+        constexpr qint64 LastPickAfterMs = 0;
+#else
+        constexpr qint64 LastPickAfterMs = 125000;
+#endif
         QString lateLook;
         player.setBeforeLastPick([&] {
-            while (lateLook.isEmpty() && clock.elapsed() < 125000) {
+            while (lateLook.isEmpty() && clock.elapsed() < LastPickAfterMs) {
                 QTest::qWait(5000);
                 const QImage client = game.shot();
                 if (barEnd(client) != 0 || bannerShown(client) != Banner::None)
@@ -301,7 +308,7 @@ private slots:
         });
         QVERIFY2(player.playToWin(), qPrintable(player.lastError()));
         QVERIFY2(lateLook.isEmpty(), qPrintable(lateLook));
-        QVERIFY(clock.elapsed() >= 125000);
+        QVERIFY(clock.elapsed() >= LastPickAfterMs);
         QImage client;
         QVERIFY2(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000, &client),
                  bannerName(bannerShown(client)));
