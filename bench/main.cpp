@@ -61,12 +61,13 @@ int main(int argc, char **argv)
         // drift in the machine's speed falls on all alike.
         std::vector<ServerRun> serverRuns;
         if (server) {
-            for (int frames : o.serverBufferFrames.empty() ? std::vector<int>{0} : o.serverBufferFrames)
-                serverRuns.emplace_back().bufferFrames = frames;
+            for (const std::string &driver : o.serverOutputs)
+                for (int frames : o.serverBufferFrames.empty() ? std::vector<int>{0} : o.serverBufferFrames)
+                    serverRuns.push_back({driver == "native" ? std::string() : driver, frames});
             for (int i = 0; i < o.sessions; ++i) {
                 for (ServerRun &run : serverRuns) {
-                    std::fprintf(stderr, "\rsession through the sound server %d/%d, buffer %s   ", i + 1, o.sessions,
-                                 run.bufferFrames ? std::to_string(run.bufferFrames).c_str() : "the game's choice");
+                    std::fprintf(stderr, "\rsession through the sound server %d/%d, %s   ", i + 1, o.sessions,
+                                 run.name().c_str());
                     sampler.sessionThroughServer(game, run);
                 }
             }

@@ -29,6 +29,21 @@ std::vector<int> bufferSizes(const std::string &list)
     return sizes;
 }
 
+// "native,pipewire": the game's own output, or an SDL driver.
+std::vector<std::string> outputNames(const std::string &list)
+{
+    std::vector<std::string> names;
+    std::istringstream in(list);
+    for (std::string item; std::getline(in, item, ',');) {
+        if (item != "native" && item != "pipewire" && item != "pulseaudio")
+            throw std::runtime_error("--server-outputs: " + item + " is not native, pipewire or pulseaudio");
+        names.push_back(item);
+    }
+    if (names.empty())
+        throw std::runtime_error("--server-outputs needs at least one output");
+    return names;
+}
+
 } // namespace
 
 Options parseOptions(int argc, char **argv)
@@ -52,6 +67,7 @@ Options parseOptions(int argc, char **argv)
         else if (a == "--raw") o.raw = true;
         else if (a == "--through-pipewire") o.throughPipewire = true;
         else if (a == "--server-buffer-frames") o.serverBufferFrames = bufferSizes(value());
+        else if (a == "--server-outputs") o.serverOutputs = outputNames(value());
         else if (a == "--placement") o.placement = value();
         else throw std::runtime_error("unknown argument " + a);
     }

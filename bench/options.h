@@ -21,6 +21,9 @@ struct Options
     // The device buffer sizes the game is run with through the server, in turn; empty for
     // the game's own choice.
     std::vector<int> serverBufferFrames;
+    // The outputs the game plays through there, in turn: "native" (its own PipeWire stream)
+    // or an SDL driver ("pipewire", "pulseaudio").
+    std::vector<std::string> serverOutputs{"native", "pipewire"};
     // Where the game places its cards' sounds, as its settings file says it: "columns" or
     // "centre"; empty for the game's default.
     std::string placement;
@@ -28,7 +31,7 @@ struct Options
 
 //   zelbo-bench --game PATH --floor PATH --probe PATH --sounds DIR [--rounds N]
 //               [--sessions N] [--idle-seconds S] [--picks N] [--raw] [--through-pipewire]
-//               [--server-buffer-frames N[,N...]]
+//               [--server-buffer-frames N[,N...]] [--server-outputs native,pipewire,...]
 //               [--placement columns|centre]
 // Throws on anything it cannot take.
 Options parseOptions(int argc, char **argv);

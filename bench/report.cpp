@@ -108,17 +108,12 @@ std::string ofAll(std::size_t count, std::size_t all)
     return std::to_string(count) + "/" + std::to_string(all);
 }
 
-std::string bufferName(int frames)
-{
-    return frames ? std::to_string(frames) + " frames" : "the game's choice";
-}
-
-// One row per buffer size: the picks' times and how many were whole, and the picks that
+// One row per output and buffer size: the picks' times and how many were whole, and the picks that
 // were not, against the steady tone at the same moment.
 void printServerTable(const std::vector<ServerRun> &runs)
 {
     const bool controlled = std::any_of(runs.begin(), runs.end(), [](const ServerRun &r) { return r.controlSessions > 0; });
-    std::vector<std::vector<std::string>> lines{{"device buffer", "timed", "click to sound, ms", "worst",
+    std::vector<std::vector<std::string>> lines{{"output, device buffer", "timed", "click to sound, ms", "worst",
                                                  "blocks past the sound, ms", "worst", "whole"}};
     if (controlled) {
         for (const char *head : {"not whole, control whole", "not whole, control broke too", "not whole, not judged",
@@ -129,7 +124,7 @@ void printServerTable(const std::vector<ServerRun> &runs)
         const std::vector<MeasuredPick> &picks = run.measured.picks;
         const auto latency = pickValues(picks, &MeasuredPick::latencyMs);
         const auto extra = pickValues(picks, &MeasuredPick::extraMs);
-        std::vector<std::string> cells{bufferName(run.bufferFrames), ofAll(latency.size(), picks.size()),
+        std::vector<std::string> cells{run.name(), ofAll(latency.size(), picks.size()),
                                        fmt(median(latency), 1), fmt(maximum(latency), 1), fmt(median(extra), 1),
                                        fmt(maximum(extra), 1), ofAll(std::size_t(wholeCount(picks)), picks.size())};
         if (controlled) {
@@ -171,7 +166,7 @@ void printRaw(const Measurements &gameRuns, const Measurements &floorRuns, const
             std::printf("  %s\n", p.valid ? p.timeline.c_str() : p.problem.c_str());
     }
     for (const ServerRun &run : serverRuns) {
-        std::printf("\n[game through PipeWire, buffer %s]\n", bufferName(run.bufferFrames).c_str());
+        std::printf("\n[game through PipeWire, %s]\n", run.name().c_str());
         dump("pick_latency_ms", pickValues(run.measured.picks, &MeasuredPick::latencyMs));
         dump("pick_extra_ms", pickValues(run.measured.picks, &MeasuredPick::extraMs));
         for (const MeasuredPick &p : run.measured.picks) {
@@ -265,9 +260,9 @@ int printReport(const Measurements &gameRuns, const Measurements &floorRuns, con
             for (const MeasuredPick &p : run.measured.picks)
                 if (!p.valid)
                     std::printf("through PipeWire, %s: a pick was not measured: %s\n",
-                                bufferName(run.bufferFrames).c_str(), p.problem.c_str());
+                                run.name().c_str(), p.problem.c_str());
             for (const std::string &problem : run.problems)
-                std::printf("through PipeWire, %s: %s\n", bufferName(run.bufferFrames).c_str(), problem.c_str());
+                std::printf("through PipeWire, %s: %s\n", run.name().c_str(), problem.c_str());
         }
     }
     if (o.raw)

@@ -144,7 +144,13 @@ Sampler::~Sampler()
     fs::remove_all(m_dir);
 }
 
-std::vector<std::string> Sampler::environment(Output output, int bufferFrames) const
+std::string ServerRun::name() const
+{
+    return (sdlDriver.empty() ? std::string("native") : "SDL " + sdlDriver) + ", "
+        + (bufferFrames ? std::to_string(bufferFrames) + " frames" : "the game's choice");
+}
+
+std::vector<std::string> Sampler::environment(Output output, const ServerRun *run) const
 {
     const bool server = output == Output::Server;
     std::vector<std::string> env;
@@ -172,8 +178,10 @@ std::vector<std::string> Sampler::environment(Output output, int bufferFrames) c
         env.push_back("XDG_RUNTIME_DIR=" + (m_dir / "runtime").string());
     }
     // The buffer size named only for the sizes being compared: elsewhere the game's own.
-    if (bufferFrames > 0)
-        env.push_back("ZELBO_AUDIO_BUFFER_FRAMES=" + std::to_string(bufferFrames));
+    if (run && run->bufferFrames > 0)
+        env.push_back("ZELBO_AUDIO_BUFFER_FRAMES=" + std::to_string(run->bufferFrames));
+    if (run && !run->sdlDriver.empty())
+        env.push_back("SDL_AUDIODRIVER=" + run->sdlDriver);
     env.push_back("HOME=" + (m_dir / "home").string());
     env.emplace_back("QT_QPA_PLATFORM=xcb");
     return env;
@@ -182,11 +190,11 @@ std::vector<std::string> Sampler::environment(Output output, int bufferFrames) c
 // Starts the program afresh and waits for its first image: start-up time, the time to load
 // its libraries, and peak memory by then.
 Sampler::Running Sampler::launch(const Program &program, ProbeLog &seen, Measurements &measured, Output output,
-                                 int bufferFrames)
+                                 const ServerRun *run)
 {
     fs::remove(probeFile());
     fs::remove(audioFile());
-    const auto env = environment(output, bufferFrames);
+    const auto env = environment(output, run);
     const fs::path log = m_dir / (program.name + ".log");
     const long long t0 = nowNs();
     Running running(spawnProcess(program.argv, env, log));
@@ -212,10 +220,9 @@ void Sampler::startup(const Program &program, Measurements &measured)
 void Sampler::runSession(const Program &program, Measurements &measured, Output output, ServerRun *run)
 {
     const bool server = output == Output::Server;
-    const int bufferFrames = run ? run->bufferFrames : 0;
     moveAway();
     ProbeLog seen(probeFile());
-    Running running = launch(program, seen, measured, output, bufferFrames);
+    Running running = launch(program, seen, measured, output, run);
 
     std::string window = runCommand(
         {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(running.pid())});
@@ -228,7 +235,8 @@ void Sampler::runSession(const Program &program, Measurements &measured, Output 
         for (const auto &[number, sound] : m_gameSounds)
             longest = std::max(longest, sound.size() / Channels);
         const double pickSeconds = 1.0 + double(longest) / Rate;
-        control = m_server->startSteadyControl(int(std::ceil(5 + m_options.picks * pickSeconds)), {}, bufferFrames);
+        control = m_server->startSteadyControl(int(std::ceil(5 + m_options.picks * pickSeconds)),
+                                               QString::fromStdString(run->sdlDriver), run->bufferFrames);
         if (!control)
             run->problems.push_back(m_server->lastError().toStdString());
     }

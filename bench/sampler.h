@@ -56,7 +56,11 @@ struct Measurements
 // tone beside them when there is one.
 struct ServerRun
 {
+    // The SDL driver the game is made to use; empty for the game's own output.
+    std::string sdlDriver;
     int bufferFrames = 0; // 0: the game's own choice
+    // "native, 256 frames", "SDL pipewire, the game's choice"
+    std::string name() const;
     Measurements measured;
     int controlSessions = 0; // sessions the tone played through
     int controlBreaks = 0;
@@ -108,9 +112,9 @@ private:
     };
     Heard hear(const std::string &output, const std::map<int, measure::Samples> &sounds, long long byte) const;
     void runSession(const Program &program, Measurements &measured, Output output, ServerRun *run = nullptr);
-    std::vector<std::string> environment(Output output, int bufferFrames) const;
+    std::vector<std::string> environment(Output output, const ServerRun *run) const;
     Running launch(const Program &program, measure::ProbeLog &seen, Measurements &measured, Output output = Output::Disk,
-                   int bufferFrames = 0);
+                   const ServerRun *run = nullptr);
     void click(const std::string &window, QPoint at, bool probeKey);
     void moveAway();
     MeasuredPick pick(const Program &program, measure::ProbeLog &seen, long long from, long long to) const;

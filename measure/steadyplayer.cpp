@@ -3,14 +3,14 @@
 // SPDX-License-Identifier: MIT
 
 // steadyplayer SECONDS: plays the steady control tone once through the game's own output
-// device, the way the game plays a card: the same SDL driver (SDL_AUDIODRIVER or the game's
-// choice), the same buffer size, the same callback. So a cycle the server loses is lost here
+// device, the way the game plays a card: the same output (its own PipeWire stream, or the
+// SDL driver in SDL_AUDIODRIVER), the same buffer size or quantum, the same callback. So a cycle the server loses is lost here
 // too, where a tool with a deep queue (paplay) rides through it.
 //
 // Its own late wake-ups must not count: both sinks run in one graph, which waits for a late
 // client, and a tone 36 ms late once cost the game's stream a buffer while the tone came
 // through whole. So it runs at real-time priority, as the server does, where it can.
-#include "sound/audiodevice.h"
+#include "sound/soundoutput.h"
 #include "measure/steadytone.h"
 
 #include <charconv>
@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     param.sched_priority = 20;
     (void)sched_setscheduler(0, SCHED_FIFO, &param);
     setenv("SDL_THREAD_PRIORITY_POLICY", "current", 1);
-    AudioDevice device;
+    SoundOutput device;
     if (!device.start() || !device.open()) {
         std::fputs("steadyplayer: no output device\n", stderr);
         return 1;

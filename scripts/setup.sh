@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 . scripts/lib.sh
 presets=("${@:-release}")
 
-packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev libebur128-dev
+packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev libpipewire-0.3-dev libebur128-dev
           libfluidsynth-dev fluidr3mono-gm-soundfont
           fonts-liberation2 qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 if [ "${presets[*]}" != release ]; then

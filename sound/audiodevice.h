@@ -5,6 +5,7 @@
 #pragma once
 
 #include "sound/deviceformat.h"
+#include "sound/outputdevice.h"
 #include "sound/panlaw.h"
 
 #include <atomic>
@@ -24,7 +25,7 @@ struct Sdl;
 //
 // A device lost mid-sound (unplugged, its sound server gone) ends that sound at once; the
 // next open() gives it up and opens whatever output is there by then.
-class AudioDevice
+class AudioDevice : public OutputDevice
 {
 public:
     // `library` gives SDL's functions: SDL itself by default, loaded at the first start().
@@ -33,7 +34,7 @@ public:
     {
     }
     // Closes the device and stops SDL's audio subsystem.
-    ~AudioDevice();
+    ~AudioDevice() override;
 
     AudioDevice(const AudioDevice &) = delete;
     AudioDevice &operator=(const AudioDevice &) = delete;
@@ -44,17 +45,17 @@ public:
     void retryStart();
 
     // Opens the output device unless it is open already. Only once started.
-    bool open();
+    bool open() override;
     // Closing waits for SDL's own drain delay; this lets a thread of its own pay it. The
     // next open() waits for that.
-    void closeLater();
+    void closeLater() override;
     // True from opening the device until it has been closed again.
-    bool isOpen() const { return m_open; }
+    bool isOpen() const override { return m_open; }
 
     // Plays `sound` on the open device and returns when it has been heard to its end, or at
     // once when the device is lost or stalls. Each channel is scaled by its gain as it is
     // copied to the device, so placing a sound prepares nothing at the click.
-    void play(const DeviceFormat::Samples &sound, PanLaw::Gains gains = {});
+    void play(const DeviceFormat::Samples &sound, PanLaw::Gains gains = {}) override;
 
 private:
     using Clock = std::chrono::steady_clock;

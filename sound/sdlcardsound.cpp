@@ -5,8 +5,8 @@
 #include "sdlcardsound.h"
 
 #include "sound/alert.h"
-#include "sound/audiodevice.h"
 #include "sound/soundbank.h"
+#include "sound/soundoutput.h"
 
 #include "sound/sdllibrary.h"
 
@@ -19,7 +19,7 @@ struct SdlCardSound::Impl
     }
 
     // Declared first, so it goes last: the bank's thread still uses SDL.
-    AudioDevice device;
+    SoundOutput device;
     std::vector<std::string> folders;
     std::unique_ptr<SoundBank> bank;
     bool held = false;

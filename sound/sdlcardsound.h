@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-// Card sounds through SDL's audio subsystem (SDL stays out of this header: the library is
-// loaded at run time, at the first holdDevice or pick).
+// Card sounds through the game's own PipeWire stream where a PipeWire server answers, else
+// through SDL's audio subsystem (see SoundOutput). SDL converts the files either way; it
+// stays out of this header, and both libraries are loaded at run time, at the first
+// holdDevice or pick.
 //
 // Each card's file is decoded, converted to the device format, matched in loudness and kept
 // (see SoundBank); all twelve are prepared as soon as SDL is up, and again at each game's

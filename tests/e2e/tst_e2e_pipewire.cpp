@@ -13,6 +13,7 @@
 #include "measure/statistics.h"
 #include "sound/loudness.h"
 #include "sound/panlaw.h"
+#include "sound/pipewiredevice.h"
 #include "sound/sdlcardsound.h"
 
 #include <QFile>
@@ -70,8 +71,9 @@ struct TimedPick
 // A game with the probe in it, reaching the server by itself.
 struct Session
 {
-    explicit Session(const QString &driver, GameFolder::Sounds sounds = GameFolder::Sounds::Short)
-        : folder(sounds)
+    explicit Session(const QString &driver, GameFolder::Sounds sounds = GameFolder::Sounds::Short,
+                     SoundServer::Driver graphDriver = SoundServer::Driver::SilentSink)
+        : server(graphDriver), folder(sounds)
     {
         QStringList env = server.clientEnv();
         env << QStringLiteral("LD_PRELOAD=" KEYPROBE) << "ZELBO_PROBE_OUT=" + probeLog;
@@ -142,7 +144,7 @@ int secondsGone(const GameProcess &game)
 void addDriverRows()
 {
     QTest::addColumn<QString>("driver");
-    QTest::newRow("SDL's choice") << QString();
+    QTest::newRow("the game's choice") << QString();
     QTest::newRow("pulseaudio") << QStringLiteral("pulseaudio");
     QTest::newRow("pipewire") << QStringLiteral("pipewire");
 }
@@ -229,11 +231,12 @@ private slots:
     {
         QTest::addColumn<QString>("driver");
         QTest::addColumn<int>("heldQuantum"); // frames another client holds the graph at; 0: none
-        QTest::newRow("SDL's choice") << QString() << 0;
+        QTest::newRow("the game's choice") << QString() << 0;
         QTest::newRow("pulseaudio") << QStringLiteral("pulseaudio") << 0;
         QTest::newRow("pipewire") << QStringLiteral("pipewire") << 0;
-        // A call or a music program keeps the graph at a small quantum while the game plays.
-        QTest::newRow("SDL's choice, the quantum held at 256") << QString() << 256;
+        // A call or a music program keeps the graph at a small quantum while the game plays,
+        // and the game's sink drives it, as a sound card does.
+        QTest::newRow("the game's choice, the quantum held at 256, the game's sink driving") << QString() << 256;
     }
     void wholeGameByEar()
     {
@@ -354,7 +357,8 @@ private:
     // when the server broke it.
     void playWholeGame(const QString &driver, int heldQuantum, QString &notJudged)
     {
-        Session s(driver, GameFolder::Sounds::Built);
+        Session s(driver, GameFolder::Sounds::Built,
+                  heldQuantum > 0 ? SoundServer::Driver::GameSink : SoundServer::Driver::SilentSink);
         QVERIFY(s.folder.isValid());
         notJudged = serverNotReady(s.server);
         if (!notJudged.isEmpty())
@@ -371,6 +375,16 @@ private:
         if (heldQuantum > 0)
             ear.allowDropouts(50);
         QVERIFY2(s.startPlaying(ear), qPrintable(s.game->lastError()));
+        // Left to choose, the game plays through its own stream, at its own small quantum.
+        if (driver.isEmpty()) {
+            QByteArray streams;
+            QVERIFY2(s.server.pactl({"list", "sink-inputs"}, &streams), qPrintable(s.server.lastError()));
+            QVERIFY2(streams.contains(QStringLiteral("node.latency = \"%1/%2\"")
+                                          .arg(PipeWireDevice::QuantumFrames)
+                                          .arg(SdlCardSound::Rate)
+                                          .toLatin1()),
+                     streams.constData());
+        }
 
         // Every sound is heard whole, sample for sample: a gap of silence inside one, or
         // one cut short (the last of the game too, whose device closes right after it),
@@ -509,7 +523,7 @@ private:
               "blocks past the sound median %.1f ms, worst %.1f ms; %zu dropouts, %.1f ms in all, %td of them "
               "where the steady tone played whole; the steady tone broke %td times; the game's sink stood still "
               "%lld ms longest where the tone's did not",
-              qPrintable(driver.isEmpty() ? QStringLiteral("default driver") : driver), s.picks.size(),
+              qPrintable(driver.isEmpty() ? QStringLiteral("the game's own stream") : driver), s.picks.size(),
               median(toSound), toSound.front(), worstToSound, median(pastSound), worstPast, ear.dropouts().size(),
               1000.0 * double(ear.dropoutFrames()) / SdlCardSound::Rate, alone, breaksInGame,
               static_cast<long long>(gameLate.count()));
@@ -527,9 +541,10 @@ private:
         // the disk driver, though the sinks here follow the clock and mix a buffer in the
         // cycle it comes. The worst cases swing with the machine's load, so they are
         // reported, and the medians held.
-        // Left to choose, the game takes SDL's pipewire driver.
-        const QByteArray chosen = driver.isEmpty() ? QByteArray("pipewire") : driver.toLatin1();
-        const double serverBufferMs = 1000.0 * SdlCardSound::bufferFramesFor(chosen.constData()) / SdlCardSound::Rate;
+        // Left to choose, the game plays through its own stream, a quantum at a time.
+        const int bufferFrames = driver.isEmpty() ? PipeWireDevice::QuantumFrames
+                                                  : SdlCardSound::bufferFramesFor(driver.toLatin1().constData());
+        const double serverBufferMs = 1000.0 * bufferFrames / SdlCardSound::Rate;
         QVERIFY2(median(toSound) <= 25 + 2 * serverBufferMs, "click to sound too slow");
         QVERIFY2(median(pastSound) <= 30, "picks block too long past their sounds");
     }
