@@ -249,10 +249,11 @@ int printReport(const Measurements &gameRuns, const Measurements &floorRuns, con
 
     if (!serverRuns.empty()) {
         std::printf("\nThrough PipeWire: a private server with a null sink recorded from its monitor and driving the "
-                    "graph as a sound card does, SDL choosing its driver; times from the release to the sound reaching the recording, dated by the recording's "
+                    "graph as a sound card does; a row for each output and buffer; times from the release to the sound reaching "
+                    "the recording, dated by the recording's "
                     "own clock. Not judged.\n");
-        std::printf("Control: a steady tone played on a second sink of the same graph through the game's device "
-                        "code, driver and buffer size; a broken pick is set against it from 250 ms before its "
+        std::printf("Control: a steady tone played on a second sink of the same graph through the game's output "
+                        "code, the same output and buffer size; a broken pick is set against it from 250 ms before its "
                         "release to the end of its window.\n");
         std::printf("\n");
         printServerTable(serverRuns);

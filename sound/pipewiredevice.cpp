@@ -38,12 +38,15 @@ std::int64_t framesNs(std::uint64_t frames)
 } // namespace
 
 // One connection and its stream, made at open() and undone at close. The thread loop runs
-// the connection's events; the stream's process callback runs on the server's data thread.
+// the connection's events; the stream's process callback runs on the connection's data
+// thread, which the server wakes each cycle.
 struct PipeWireDevice::Stream
 {
     const PipeWire *pw;
     PipeWireDevice *device;
     pw_thread_loop *loop = nullptr;
+    pw_context *context = nullptr;
+    pw_core *core = nullptr;
     pw_stream *stream = nullptr;
     spa_hook listener{};
     pw_stream_events events{};
@@ -57,8 +60,12 @@ struct PipeWireDevice::Stream
         pw->threadLoopLock(loop);
         if (stream)
             pw->streamDestroy(stream);
+        if (core)
+            pw->coreDisconnect(core);
         pw->threadLoopUnlock(loop);
         pw->threadLoopStop(loop);
+        if (context)
+            pw->contextDestroy(context);
         pw->threadLoopDestroy(loop);
     }
     Stream(const Stream &) = delete;
@@ -181,20 +188,19 @@ bool PipeWireDevice::open()
 
     auto stream = std::make_unique<Stream>(m_pw, this);
     stream->loop = m_pw->threadLoopNew("zelbo-sound", nullptr);
-    if (!stream->loop || m_pw->threadLoopStart(stream->loop) < 0)
+    if (!stream->loop)
+        return false;
+    // The real-time client setup, as audio players use: its data thread asks for real-time
+    // priority, so a busy desktop does not make it miss the server's cycle.
+    stream->context = m_pw->contextNew(m_pw->threadLoopGetLoop(stream->loop),
+                                       m_pw->propertiesNew(PW_KEY_CONFIG_NAME, "client-rt.conf", nullptr), 0);
+    if (!stream->context || m_pw->threadLoopStart(stream->loop) < 0)
         return false;
     stream->events.version = PW_VERSION_STREAM_EVENTS;
     stream->events.state_changed = [](void *data, pw_stream_state old, pw_stream_state state, const char *error) {
         onStateChanged(data, old, state, error);
     };
     stream->events.process = &PipeWireDevice::onProcess;
-
-    const std::string latency = std::to_string(m_quantumFrames) + "/" + std::to_string(DeviceFormat::Rate);
-    pw_properties *properties = m_pw->propertiesNew(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback",
-                                                    PW_KEY_MEDIA_ROLE, "Game", PW_KEY_APP_NAME, "Zelbo",
-                                                    PW_KEY_NODE_LATENCY, latency.c_str(), nullptr);
-    if (!properties)
-        return false;
 
     std::array<std::uint8_t, 1024> podBuffer{};
     spa_pod_builder builder{};
@@ -210,7 +216,18 @@ bool PipeWireDevice::open()
     m_stream = std::move(stream);
     Stream &s = *m_stream;
     m_pw->threadLoopLock(s.loop);
-    s.stream = m_pw->streamNewSimple(m_pw->threadLoopGetLoop(s.loop), "Zelbo", properties, &s.events, &s);
+    // No server answering fails here, at once.
+    s.core = m_pw->contextConnect(s.context, nullptr, 0);
+    if (s.core) {
+        const std::string latency = std::to_string(m_quantumFrames) + "/" + std::to_string(DeviceFormat::Rate);
+        // The stream owns its properties, made or not.
+        s.stream = m_pw->streamNew(s.core, "Zelbo",
+                                   m_pw->propertiesNew(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback",
+                                                       PW_KEY_MEDIA_ROLE, "Game", PW_KEY_APP_NAME, "Zelbo",
+                                                       PW_KEY_NODE_LATENCY, latency.c_str(), nullptr));
+    }
+    if (s.stream)
+        m_pw->streamAddListener(s.stream, &s.listener, &s.events, &s);
     bool ready = false;
     if (s.stream
         && m_pw->streamConnect(s.stream, PW_DIRECTION_OUTPUT, PW_ID_ANY,

@@ -31,11 +31,14 @@ const PipeWire *load()
     resolve(pw.threadLoopUnlock, "pw_thread_loop_unlock");
     resolve(pw.threadLoopGetLoop, "pw_thread_loop_get_loop");
     resolve(pw.propertiesNew, "pw_properties_new");
-    resolve(pw.propertiesSet, "pw_properties_set");
-    resolve(pw.streamNewSimple, "pw_stream_new_simple");
+    resolve(pw.contextNew, "pw_context_new");
+    resolve(pw.contextDestroy, "pw_context_destroy");
+    resolve(pw.contextConnect, "pw_context_connect");
+    resolve(pw.coreDisconnect, "pw_core_disconnect");
+    resolve(pw.streamNew, "pw_stream_new");
+    resolve(pw.streamAddListener, "pw_stream_add_listener");
     resolve(pw.streamConnect, "pw_stream_connect");
     resolve(pw.streamDestroy, "pw_stream_destroy");
-    resolve(pw.streamGetState, "pw_stream_get_state");
     resolve(pw.streamDequeueBuffer, "pw_stream_dequeue_buffer");
     resolve(pw.streamQueueBuffer, "pw_stream_queue_buffer");
     resolve(pw.streamGetTimeN, "pw_stream_get_time_n");

@@ -19,11 +19,14 @@ struct PipeWire
     decltype(&pw_thread_loop_unlock) threadLoopUnlock;
     decltype(&pw_thread_loop_get_loop) threadLoopGetLoop;
     decltype(&pw_properties_new) propertiesNew;
-    decltype(&pw_properties_set) propertiesSet;
-    decltype(&pw_stream_new_simple) streamNewSimple;
+    decltype(&pw_context_new) contextNew;
+    decltype(&pw_context_destroy) contextDestroy;
+    decltype(&pw_context_connect) contextConnect;
+    decltype(&pw_core_disconnect) coreDisconnect;
+    decltype(&pw_stream_new) streamNew;
+    decltype(&pw_stream_add_listener) streamAddListener;
     decltype(&pw_stream_connect) streamConnect;
     decltype(&pw_stream_destroy) streamDestroy;
-    decltype(&pw_stream_get_state) streamGetState;
     decltype(&pw_stream_dequeue_buffer) streamDequeueBuffer;
     decltype(&pw_stream_queue_buffer) streamQueueBuffer;
     decltype(&pw_stream_get_time_n) streamGetTimeN;

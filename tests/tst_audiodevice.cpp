@@ -9,16 +9,21 @@
 // the end, or a sound cut or overlapped, shows.
 #include "sound/audiodevice.h"
 #include "sound/sdllibrary.h"
+#include "sound/soundoutput.h"
 
+#include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -356,6 +361,45 @@ private slots:
         QCOMPARE(runs.size(), std::size_t(1));
         QCOMPARE(runs.front().mark, std::int16_t(6));
         QCOMPARE(runs.front().frames, next.size() / Channels);
+    }
+
+    // A desktop with no PipeWire (or one that does not answer) plays through SDL, and finds
+    // that out at once, so the first pick is not held up.
+    void noPipeWireServerPlaysThroughSdl()
+    {
+        QTemporaryDir noServer;
+        QVERIFY(noServer.isValid());
+        const std::array<QByteArray, 4> names{"SDL_AUDIODRIVER", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR",
+                                              "XDG_RUNTIME_DIR"};
+        QList<std::optional<QByteArray>> saved;
+        for (const QByteArray &name : names)
+            saved << (qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        const auto restore = qScopeGuard([&] {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (const auto &value = saved[qsizetype(i)])
+                    qputenv(names[i], *value);
+                else
+                    qunsetenv(names[i]);
+            }
+        });
+        qunsetenv("SDL_AUDIODRIVER");
+        qunsetenv("PIPEWIRE_REMOTE");
+        qputenv("PIPEWIRE_RUNTIME_DIR", QFile::encodeName(noServer.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(noServer.path()));
+
+        SoundOutput output(&Fake::library);
+        const auto started = Clock::now();
+        QVERIFY(output.start());
+        QVERIFY(output.open());
+        const auto took = duration<double, std::milli>(Clock::now() - started).count();
+        QVERIFY2(took < 500, qPrintable(QStringLiteral("choosing took %1 ms").arg(took)));
+        QVERIFY(!output.isPipeWire());
+        const auto sound = marked(7, 100);
+        output.play(sound);
+        QCOMPARE(Fake::devices().servers.size(), std::size_t(1));
+        const std::vector<Run> runs = runsIn(Fake::devices().servers.front()->heard());
+        QCOMPARE(runs.size(), std::size_t(1));
+        QCOMPARE(runs.front().frames, sound.size() / Channels);
     }
 };
 

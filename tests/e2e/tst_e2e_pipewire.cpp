@@ -375,16 +375,18 @@ private:
         if (heldQuantum > 0)
             ear.allowDropouts(50);
         QVERIFY2(s.startPlaying(ear), qPrintable(s.game->lastError()));
-        // Left to choose, the game plays through its own stream, at its own small quantum.
-        if (driver.isEmpty()) {
+        // Left to choose, the game plays through its own stream, at its own small quantum; a
+        // driver named for SDL wins over it.
+        const QByteArray ownQuantum =
+            QStringLiteral("node.latency = \"%1/%2\"").arg(PipeWireDevice::QuantumFrames).arg(SdlCardSound::Rate).toLatin1();
+        auto streamsNow = [&] {
             QByteArray streams;
-            QVERIFY2(s.server.pactl({"list", "sink-inputs"}, &streams), qPrintable(s.server.lastError()));
-            QVERIFY2(streams.contains(QStringLiteral("node.latency = \"%1/%2\"")
-                                          .arg(PipeWireDevice::QuantumFrames)
-                                          .arg(SdlCardSound::Rate)
-                                          .toLatin1()),
-                     streams.constData());
-        }
+            if (!s.server.pactl({"list", "sink-inputs"}, &streams))
+                qWarning("%s", qPrintable(s.server.lastError()));
+            return streams;
+        };
+        const QByteArray streamsInGame = streamsNow();
+        QVERIFY2(streamsInGame.contains(ownQuantum) == driver.isEmpty(), streamsInGame.constData());
 
         // Every sound is heard whole, sample for sample: a gap of silence inside one, or
         // one cut short (the last of the game too, whose device closes right after it),
@@ -457,6 +459,9 @@ private:
         noteHeard();
         QVERIFY(s.game->waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
         QCOMPARE(player.log().size(), s.picks.size());
+        // The game over, its stream goes, and the small quantum with it.
+        if (driver.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(!streamsNow().contains(ownQuantum), 3000);
 
         // Each sound came from its card's column: left of the middle louder on the left, and
         // the further out the louder. A sound with the room for it stands as far out as the
