@@ -62,8 +62,11 @@ int main(int argc, char **argv)
         std::vector<ServerRun> serverRuns;
         if (server) {
             for (const std::string &driver : o.serverOutputs)
-                for (int frames : o.serverBufferFrames.empty() ? std::vector<int>{0} : o.serverBufferFrames)
-                    serverRuns.push_back({driver == "native" ? std::string() : driver, frames});
+                for (int frames : o.serverBufferFrames.empty() ? std::vector<int>{0} : o.serverBufferFrames) {
+                    ServerRun &run = serverRuns.emplace_back();
+                    run.sdlDriver = driver == "native" ? std::string() : driver;
+                    run.bufferFrames = frames;
+                }
             for (int i = 0; i < o.sessions; ++i) {
                 for (ServerRun &run : serverRuns) {
                     std::fprintf(stderr, "\rsession through the sound server %d/%d, %s   ", i + 1, o.sessions,

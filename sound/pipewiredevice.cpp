@@ -15,19 +15,17 @@
 #include <cstring>
 #include <string>
 
-#include <time.h>
-
 using DeviceFormat::Channels;
 
 namespace {
 
 constexpr std::uint32_t FrameBytes = Channels * sizeof(std::int16_t);
 
+// PipeWire's clock, CLOCK_MONOTONIC, is steady_clock's on Linux.
 std::int64_t monotonicNs()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 std::int64_t framesNs(std::uint64_t frames)
