@@ -379,14 +379,18 @@ private:
         // driver named for SDL wins over it.
         const QByteArray ownQuantum =
             QStringLiteral("node.latency = \"%1/%2\"").arg(PipeWireDevice::QuantumFrames).arg(SdlCardSound::Rate).toLatin1();
-        auto streamsNow = [&] {
+        // Whether the game itself (not the steady tone's player, which plays as it does) has a
+        // stream at its own quantum.
+        auto gameStreamNow = [&] {
             QByteArray streams;
             if (!s.server.pactl({"list", "sink-inputs"}, &streams))
                 qWarning("%s", qPrintable(s.server.lastError()));
-            return streams;
+            const QList<QByteArray> inputs = streams.split('#');
+            return std::any_of(inputs.begin(), inputs.end(), [&](const QByteArray &input) {
+                return input.contains("node.name = \"zelbo\"") && input.contains(ownQuantum);
+            });
         };
-        const QByteArray streamsInGame = streamsNow();
-        QVERIFY2(streamsInGame.contains(ownQuantum) == driver.isEmpty(), streamsInGame.constData());
+        QCOMPARE(gameStreamNow(), driver.isEmpty());
 
         // Every sound is heard whole, sample for sample: a gap of silence inside one, or
         // one cut short (the last of the game too, whose device closes right after it),
@@ -461,7 +465,7 @@ private:
         QCOMPARE(player.log().size(), s.picks.size());
         // The game over, its stream goes, and the small quantum with it.
         if (driver.isEmpty())
-            QTRY_VERIFY_WITH_TIMEOUT(!streamsNow().contains(ownQuantum), 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(!gameStreamNow(), 3000);
 
         // Each sound came from its card's column: left of the middle louder on the left, and
         // the further out the louder. A sound with the room for it stands as far out as the
