@@ -372,7 +372,8 @@ private:
         Ear ear(s.server.recording(), sounds);
         // At a small quantum on two cores the server's own tone breaks in most runs: there
         // the sounds are heard for being cut or run over, and their dropouts are counted.
-        if (heldQuantum > 0)
+        // The game's own stream asks for such a quantum itself.
+        if (heldQuantum > 0 || driver.isEmpty())
             ear.allowDropouts(50);
         QVERIFY2(s.startPlaying(ear), qPrintable(s.game->lastError()));
         // Left to choose, the game plays through its own stream, at its own small quantum; a
