@@ -70,7 +70,10 @@ struct PipeWireDevice::Stream
     Stream &operator=(const Stream &) = delete;
 };
 
-PipeWireDevice::PipeWireDevice(int quantumFrames) : m_quantumFrames(quantumFrames > 0 ? quantumFrames : QuantumFrames) {}
+PipeWireDevice::PipeWireDevice(int quantumFrames, const PipeWire *(*library)())
+    : m_library(library ? library : &PipeWire::get), m_quantumFrames(quantumFrames > 0 ? quantumFrames : QuantumFrames)
+{
+}
 
 PipeWireDevice::~PipeWireDevice()
 {
@@ -176,7 +179,7 @@ bool PipeWireDevice::open()
     if (m_stream)
         return true;
     if (!m_pw)
-        m_pw = PipeWire::get();
+        m_pw = m_library();
     if (!m_pw)
         return false;
     m_lost = false;

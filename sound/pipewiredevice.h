@@ -32,8 +32,9 @@ public:
     // The quantum asked for while open, in frames at the device's rate.
     static constexpr int QuantumFrames = 256;
 
-    // `quantumFrames`: 0 for QuantumFrames.
-    explicit PipeWireDevice(int quantumFrames = 0);
+    // `quantumFrames`: 0 for QuantumFrames. `library` gives PipeWire's functions: libpipewire
+    // itself by default, loaded at the first open().
+    explicit PipeWireDevice(int quantumFrames = 0, const PipeWire *(*library)() = nullptr);
     ~PipeWireDevice() override;
 
     PipeWireDevice(const PipeWireDevice &) = delete;
@@ -54,6 +55,7 @@ private:
     void closeNow();
     void joinCloser();
 
+    const PipeWire *(*m_library)();
     const PipeWire *m_pw = nullptr;
     int m_quantumFrames;
     std::unique_ptr<Stream> m_stream;

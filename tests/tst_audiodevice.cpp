@@ -10,6 +10,7 @@
 #include "sound/audiodevice.h"
 #include "sound/sdllibrary.h"
 #include "sound/soundoutput.h"
+#include "support/speakertimeline.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -28,7 +29,7 @@
 #include <vector>
 
 using namespace std::chrono;
-using Clock = steady_clock;
+using namespace SpeakerTimeline;
 using DeviceFormat::Channels;
 using DeviceFormat::Rate;
 
@@ -43,13 +44,6 @@ struct Pace
     int pauseAfter = -1;
     int pauseMs = 0;
     int burstAfter = 1;
-};
-
-// One stretch of what the speaker played: its samples and when the first was heard.
-struct Heard
-{
-    Clock::time_point at;
-    std::vector<std::int16_t> samples;
 };
 
 class FakeServer
@@ -203,44 +197,6 @@ const Sdl *library()
     return &sdl;
 }
 } // namespace Fake
-
-// A sound whose every sample is `mark`: where it lies in what was heard is plain to see.
-DeviceFormat::Samples marked(std::int16_t mark, int ms)
-{
-    DeviceFormat::Samples samples(std::size_t(Rate) * std::size_t(ms) / 1000 * Channels, mark);
-    return samples;
-}
-
-// Runs of one mark in what the speaker played: the mark, its first frame's time, the
-// frames in it.
-struct Run
-{
-    std::int16_t mark;
-    Clock::time_point from;
-    Clock::time_point to; // when its last frame had been heard
-    std::size_t frames;
-};
-
-std::vector<Run> runsIn(const std::vector<Heard> &heard)
-{
-    std::vector<Run> runs;
-    for (const Heard &stretch : heard) {
-        for (std::size_t i = 0; i < stretch.samples.size(); i += Channels) {
-            const std::int16_t mark = stretch.samples[i];
-            const auto at = stretch.at + duration_cast<Clock::duration>(duration<double>(double(i) / Channels / Rate));
-            const auto end = at + duration_cast<Clock::duration>(duration<double>(1.0 / Rate));
-            // A gap of silence the stand-in's own late wake-ups put in does not split a run.
-            if (!runs.empty() && runs.back().mark == mark) {
-                runs.back().to = end;
-                ++runs.back().frames;
-            } else {
-                runs.push_back({mark, at, end, 1});
-            }
-        }
-    }
-    std::erase_if(runs, [](const Run &r) { return r.mark == 0; });
-    return runs;
-}
 
 } // namespace
 
