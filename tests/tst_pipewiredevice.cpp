@@ -381,18 +381,32 @@ private slots:
         QVERIFY(stream.destroyed);
     }
 
-    // A server gone mid-sound ends the pick at once; the next open() connects again and
-    // plays there.
-    void lostServerEndsThePickAtOnce()
+    // A pick never hangs: a server gone mid-sound ends it at once, and a graph that stops
+    // asking for good, with no word of it, is waited out for a long hiccup's allowance and
+    // then given up. Either way the next open() connects anew and plays there.
+    void lostOrStalledStreamGivenUpThenReopened_data()
     {
-        Fake::graph().cycles = {.lostAfter = 20};
+        QTest::addColumn<Cycles>("cycles");
+        QTest::addColumn<int>("soundMs");
+        QTest::addColumn<int>("atLeastMs"); // how long the pick takes
+        QTest::addColumn<int>("lessThanMs");
+        QTest::newRow("the server gone mid-sound") << Cycles{.lostAfter = 20} << 2000 << 0 << 500;
+        QTest::newRow("the graph stalled for good") << Cycles{.stopAfter = 10, .stopMs = 60'000} << 300 << 2000 << 3000;
+    }
+    void lostOrStalledStreamGivenUpThenReopened()
+    {
+        QFETCH(Cycles, cycles);
+        QFETCH(int, soundMs);
+        QFETCH(int, atLeastMs);
+        QFETCH(int, lessThanMs);
+        Fake::graph().cycles = cycles;
         PipeWireDevice device(0, &Fake::library);
         QVERIFY(device.open());
-        const auto cut = marked(5, 2000);
+        const auto unheard = marked(5, soundMs);
         const auto started = Clock::now();
-        device.play(cut);
+        device.play(unheard);
         const double took = msBetween(started, Clock::now());
-        QVERIFY2(took < 500, qPrintable(QStringLiteral("the pick took %1 ms").arg(took)));
+        QVERIFY2(took >= atLeastMs && took < lessThanMs, qPrintable(QStringLiteral("the pick took %1 ms").arg(took)));
 
         Fake::graph().cycles = {};
         QVERIFY(device.open());
@@ -404,31 +418,6 @@ private slots:
         QCOMPARE(runs.size(), std::size_t(1));
         QCOMPARE(runs.front().mark, std::int16_t(6));
         QCOMPARE(runs.front().frames, next.size() / Channels);
-    }
-
-    // A graph that stops asking for good, with no word of it, must not hang the game: the
-    // pick waits out a long hiccup's allowance, then gives the stream up, and the next
-    // pick connects anew.
-    void stalledStreamGivenUpThenReopened()
-    {
-        Fake::graph().cycles = {.stopAfter = 10, .stopMs = 60'000};
-        PipeWireDevice device(0, &Fake::library);
-        QVERIFY(device.open());
-        const auto stalled = marked(5, 300);
-        const auto started = Clock::now();
-        device.play(stalled);
-        const double took = msBetween(started, Clock::now());
-        QVERIFY2(took >= 2000 && took < 3000, qPrintable(QStringLiteral("the pick took %1 ms").arg(took)));
-        QVERIFY(Fake::graph().streams.front()->destroyed);
-
-        Fake::graph().cycles = {};
-        QVERIFY(device.open());
-        QCOMPARE(Fake::graph().streams.size(), std::size_t(2));
-        const auto next = marked(6, 100);
-        device.play(next);
-        const std::vector<Run> runs = runsIn(Fake::graph().streams.back()->heard());
-        QCOMPARE(runs.size(), std::size_t(1));
-        QCOMPARE(runs.front().mark, std::int16_t(6));
     }
 
     // No server answering: open() says so at once, so the game can choose SDL without
