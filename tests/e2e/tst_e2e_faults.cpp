@@ -200,20 +200,25 @@ private slots:
         QVERIFY2(ear.next() > 0, qPrintable(ear.lastError()));
 
         // Then the output stops growing: SDL gives the device up at its first failed write.
-        qint64 size = -1;
-        QElapsedTimer stall;
-        stall.start();
-        QTRY_VERIFY_WITH_TIMEOUT([&] {
-            const qint64 now = ear.outputSize();
-            if (now != size) {
-                size = now;
-                stall.restart();
-            }
-            return stall.elapsed() > 500;
-        }(), 20000);
-        QVERIFY2(size > Limit - qint64{64} * 1024, qPrintable(QStringLiteral("stalled at %1 bytes").arg(size)));
         // Opened again, the output starts over from a shorter file: that is how the ear sees it.
-        ear.skipToEnd();
+        const auto waitForStall = [&] {
+            qint64 size = -1;
+            QElapsedTimer stall;
+            stall.start();
+            QTRY_VERIFY_WITH_TIMEOUT([&] {
+                const qint64 now = ear.outputSize();
+                if (now != size) {
+                    size = now;
+                    stall.restart();
+                }
+                return stall.elapsed() > 500;
+            }(), 20000);
+            QVERIFY2(size > Limit - qint64{64} * 1024, qPrintable(QStringLiteral("stalled at %1 bytes").arg(size)));
+            ear.skipToEnd();
+        };
+        waitForStall();
+        if (QTest::currentTestFailed())
+            return;
 
         // Picks still mark and lock cards, each returning about as fast as its sound.
         QImage client = game.shot();
@@ -227,7 +232,12 @@ private slots:
             return;
 
         // And are heard again within the same game: a pick gives the lost device up and opens
-        // the output afresh.
+        // the output afresh. The device plays silence while open, so by now it may be filling
+        // up again; a pick then could be cut by the next failed write. Waiting for that loss
+        // makes the next pick the one to open the output afresh, every time.
+        waitForStall();
+        if (QTest::currentTestFailed())
+            return;
         client = game.shot();
         int another = 0;
         for (int n = 1; n <= 24 && !another; ++n)
