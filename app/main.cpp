@@ -9,7 +9,7 @@
 #include "core/recordsfile.h"
 #include "core/settings.h"
 #include "core/soundsets.h"
-#include "sound/sdlcardsound.h"
+#include "sound/cardsoundplayer.h"
 #include "sound/sdlsoundfilechecker.h"
 #include "ui/language.h"
 #include "ui/mainwindow.h"
@@ -44,14 +44,16 @@ int main(int argc, char *argv[])
     const Places places =
         findPlaces(programFolder, QDir(programFolder).filePath(QStringLiteral(ZELBO_DATA_RELATIVE)),
                    QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // A folder that cannot be made shows when a win's time cannot be saved.
+    makeRecordsFolder(places);
 
-    SdlCardSound sound(places.soundFolders);
+    CardSoundPlayer sound(places.classicFolders);
     const SdlSoundFileChecker soundChecker{};
     RecordsFile records(places.recordsFile);
     // Before the window asks for fonts: Qt then finds fontconfig ready instead of loading a
     // second copy alongside.
     fonts.join();
-    SoundSets soundSets(sound, soundChecker, places.soundFolders, places.notesFolders,
+    SoundSets soundSets(sound, soundChecker, places.classicFolders, places.notesFolders,
                         places.instrumentsFolders);
     Game game(sound, records, timeOfDayUniform());
     GameClock clock(game);
@@ -61,7 +63,7 @@ int main(int argc, char *argv[])
 
     MainWindow window(game, records, &soundSets);
     window.setHelpFolders({QFileInfo(records.path()).absolutePath(),
-                           QString::fromStdString(places.soundFolders.front()), settings.path()});
+                           QString::fromStdString(places.classicFolders.front()), settings.path()});
     window.show();
     return app.exec();
 }

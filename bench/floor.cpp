@@ -12,7 +12,8 @@
 #include "core/cards.h"
 #include "core/game.h"
 #include "core/soundfiles.h"
-#include "sound/sdlcardsound.h"
+#include "sound/cardsoundplayer.h"
+#include "sound/deviceformat.h"
 #include "ui/captions.h"
 #include "ui/layout.h"
 
@@ -72,20 +73,20 @@ public:
             return;
         }
         const std::vector<Uint8> &sound = m_sounds[std::size_t(Cards::soundNumber(button) - 1)];
-        const Uint32 frameBytes = SdlCardSound::Channels * 2;
+        const Uint32 frameBytes = DeviceFormat::Channels * 2;
         m_sdl.queueAudio(m_device, sound.data(), Uint32(sound.size()));
         const auto length = frames(sound.size() / frameBytes);
         std::this_thread::sleep_for(length);
         while (m_sdl.getQueuedAudioSize(m_device) > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         // The last buffer taken from the queue still has to play.
-        std::this_thread::sleep_for(frames(SdlCardSound::BufferFrames));
+        std::this_thread::sleep_for(frames(DeviceFormat::BufferFrames));
     }
 
 private:
     static std::chrono::nanoseconds frames(std::size_t n)
     {
-        return std::chrono::nanoseconds(n * 1'000'000'000ull / SdlCardSound::Rate);
+        return std::chrono::nanoseconds(n * 1'000'000'000ull / DeviceFormat::Rate);
     }
 
     void open()
@@ -119,7 +120,7 @@ private:
             }
             SDL_AudioCVT cvt;
             m_sdl.buildAudioCvt(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                SdlCardSound::Channels, SdlCardSound::Rate);
+                                DeviceFormat::Channels, DeviceFormat::Rate);
             std::vector<Uint8> work(std::size_t(length) * cvt.len_mult);
             std::copy(data, data + length, work.begin());
             m_sdl.freeWav(data);
@@ -131,10 +132,10 @@ private:
         }
 
         SDL_AudioSpec want{};
-        want.freq = SdlCardSound::Rate;
+        want.freq = DeviceFormat::Rate;
         want.format = AUDIO_S16SYS;
-        want.channels = SdlCardSound::Channels;
-        want.samples = SdlCardSound::BufferFrames;
+        want.channels = DeviceFormat::Channels;
+        want.samples = DeviceFormat::BufferFrames;
         m_device = m_sdl.openAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (m_device == 0)
             std::exit(1);

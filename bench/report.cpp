@@ -6,7 +6,8 @@
 
 #include "measure/statistics.h"
 #include "core/cards.h"
-#include "sound/sdlcardsound.h"
+#include "sound/cardsoundplayer.h"
+#include "sound/deviceformat.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +24,7 @@ using measure::pairedRatio;
 
 namespace {
 
-constexpr double BufferMs = 1000.0 * SdlCardSound::BufferFrames / SdlCardSound::Rate;
+constexpr double BufferMs = 1000.0 * DeviceFormat::BufferFrames / DeviceFormat::Rate;
 // The game's first window against the floor's: all it adds before it shows is its own
 // pictures and the model behind them.
 constexpr double StartupTarget = 1.05;
@@ -238,7 +239,7 @@ int printReport(const Measurements &gameRuns, const Measurements &floorRuns, con
 
     std::printf("\nZelbo against the floor (Qt %s widgets, same window, captions and %d icon buttons); %d start-ups and %d "
                 "sessions each, turn about.\nAudio: SDL disk driver, device buffer %d frames = %.1f ms.\n\n",
-                ZELBO_QT_VERSION, Cards::Count, o.rounds + o.sessions, o.sessions, SdlCardSound::BufferFrames,
+                ZELBO_QT_VERSION, Cards::Count, o.rounds + o.sessions, o.sessions, DeviceFormat::BufferFrames,
                 BufferMs);
     printTable(rows);
     for (const auto *side : {&gameRuns, &floorRuns}) {

@@ -11,7 +11,8 @@
 #include "usage.h"
 #include "core/cards.h"
 #include "core/soundfiles.h"
-#include "sound/sdlcardsound.h"
+#include "sound/cardsoundplayer.h"
+#include "sound/deviceformat.h"
 #include "ui/layout.h"
 
 #include <QDir>
@@ -39,8 +40,8 @@ using measure::ProbeLog;
 
 namespace {
 
-constexpr int Rate = SdlCardSound::Rate;
-constexpr int Channels = SdlCardSound::Channels;
+constexpr int Rate = DeviceFormat::Rate;
+constexpr int Channels = DeviceFormat::Channels;
 
 // Where xdotool clicks a control: its centre, relative to the window (the game and the
 // floor lay out the same grid).

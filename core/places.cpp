@@ -25,10 +25,14 @@ Places findPlaces(const QString &programFolder, const QString &installedDataFold
                 setIn(programFolder, NotesFolder),
                 setIn(programFolder, InstrumentsFolder)};
 
-    QDir().mkpath(playerDataFolder);
     return {{QDir(playerDataFolder).absolutePath().toStdString(),
              QDir(installedDataFolder).absolutePath().toStdString()},
             QDir(playerDataFolder).filePath(RecordsFile::FileName),
             setIn(installedDataFolder, NotesFolder),
             setIn(installedDataFolder, InstrumentsFolder)};
+}
+
+bool makeRecordsFolder(const Places &places)
+{
+    return QDir().mkpath(QFileInfo(places.recordsFile).path());
 }

@@ -9,7 +9,8 @@
 #include "measure/files.h"
 #include "sound/loudness.h"
 #include "sound/panlaw.h"
-#include "sound/sdlcardsound.h"
+#include "sound/cardsoundplayer.h"
+#include "sound/deviceformat.h"
 #include "sound/sdllibrary.h"
 #include "sound/soundbank.h"
 #include "tools/wav.h"
@@ -31,7 +32,7 @@ namespace measure {
 
 namespace {
 
-constexpr int Rate = SdlCardSound::Rate;
+constexpr int Rate = DeviceFormat::Rate;
 
 QString soundFile(const QString &folder, int n)
 {
@@ -102,7 +103,7 @@ std::map<int, Samples> soundsIn(const QString &folder, bool withAlert)
             sounds[n] = std::move(s);
     }
     if (withAlert) {
-        const std::vector<std::int16_t> alert = SdlCardSound::alertSamples();
+        const std::vector<std::int16_t> alert = CardSoundPlayer::alertSamples();
         sounds[0] = Samples(alert.begin(), alert.end());
     }
     return sounds;

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "sound/audiodevice.h"
+#include "sound/sdlaudiodevice.h"
 #include "sound/outputdevice.h"
 #include "sound/pipewiredevice.h"
 
@@ -37,7 +37,7 @@ private:
     OutputDevice &chosen();
 
     const Sdl *(*m_library)();
-    AudioDevice m_sdlDevice;
+    SdlAudioDevice m_sdlDevice;
     PipeWireDevice m_pipeWireDevice;
     Choice m_choice = Choice::None;
 };

@@ -5,7 +5,7 @@
 // The computer's memory and choices, and how well each level plays over many seeded games
 // against two model players: one who picks at random and one who remembers every card.
 
-#include "fakes.h"
+#include "support/fakes.h"
 
 #include "core/computerplayer.h"
 #include "core/recordsfile.h"

@@ -4,7 +4,7 @@
 
 // The game's own words in the player's language, its fixed captions in every language, and
 // the help window.
-#include "fakes.h"
+#include "support/fakes.h"
 #include "support/windowfixture.h"
 
 #include "core/recordsfile.h"

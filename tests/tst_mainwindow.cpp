@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "fakes.h"
+#include "support/fakes.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 

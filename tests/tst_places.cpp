@@ -29,7 +29,7 @@ private slots:
     {
         QTest::addColumn<bool>("soundsBesideProgram");
         QTest::addColumn<bool>("soundsInstalled");
-        QTest::addColumn<QStringList>("soundFolders");
+        QTest::addColumn<QStringList>("classicFolders");
         QTest::addColumn<QString>("recordsFolder");
         QTest::addColumn<QString>("setsFolder"); // where the Notes and Instruments sets lie
         QTest::newRow("build folder") << true << false << QStringList{"bin"} << "bin" << "bin";
@@ -44,7 +44,7 @@ private slots:
     {
         QFETCH(bool, soundsBesideProgram);
         QFETCH(bool, soundsInstalled);
-        QFETCH(QStringList, soundFolders);
+        QFETCH(QStringList, classicFolders);
         QFETCH(QString, recordsFolder);
         QFETCH(QString, setsFolder);
         QTemporaryDir root;
@@ -58,9 +58,9 @@ private slots:
         const Places places = findPlaces(dir.filePath("bin"), dir.filePath("bin/../share/zelbo"),
                                          dir.filePath("player"));
         QStringList folders;
-        for (const std::string &folder : places.soundFolders)
+        for (const std::string &folder : places.classicFolders)
             folders << QDir(root.path()).relativeFilePath(QString::fromStdString(folder));
-        QCOMPARE(folders, soundFolders);
+        QCOMPARE(folders, classicFolders);
         QCOMPARE(places.recordsFile, dir.filePath(recordsFolder + "/soni.dat"));
         // The player's own files stand in for Classic sounds only.
         QCOMPARE(places.notesFolders.size(), 1u);
@@ -69,7 +69,9 @@ private slots:
         QCOMPARE(places.instrumentsFolders.size(), 1u);
         QCOMPARE(QDir::cleanPath(dir.relativeFilePath(QString::fromStdString(places.instrumentsFolders[0]))),
                  setsFolder + "/instruments");
-        // The records can be created where they are kept.
+        // Finding the places creates nothing; the records' folder is made apart.
+        QCOMPARE(QFileInfo::exists(dir.filePath("player")), false);
+        QVERIFY(makeRecordsFolder(places));
         QVERIFY(QFileInfo(QFileInfo(places.recordsFile).path()).isDir());
     }
 };

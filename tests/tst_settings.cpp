@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "fakes.h"
+#include "support/fakes.h"
 
 #include "core/recordsfile.h"
 #include "core/settings.h"

@@ -9,8 +9,9 @@
 #include "core/settings.h"
 #include "ui/soundpreview.h"
 #include "core/soundsets.h"
-#include "fakes.h"
-#include "sound/sdlcardsound.h"
+#include "support/fakes.h"
+#include "sound/cardsoundplayer.h"
+#include "sound/deviceformat.h"
 #include "sound/sdlsoundfilechecker.h"
 #include "support/testsupport.h"
 #include "tools/wav.h"
@@ -35,7 +36,7 @@ using TestSupport::readRawSamples;
 using TestSupport::Samples;
 using TestSupport::snapshot;
 using Kind = SoundFileProblem::Kind;
-constexpr int Rate = SdlCardSound::Rate;
+constexpr int Rate = DeviceFormat::Rate;
 
 // A sound that can be found in what was played; each mark of a length of its own too.
 Samples markedSamples(int mark)
@@ -54,7 +55,7 @@ bool writeSet(const QString &dir, int firstMark)
     if (!QDir().mkpath(dir))
         return false;
     for (int n = 1; n <= 12; ++n) {
-        const std::string bytes = Wav::encode(markedSamples(firstMark + n), SdlCardSound::Channels, Rate);
+        const std::string bytes = Wav::encode(markedSamples(firstMark + n), DeviceFormat::Channels, Rate);
         if (!Wav::writeFile(QDir(dir).filePath(fileName(n)).toStdString(), bytes))
             return false;
     }
@@ -95,7 +96,7 @@ private slots:
         QVERIFY(writeSet(classic, 0) && writeSet(notes, 20) && writeSet(player, 40) && writeSet(instruments, 60));
         const QString output = useDisk();
         {
-            SdlCardSound sound;
+            CardSoundPlayer sound;
             SoundSets sets(sound, m_checker, {classic.toStdString()}, {notes.toStdString()},
                            {instruments.toStdString()});
             sound.holdDevice(true); // one device throughout: each opening starts the file afresh
@@ -172,7 +173,7 @@ private slots:
         const QString expectedName = named.isEmpty() ? folder : named;
         const QString reason = systemError ? QString::fromLocal8Bit(std::strerror(systemError)) : QString();
 
-        SdlCardSound sound;
+        CardSoundPlayer sound;
         SoundSets sets(sound, m_checker, {}, {}, {});
         sets.choose({SoundSet::Kind::Notes, {}});
         QSignalSpy changes(&sets, &SoundSets::changed);
@@ -205,7 +206,7 @@ private slots:
         QVERIFY(writeSet(folder, 0));
         QVERIFY(QFile::remove(QDir(folder).filePath("01.dat")));
         QVERIFY(QFile::remove(QDir(folder).filePath("12.dat")) && QDir(folder).mkdir("12.dat"));
-        SdlCardSound sound;
+        CardSoundPlayer sound;
         SoundSets sets(sound, m_checker, {}, {}, {});
         const QList<SoundFileProblem> problems = sets.choose(SoundSet::folderAt(folder));
         QCOMPARE(problems.size(), 2);
@@ -224,7 +225,7 @@ private slots:
         const QString firstGame = useDisk();
         QString secondGame;
         {
-            SdlCardSound sound;
+            CardSoundPlayer sound;
             SoundSets sets(sound, m_checker, {classic.toStdString()}, {}, {});
             QVERIFY(sets.choose(SoundSet::folderAt(player)).isEmpty());
             sound.holdDevice(true);
@@ -240,7 +241,7 @@ private slots:
                  "the folder's sound was not heard while it was there");
         const Samples second = readRawSamples(secondGame);
         QVERIFY2(findSamples(second, markedSamples(42)) < 0, "a gone file was heard again");
-        QVERIFY2(findSamples(second, SdlCardSound::alertSamples()) >= 0, "the alert was not heard");
+        QVERIFY2(findSamples(second, CardSoundPlayer::alertSamples()) >= 0, "the alert was not heard");
     }
 
     void rememberedSetting_data()

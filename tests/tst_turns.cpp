@@ -5,7 +5,7 @@
 // Games of turns: who plays after each pick, the pairs of each seat, the winner, and the
 // computer's turns as the players meet them.
 
-#include "fakes.h"
+#include "support/fakes.h"
 #include "support/gamefixture.h"
 
 #include "core/computerturns.h"

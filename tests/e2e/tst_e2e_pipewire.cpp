@@ -14,7 +14,8 @@
 #include "sound/loudness.h"
 #include "sound/panlaw.h"
 #include "sound/pipewiredevice.h"
-#include "sound/sdlcardsound.h"
+#include "sound/cardsoundplayer.h"
+#include "sound/deviceformat.h"
 
 #include <QFile>
 #include <QTest>
@@ -379,7 +380,7 @@ private:
         // Left to choose, the game plays through its own stream, at its own small quantum; a
         // driver named for SDL wins over it.
         const QByteArray ownQuantum =
-            QStringLiteral("node.latency = \"%1/%2\"").arg(PipeWireDevice::QuantumFrames).arg(SdlCardSound::Rate).toLatin1();
+            QStringLiteral("node.latency = \"%1/%2\"").arg(PipeWireDevice::QuantumFrames).arg(DeviceFormat::Rate).toLatin1();
         // Whether the game itself (not the steady tone's player, which plays as it does) has a
         // stream at its own quantum.
         auto gameStreamNow = [&] {
@@ -481,7 +482,7 @@ private:
             const qint64 end = s.picks[i].start + qint64(sounds.at(key).size()) * 2;
             const double spread = leftOverRightDb(recording, s.picks[i].start, end);
             const double full = SpreadDb[std::size_t(column)];
-            const bool room = Loudness::measure(sounds.at(key), 2, SdlCardSound::Rate).truePeakDb
+            const bool room = Loudness::measure(sounds.at(key), 2, DeviceFormat::Rate).truePeakDb
                 < Loudness::MaxTruePeakDb - PanLaw::PeakMarginDb - PanLaw::largestRaiseDb();
             const QString where = QStringLiteral("pick %1, card %2 (sound %3, column %4): %5 dB left over right, the "
                                                  "law's %6").arg(i + 1).arg(s.picks[i].card).arg(key).arg(column + 1)
@@ -535,7 +536,7 @@ private:
               "%lld ms longest where the tone's did not",
               qPrintable(driver.isEmpty() ? QStringLiteral("the game's own stream") : driver), s.picks.size(),
               median(toSound), toSound.front(), worstToSound, median(pastSound), worstPast, ear.dropouts().size(),
-              1000.0 * double(ear.dropoutFrames()) / SdlCardSound::Rate, alone, breaksInGame,
+              1000.0 * double(ear.dropoutFrames()) / DeviceFormat::Rate, alone, breaksInGame,
               static_cast<long long>(gameLate.count()));
         // Whatever the graph: a clock misread, not a fast game.
         QVERIFY2(median(pastSound) >= 0, "picks return before their sounds have played");
@@ -553,8 +554,8 @@ private:
         // reported, and the medians held.
         // Left to choose, the game plays through its own stream, a quantum at a time.
         const int bufferFrames = driver.isEmpty() ? PipeWireDevice::QuantumFrames
-                                                  : SdlCardSound::bufferFramesFor(driver.toLatin1().constData());
-        const double serverBufferMs = 1000.0 * bufferFrames / SdlCardSound::Rate;
+                                                  : DeviceFormat::bufferFramesFor(driver.toLatin1().constData());
+        const double serverBufferMs = 1000.0 * bufferFrames / DeviceFormat::Rate;
         QVERIFY2(median(toSound) <= 25 + 2 * serverBufferMs, "click to sound too slow");
         QVERIFY2(median(pastSound) <= 30, "picks block too long past their sounds");
     }

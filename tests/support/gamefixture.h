@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "../fakes.h"
+#include "fakes.h"
 
 #include "core/game.h"
 #include "core/recordsfile.h"

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "sdlcardsound.h"
+#include "cardsoundplayer.h"
 
 #include "sound/alert.h"
 #include "sound/soundbank.h"
@@ -10,10 +10,10 @@
 
 #include "sound/sdllibrary.h"
 
-struct SdlCardSound::Impl
+struct CardSoundPlayer::Impl
 {
-    explicit Impl(std::vector<std::string> soundFolders)
-        : folders(std::move(soundFolders))
+    explicit Impl(std::vector<std::string> classicFolders)
+        : folders(std::move(classicFolders))
         , bank(std::make_unique<SoundBank>(folders))
     {
     }
@@ -41,14 +41,14 @@ struct SdlCardSound::Impl
     }
 };
 
-SdlCardSound::SdlCardSound(std::vector<std::string> folders)
+CardSoundPlayer::CardSoundPlayer(std::vector<std::string> folders)
     : d(std::make_unique<Impl>(std::move(folders)))
 {
 }
 
-SdlCardSound::~SdlCardSound() = default;
+CardSoundPlayer::~CardSoundPlayer() = default;
 
-void SdlCardSound::play(int value, double place)
+void CardSoundPlayer::play(int value, double place)
 {
     if (!d->start())
         return;
@@ -60,7 +60,7 @@ void SdlCardSound::play(int value, double place)
         d->device.closeLater();
 }
 
-void SdlCardSound::holdDevice(bool hold)
+void CardSoundPlayer::holdDevice(bool hold)
 {
     d->held = hold;
     if (hold) {
@@ -78,18 +78,18 @@ void SdlCardSound::holdDevice(bool hold)
     }
 }
 
-void SdlCardSound::useFolders(const std::vector<std::string> &folders)
+void CardSoundPlayer::useFolders(const std::vector<std::string> &folders)
 {
     d->folders = folders;
     d->renewBank();
 }
 
-bool SdlCardSound::isDeviceOpen() const
+bool CardSoundPlayer::isDeviceOpen() const
 {
     return d->device.isOpen();
 }
 
-std::vector<std::int16_t> SdlCardSound::alertSamples()
+std::vector<std::int16_t> CardSoundPlayer::alertSamples()
 {
     return alertSound();
 }

@@ -25,19 +25,19 @@ struct Sdl;
 //
 // A device lost mid-sound (unplugged, its sound server gone) ends that sound at once; the
 // next open() gives it up and opens whatever output is there by then.
-class AudioDevice : public OutputDevice
+class SdlAudioDevice : public OutputDevice
 {
 public:
     // `library` gives SDL's functions: SDL itself by default, loaded at the first start().
-    explicit AudioDevice(const Sdl *(*library)() = &defaultLibrary)
+    explicit SdlAudioDevice(const Sdl *(*library)() = &defaultLibrary)
         : m_library(library)
     {
     }
     // Closes the device and stops SDL's audio subsystem.
-    ~AudioDevice() override;
+    ~SdlAudioDevice() override;
 
-    AudioDevice(const AudioDevice &) = delete;
-    AudioDevice &operator=(const AudioDevice &) = delete;
+    SdlAudioDevice(const SdlAudioDevice &) = delete;
+    SdlAudioDevice &operator=(const SdlAudioDevice &) = delete;
 
     // Loads SDL and starts its audio subsystem, the first time; null when either fails. A
     // failure stands until retryStart().

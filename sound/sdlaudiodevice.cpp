@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "audiodevice.h"
+#include "sdlaudiodevice.h"
 
 #include "sound/sdllibrary.h"
 
@@ -15,19 +15,19 @@ static_assert(std::is_same_v<SDL_AudioDeviceID, std::uint32_t> && std::is_same_v
 
 using DeviceFormat::Channels;
 
-AudioDevice::~AudioDevice()
+SdlAudioDevice::~SdlAudioDevice()
 {
     closeNow();
     if (m_sdl)
         m_sdl->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-const Sdl *AudioDevice::defaultLibrary()
+const Sdl *SdlAudioDevice::defaultLibrary()
 {
     return Sdl::get();
 }
 
-const Sdl *AudioDevice::start()
+const Sdl *SdlAudioDevice::start()
 {
     if (m_sdl || m_startFailed)
         return m_sdl;
@@ -56,19 +56,19 @@ const Sdl *AudioDevice::start()
     return m_sdl;
 }
 
-void AudioDevice::retryStart()
+void SdlAudioDevice::retryStart()
 {
     m_startFailed = false;
 }
 
 // SDL marks a device stopped when it is lost (unplugged, its server gone, a failed write)
 // and never plays on it again.
-bool AudioDevice::isLost() const
+bool SdlAudioDevice::isLost() const
 {
     return m_sdl->GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
 }
 
-bool AudioDevice::open()
+bool SdlAudioDevice::open()
 {
     joinCloser();
     // A lost device is given up, so the next pick finds whatever output is there now.
@@ -83,7 +83,7 @@ bool AudioDevice::open()
     want.format = Sdl::DeviceSampleFormat;
     want.channels = Channels;
     want.samples = Uint16(m_bufferFrames);
-    want.callback = &AudioDevice::fill;
+    want.callback = &SdlAudioDevice::fill;
     want.userdata = this;
     m_playedUntil = {}; // a new device starts with nothing queued
     // No changes allowed: SDL converts to the hardware itself, our sounds stay as made.
@@ -94,13 +94,13 @@ bool AudioDevice::open()
     return true;
 }
 
-void AudioDevice::joinCloser()
+void SdlAudioDevice::joinCloser()
 {
     if (m_closer.joinable())
         m_closer.join();
 }
 
-void AudioDevice::closeNow()
+void SdlAudioDevice::closeNow()
 {
     joinCloser();
     if (m_device != 0) {
@@ -110,7 +110,7 @@ void AudioDevice::closeNow()
     }
 }
 
-void AudioDevice::closeLater()
+void SdlAudioDevice::closeLater()
 {
     if (m_device == 0)
         return;
@@ -122,15 +122,15 @@ void AudioDevice::closeLater()
     m_device = 0;
 }
 
-AudioDevice::Clock::duration AudioDevice::durationOf(std::size_t frames)
+SdlAudioDevice::Clock::duration SdlAudioDevice::durationOf(std::size_t frames)
 {
     return std::chrono::duration_cast<Clock::duration>(
         std::chrono::nanoseconds(frames * 1'000'000'000ull / DeviceFormat::Rate));
 }
 
-void AudioDevice::fill(void *userdata, std::uint8_t *stream, int length)
+void SdlAudioDevice::fill(void *userdata, std::uint8_t *stream, int length)
 {
-    auto *self = static_cast<AudioDevice *>(userdata);
+    auto *self = static_cast<SdlAudioDevice *>(userdata);
     const auto now = Clock::now();
     self->m_lastFillAt = now.time_since_epoch().count();
     const std::size_t room = std::size_t(length) / sizeof(std::int16_t);
@@ -160,7 +160,7 @@ void AudioDevice::fill(void *userdata, std::uint8_t *stream, int length)
     std::memset(stream + n * sizeof(std::int16_t), 0, std::size_t(length) - n * sizeof(std::int16_t));
 }
 
-void AudioDevice::play(const DeviceFormat::Samples &sound, PanLaw::Gains gains)
+void SdlAudioDevice::play(const DeviceFormat::Samples &sound, PanLaw::Gains gains)
 {
     m_sdl->LockAudioDevice(m_device);
     m_playing = &sound;

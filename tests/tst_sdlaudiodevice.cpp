@@ -7,7 +7,7 @@
 // all for a while (re-linking after its quantum changed), then in bursts. What the stand-in
 // plays is timed frame by frame, so a pick that returns before its sound has been heard to
 // the end, or a sound cut or overlapped, shows.
-#include "sound/audiodevice.h"
+#include "sound/sdlaudiodevice.h"
 #include "sound/sdllibrary.h"
 #include "sound/soundoutput.h"
 #include "support/speakertimeline.h"
@@ -202,7 +202,7 @@ const Sdl *library()
 
 Q_DECLARE_METATYPE(Pace)
 
-class TestAudioDevice : public QObject
+class TestSdlAudioDevice : public QObject
 {
     Q_OBJECT
 
@@ -234,7 +234,7 @@ private slots:
         const std::vector<DeviceFormat::Samples> sounds = {marked(1, 300), marked(2, 170), marked(3, 260), marked(4, 120)};
         std::vector<Clock::time_point> returned;
         {
-            AudioDevice device(&Fake::library);
+            SdlAudioDevice device(&Fake::library);
             QVERIFY(device.start());
             QVERIFY(device.open());
             for (const auto &sound : sounds) {
@@ -288,7 +288,7 @@ private slots:
         else
             qputenv(Name, named);
         const auto unset = qScopeGuard([&] { qunsetenv(Name); }); // the next tests get the driver's own
-        AudioDevice device(&Fake::library);
+        SdlAudioDevice device(&Fake::library);
         QVERIFY(device.start());
         QVERIFY(device.open());
         QCOMPARE(Fake::devices().servers.size(), std::size_t(1));
@@ -300,7 +300,7 @@ private slots:
     void silentDeviceGivenUpThenReopened()
     {
         Fake::devices().pace = {.pauseAfter = 10, .pauseMs = 60'000};
-        AudioDevice device(&Fake::library);
+        SdlAudioDevice device(&Fake::library);
         QVERIFY(device.start());
         QVERIFY(device.open());
         const auto sound = marked(5, 2000);
@@ -359,5 +359,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAudioDevice)
-#include "tst_audiodevice.moc"
+QTEST_GUILESS_MAIN(TestSdlAudioDevice)
+#include "tst_sdlaudiodevice.moc"

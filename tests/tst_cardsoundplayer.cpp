@@ -5,7 +5,8 @@
 // The SDL back end, played through SDL's "disk" driver: it writes exactly what reaches the
 // device, in the device format, to a file, and paces itself in real time.
 #include "sound/loudness.h"
-#include "sound/sdlcardsound.h"
+#include "sound/cardsoundplayer.h"
+#include "sound/deviceformat.h"
 #include "support/testsupport.h"
 #include "tools/wav.h"
 
@@ -37,8 +38,8 @@ using TestSupport::readRawSamples;
 using TestSupport::Samples;
 using TestSupport::toPcm;
 using TestSupport::writeFile;
-constexpr int Rate = SdlCardSound::Rate;
-constexpr int Channels = SdlCardSound::Channels;
+constexpr int Rate = DeviceFormat::Rate;
+constexpr int Channels = DeviceFormat::Channels;
 
 using enum Wav::Encoding;
 
@@ -231,7 +232,7 @@ private:
 
 } // namespace
 
-class TestSdlSound : public QObject
+class TestCardSoundPlayer : public QObject
 {
     Q_OBJECT
 
@@ -248,11 +249,11 @@ private:
     void useDisk() { m_output = TestSupport::useDiskAudio(m_dir); }
 
     // What the device received while `act` ran; read once the object (and its device) is gone.
-    Samples capture(const std::vector<std::string> &folders, const std::function<void(SdlCardSound &)> &act)
+    Samples capture(const std::vector<std::string> &folders, const std::function<void(CardSoundPlayer &)> &act)
     {
         useDisk();
         {
-            SdlCardSound sound(folders);
+            CardSoundPlayer sound(folders);
             act(sound);
         }
         return readRawSamples(m_output);
@@ -300,7 +301,7 @@ private slots:
         const QString dir = folder(QStringLiteral("format-%1-%2-%3-%4").arg(encoding).arg(bits).arg(channels).arg(rate));
         QVERIFY(writeFile(dir + "/01.dat", toneWav(fixture)));
 
-        const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.play(1); });
+        const Samples out = capture({dir.toStdString()}, [](CardSoundPlayer &s) { s.play(1); });
 
         const qsizetype start = firstSoundFrame(out);
         QVERIFY2(start >= 0, "nothing was played");
@@ -351,7 +352,7 @@ private slots:
         QFETCH(int, file);
         const QString dir = markedFolder();
 
-        const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) { s.play(value); });
+        const Samples out = capture({dir.toStdString()}, [&](CardSoundPlayer &s) { s.play(value); });
 
         const Samples expected = markedSamples(file, 3000 + file);
         QVERIFY(findSamples(out, expected) >= 0);
@@ -383,9 +384,9 @@ private slots:
                                                                    : wavOf(markedSamples(2, 2000))));
 
         const Samples out = capture({player.toStdString(), installed.toStdString()},
-                                    [](SdlCardSound &s) { s.play(5); });
+                                    [](CardSoundPlayer &s) { s.play(5); });
 
-        const Samples expected = expectedMark ? markedSamples(expectedMark, 2000) : SdlCardSound::alertSamples();
+        const Samples expected = expectedMark ? markedSamples(expectedMark, 2000) : CardSoundPlayer::alertSamples();
         QVERIFY(findSamples(out, expected) >= 0);
         QCOMPARE(nonZero(out), nonZero(expected));
     }
@@ -410,7 +411,7 @@ private slots:
 
         useDisk();
         qputenv("SDL_AUDIODRIVER", driver);
-        SdlCardSound sound({dir.toStdString()});
+        CardSoundPlayer sound({dir.toStdString()});
         if (hold)
             sound.holdDevice(true);
         for (int pick = 0; pick < 2; ++pick) {
@@ -443,7 +444,7 @@ private slots:
         qputenv("SDL_AUDIODRIVER", driver);
         qputenv("SDL_DISKAUDIOFILE", diskFile);
 
-        SdlCardSound sound({dir.toStdString()});
+        CardSoundPlayer sound({dir.toStdString()});
         for (bool hold : {false, true}) {
             sound.holdDevice(hold);
             for (int value : {1, 25}) {
@@ -489,13 +490,13 @@ private slots:
             QVERIFY(writeFile(dir + "/01.dat", content));
 
         QByteArray printed;
-        const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) {
+        const Samples out = capture({dir.toStdString()}, [&](CardSoundPlayer &s) {
             StdoutCapture stdoutCapture;
             QVERIFY_THROWS_NO_EXCEPTION(s.play(value));
             printed = stdoutCapture.text();
         });
 
-        const Samples alert = SdlCardSound::alertSamples();
+        const Samples alert = CardSoundPlayer::alertSamples();
         QVERIFY2(findSamples(out, alert) >= 0, "the alert did not play in full");
         QCOMPARE(nonZero(out), nonZero(alert));
         QCOMPARE(printed, QByteArray());
@@ -510,7 +511,7 @@ private slots:
         const qsizetype keptFrames = 2000;
         QVERIFY(writeFile(dir + "/04.dat", wavOf(whole).left(headerBytes + keptFrames * Channels * 2 + 1)));
 
-        const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.play(16); });
+        const Samples out = capture({dir.toStdString()}, [](CardSoundPlayer &s) { s.play(16); });
 
         const Samples kept(whole.begin(), whole.begin() + keptFrames * Channels);
         QVERIFY(findSamples(out, kept) >= 0);
@@ -552,7 +553,7 @@ private slots:
         // In the device format, so nothing but the loudness match can change a sample.
         QVERIFY(writeFile(dir + "/06.dat", wavOf(bothChannels(file))));
 
-        const Samples out = capture({dir.toStdString()}, [](SdlCardSound &s) { s.play(6); });
+        const Samples out = capture({dir.toStdString()}, [](CardSoundPlayer &s) { s.play(6); });
 
         if (heard == "silent") {
             QCOMPARE(nonZero(out), 0);
@@ -571,12 +572,12 @@ private slots:
         qInfo("file %.1f LUFS; played at %.2f LUFS, true peak %.2f dBTP", fileLufs, level.lufs, level.truePeakDb);
         QVERIFY2(level.truePeakDb <= Loudness::MaxTruePeakDb + 0.05, "peaks above the cap");
         if (heard == "at the level") {
-            QVERIFY2(std::abs(level.lufs - SdlCardSound::DeviceLufs) <= 0.5,
-                     qPrintable(QStringLiteral("%1 LUFS, not %2").arg(level.lufs).arg(SdlCardSound::DeviceLufs)));
+            QVERIFY2(std::abs(level.lufs - DeviceFormat::Lufs) <= 0.5,
+                     qPrintable(QStringLiteral("%1 LUFS, not %2").arg(level.lufs).arg(DeviceFormat::Lufs)));
         } else {
             // Raised as far as the peaks allow, and that is well short of the level.
             QVERIFY2(level.truePeakDb >= Loudness::MaxTruePeakDb - 0.3, "not raised up to the cap");
-            QVERIFY(level.lufs < SdlCardSound::DeviceLufs - 3.0);
+            QVERIFY(level.lufs < DeviceFormat::Lufs - 3.0);
             QVERIFY(level.lufs > fileLufs + 3.0103 + 3.0);
         }
     }
@@ -612,8 +613,8 @@ private slots:
         const QString dir = folder(QStringLiteral("placed-%1").arg(QTest::currentDataTag()).left(14));
         QVERIFY(writeFile(dir + "/06.dat", QByteArray::fromStdString(Wav::encode(file, 1, Rate)))); // one channel, as the sets
 
-        const Samples today = capture({dir.toStdString()}, [](SdlCardSound &s) { s.play(6); });
-        const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) { s.play(6, place); });
+        const Samples today = capture({dir.toStdString()}, [](CardSoundPlayer &s) { s.play(6); });
+        const Samples out = capture({dir.toStdString()}, [&](CardSoundPlayer &s) { s.play(6, place); });
 
         const qsizetype first = firstSoundFrame(today);
         QVERIFY2(first >= 0, "nothing was played");
@@ -656,8 +657,8 @@ private slots:
 
     void alertPlaysAtTheCardSoundsLevel()
     {
-        const Loudness::Level level = Loudness::measure(SdlCardSound::alertSamples(), Channels, Rate);
-        QVERIFY2(std::abs(level.lufs - SdlCardSound::DeviceLufs) <= 0.05, qPrintable(QString::number(level.lufs)));
+        const Loudness::Level level = Loudness::measure(CardSoundPlayer::alertSamples(), Channels, Rate);
+        QVERIFY2(std::abs(level.lufs - DeviceFormat::Lufs) <= 0.05, qPrintable(QString::number(level.lufs)));
     }
 
     // Decoding and measuring a sound is done for all twelve when the game starts: the picks
@@ -674,7 +675,7 @@ private slots:
         QVERIFY(watch >= 0);
         QVERIFY(inotify_add_watch(watch, QFile::encodeName(dir).constData(), IN_CLOSE_NOWRITE) >= 0);
 
-        const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) {
+        const Samples out = capture({dir.toStdString()}, [&](CardSoundPlayer &s) {
             s.holdDevice(true);
             // Wait until each file has been read and closed, then take them all away.
             QStringList unread = names;
@@ -711,7 +712,7 @@ private slots:
 
     void alertIsShortSoftAndFaded()
     {
-        const Samples alert = SdlCardSound::alertSamples();
+        const Samples alert = CardSoundPlayer::alertSamples();
         const double seconds = double(alert.size()) / Channels / Rate;
         QVERIFY2(seconds >= 0.15 && seconds <= 0.35, qPrintable(QString::number(seconds)));
         int peak = 0;
@@ -731,7 +732,7 @@ private slots:
         const QString dir = markedFolder();
         bool openWhileHeld = true;
         bool openAfterRelease = true;
-        const Samples out = capture({dir.toStdString()}, [&](SdlCardSound &s) {
+        const Samples out = capture({dir.toStdString()}, [&](CardSoundPlayer &s) {
             s.holdDevice(true);
             for (int value : {1, 14, 3, 25}) {
                 s.play(value);
@@ -747,7 +748,7 @@ private slots:
         qsizetype at = 0;
         qsizetype expectedSound = 0;
         for (const Samples &expected :
-             {markedSamples(1, 3001), markedSamples(2, 3002), markedSamples(3, 3003), SdlCardSound::alertSamples()}) {
+             {markedSamples(1, 3001), markedSamples(2, 3002), markedSamples(3, 3003), CardSoundPlayer::alertSamples()}) {
             at = findSamples(out, expected, at);
             QVERIFY2(at >= 0, "a pick is missing or out of order");
             at += qsizetype(expected.size());
@@ -760,7 +761,7 @@ private slots:
     {
         const QString dir = markedFolder();
         useDisk();
-        SdlCardSound sound({dir.toStdString()});
+        CardSoundPlayer sound({dir.toStdString()});
         QVERIFY(!sound.isDeviceOpen());
         sound.play(2);
         QTRY_VERIFY_WITH_TIMEOUT(!sound.isDeviceOpen(), 500);
@@ -779,7 +780,7 @@ private slots:
         // Not a whole number of buffers: the write that meets the limit is cut short.
         FileSizeLimit limit(64 * 1024 + 100);
         QVERIFY(limit.ok());
-        SdlCardSound sound({dir.toStdString()});
+        CardSoundPlayer sound({dir.toStdString()});
         sound.holdDevice(true);
         QElapsedTimer timer;
         timer.start();
@@ -797,7 +798,7 @@ private slots:
         useDisk();
         FileSizeLimit limit(64 * 1024 + 100);
         QVERIFY(limit.ok());
-        SdlCardSound sound({dir.toStdString()});
+        CardSoundPlayer sound({dir.toStdString()});
         sound.holdDevice(true); // silence runs into the file until the limit
         QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(m_output).size(), 64 * 1024 + 100, 5000);
         // The output is back (the headphones plugged in again); SDL itself never retries.
@@ -814,7 +815,7 @@ private slots:
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
         useDisk();
-        SdlCardSound sound({m_dir.path().toStdString()});
+        CardSoundPlayer sound({m_dir.path().toStdString()});
         sound.play(0); // starts SDL audio
         for (int signal : {SIGINT, SIGTERM}) {
             struct sigaction action = {};
@@ -824,5 +825,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSdlSound)
-#include "tst_sdlsound.moc"
+QTEST_GUILESS_MAIN(TestCardSoundPlayer)
+#include "tst_cardsoundplayer.moc"

@@ -32,28 +32,20 @@
 // An open device costs CPU even when silent, so it is open only while held (one game),
 // or for the length of a single unheld pick. It closes in the background; the next open
 // waits for that.
-class SdlCardSound : public CardSound
+class CardSoundPlayer : public CardSound
 {
 public:
-    // The device format and buffers; see DeviceFormat.
-    static constexpr int Rate = DeviceFormat::Rate;
-    static constexpr int Channels = DeviceFormat::Channels;
-    static constexpr int BufferFrames = DeviceFormat::BufferFrames;
-    // The buffer for a driver SDL names ("pipewire", "pulseaudio", "disk", ...).
-    static int bufferFramesFor(const char *driver) { return DeviceFormat::bufferFramesFor(driver); }
-
-    // Every sound plays at the card sounds' loudness, as measured on the device's two
-    // channels. A quiet file is raised only until its true peak reaches
-    // Loudness::MaxTruePeakDb; silence is never raised.
-    static constexpr double DeviceLufs = DeviceFormat::Lufs;
+    // Every sound plays at DeviceFormat::Lufs, as measured on the device's two channels. A
+    // quiet file is raised only until its true peak reaches Loudness::MaxTruePeakDb; silence
+    // is never raised.
 
     // A file is taken from the first folder that has it, even if that copy is broken:
     // a player's own folder listed first overrides the installed sounds.
-    explicit SdlCardSound(std::vector<std::string> folders = {"."});
-    ~SdlCardSound() override;
+    explicit CardSoundPlayer(std::vector<std::string> folders = {"."});
+    ~CardSoundPlayer() override;
 
-    SdlCardSound(const SdlCardSound &) = delete;
-    SdlCardSound &operator=(const SdlCardSound &) = delete;
+    CardSoundPlayer(const CardSoundPlayer &) = delete;
+    CardSoundPlayer &operator=(const CardSoundPlayer &) = delete;
 
     // `place`: see PanLaw for how it is heard.
     void play(int value, double place = 0.0) override;
