@@ -2,10 +2,13 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "core/computerturns.h"
 #include "core/deal.h"
 #include "core/game.h"
 #include "core/gameclock.h"
+#include "core/narrator.h"
 #include "core/places.h"
+#include "core/recordkeeper.h"
 #include "core/recordsfile.h"
 #include "core/settings.h"
 #include "core/soundsets.h"
@@ -49,20 +52,22 @@ int main(int argc, char *argv[])
 
     CardSoundPlayer sound(places.classicFolders);
     const SdlSoundFileChecker soundChecker{};
-    RecordsFile records(places.recordsFile);
     // Before the window asks for fonts: Qt then finds fontconfig ready instead of loading a
     // second copy alongside.
     fonts.join();
     SoundSets soundSets(sound, soundChecker, places.classicFolders, places.notesFolders,
                         places.instrumentsFolders);
-    Game game(sound, records, timeOfDayUniform());
+    Game game(sound, timeOfDayUniform());
+    RecordKeeper records(game, RecordsFile(places.recordsFile));
     GameClock clock(game);
+    Narrator narrator(game, &records, &soundSets);
+    ComputerTurns computerTurns(game);
     // The last choices are back before the window first shows the game.
     const SettingsFile settings(SettingsFile::standardPath());
     settings.keep(game, &soundSets);
 
-    MainWindow window(game, records, &soundSets);
-    window.setHelpFolders({QFileInfo(records.path()).absolutePath(),
+    MainWindow window(game, records, narrator, computerTurns, &soundSets);
+    window.setHelpFolders({QFileInfo(records.records().path()).absolutePath(),
                            QString::fromStdString(places.classicFolders.front()), settings.path()});
     window.show();
     return app.exec();

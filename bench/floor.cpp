@@ -11,6 +11,7 @@
 //   zelbo-floor SOUND_FOLDER
 #include "core/cards.h"
 #include "core/game.h"
+#include "core/playername.h"
 #include "core/soundfiles.h"
 #include "sound/cardsoundplayer.h"
 #include "sound/deviceformat.h"
@@ -159,7 +160,7 @@ void showCaptions(QWidget &window)
     for (const auto &[rect, caption] : {std::pair{Layout::NameLabel, NameLabel}, {Layout::StartPrompt, StartPrompt},
                                         {Layout::Header, Header}, {Layout::Notice, Notice}})
         place(new QLabel(caption.text, &window), rect, caption);
-    place(new QLineEdit(Game::DefaultName, &window), Layout::NameBox, NameBox);
+    place(new QLineEdit(PlayerName::Default, &window), Layout::NameBox, NameBox);
     for (const auto &[rect, caption] : {std::pair{Layout::Records, Records}, {Layout::Play, Play},
                                         {Layout::End, End}, {Layout::Exit, Exit}, {Layout::Options, Options}})
         place(new QPushButton(caption.text, &window), rect, caption);

@@ -5,15 +5,13 @@
 #include "game.h"
 
 #include "cardsound.h"
-#include "recordsfile.h"
 
 #include <algorithm>
 #include <utility>
 
-Game::Game(CardSound &sound, RecordsFile &records, Uniform uniform, QObject *parent)
+Game::Game(CardSound &sound, Uniform uniform, QObject *parent)
     : QObject(parent)
     , m_sound(sound)
-    , m_records(records)
     , m_uniform(std::move(uniform))
 {
     m_cards.fill(CardState::FaceDown);
@@ -30,31 +28,11 @@ int Game::foundSound(int card) const
     return cardState(card) == CardState::Found ? Cards::soundNumber(m_deal[std::size_t(card - 1)]) : 0;
 }
 
-bool Game::isNameCharacter(QChar c)
-{
-    return c.category() != QChar::Other_Control && c != QChar::LineSeparator && c != QChar::ParagraphSeparator;
-}
-
-bool Game::isValidName(const QString &name)
-{
-    return !name.isEmpty() && name.size() <= NameLength && std::ranges::all_of(name, isNameCharacter);
-}
-
-QString Game::cleanName(const QString &name)
-{
-    QString clean;
-    for (const QChar c : name) {
-        if (isNameCharacter(c))
-            clean += c;
-    }
-    return clean.left(NameLength);
-}
-
 void Game::setName(const QString &name)
 {
     if (!m_nameEditable)
         return;
-    m_name = name.left(NameLength);
+    m_name = name.left(PlayerName::MaxLength);
 }
 
 void Game::setPlayers(const QStringList &otherPlayers, ComputerLevel computer)
@@ -63,7 +41,7 @@ void Game::setPlayers(const QStringList &otherPlayers, ComputerLevel computer)
         return;
     QStringList names;
     for (const QString &name : otherPlayers) {
-        if (const QString clean = cleanName(name); !clean.isEmpty())
+        if (const QString clean = PlayerName::clean(name); !clean.isEmpty())
             names << clean;
     }
     const int seats = 1 + int(names.size()) + (computer == ComputerLevel::Off ? 0 : 1);
@@ -86,7 +64,7 @@ bool Game::isGameOfTurns() const
 
 void Game::seatPlayers()
 {
-    m_seats = {Seat{m_name.isEmpty() ? QString(DefaultName) : m_name}};
+    m_seats = {Seat{m_name.isEmpty() ? QString(PlayerName::Default) : m_name}};
     for (const QString &name : std::as_const(m_otherPlayers))
         m_seats.push_back(Seat{name});
     if (m_computerLevel != ComputerLevel::Off)
@@ -142,7 +120,7 @@ void Game::startGame()
     if (isRunning())
         return;
     if (m_name.isEmpty())
-        m_name = DefaultName;
+        m_name = PlayerName::Default;
     m_nameEditable = false;
     m_ending = Ending::None;
     seatPlayers();
@@ -219,12 +197,9 @@ void Game::judgePair(int card, int value)
         ++m_seats[std::size_t(m_currentSeat)].pairs; // and the seat plays again
         if (++m_pairsFound == m_board.pairs) {
             endGame(Ending::Won);
-            if (m_timed) {
-                rankWin();
-            } else { // a game without a clock is no race: its time enters no records
-                m_winSeconds = m_secondsPlayed;
-                m_winPlace = 0;
-            }
+            m_winSeconds = m_secondsPlayed;
+            if (m_timed) // a game without a clock is no race: its time enters no records
+                emit wonAgainstTheClock();
             return;
         }
     } else {
@@ -264,24 +239,4 @@ void Game::endGame(Ending ending)
     m_secondsShown = m_timed ? 0 : m_secondsPlayed;
     m_cards.fill(CardState::FaceDown);
     m_sound.holdDevice(false);
-}
-
-void Game::rankWin()
-{
-    const int elapsed = m_secondsPlayed;
-    const RecordsFile records = m_records.forBoard(m_board.pairs);
-    RecordsFile::Reading reading = records.read();
-    m_winSeconds = elapsed;
-    m_winPlace = 0;
-    // A file that is there but could not be read may hold the player's records: writing
-    // the default table over it would lose them.
-    if (reading.status == RecordsFile::Status::Unreadable) {
-        emit recordNotSaved(RecordFault::CouldNotRead, reading.error);
-        return;
-    }
-    m_winPlace = Records::placeLine(reading.table, Records::recordLine(elapsed, m_name));
-    QString error;
-    if (!records.write(reading.table, &error))
-        emit recordNotSaved(RecordFault::CouldNotWrite,
-                            error.isEmpty() ? QStringLiteral("unknown error") : error);
 }

@@ -9,6 +9,7 @@
 #include "computerplayer.h"
 #include "deal.h"
 #include "placement.h"
+#include "playername.h"
 
 #include <QObject>
 #include <QString>
@@ -18,11 +19,10 @@
 #include <vector>
 
 class CardSound;
-class RecordsFile;
 
-// One game of pairs, alone against the clock or with no limit, or taking turns, and the ranking
-// of a win. It knows nothing of windows: the window shows what these values say and forwards
-// the players' input.
+// One game of pairs, alone against the clock or with no limit, or taking turns. It knows
+// nothing of windows or files: the window shows what these values say and forwards the
+// players' input, and whoever keeps the records hears a win against the clock.
 class Game : public QObject
 {
     Q_OBJECT
@@ -36,23 +36,11 @@ public:
     enum class CardState { FaceDown, Picked, Found };
     // How the last game ended; its banner shows until the next Play.
     enum class Ending { None, Won, TimeUp, GaveUp };
-    // Why a win's time is not in the records.
-    enum class RecordFault { CouldNotRead, CouldNotWrite };
-    Q_ENUM(RecordFault)
 
     static constexpr std::array Durations{40, 60, 90, 120};
     static constexpr int DefaultDuration = 90;
     // A game with no clock: it counts the seconds played instead, and its win enters no records.
     static constexpr int NoLimit = 0;
-    static constexpr int NameLength = 8;
-    // A record is one line of the records file: a name takes no control characters.
-    static bool isNameCharacter(QChar c);
-    // 1..NameLength name characters.
-    static bool isValidName(const QString &name);
-    // The name of a player who typed none.
-    static constexpr QLatin1String DefaultName{"Anonimo"};
-    // A name as the name box takes it: control characters dropped, cut at NameLength.
-    static QString cleanName(const QString &name);
 
     // Who plays in turn: the players, the first being name(), then the computer if it plays.
     static constexpr int MaxSeats = 4;
@@ -62,8 +50,7 @@ public:
         int pairs = 0;
     };
 
-    // `records`: the whole deck's records file; a smaller board's lie beside it.
-    Game(CardSound &sound, RecordsFile &records, Uniform uniform, QObject *parent = nullptr);
+    Game(CardSound &sound, Uniform uniform, QObject *parent = nullptr);
 
     Phase phase() const { return m_phase; }
     bool isRunning() const { return m_phase != Phase::NoGame; }
@@ -92,9 +79,8 @@ public:
     // With no limit it counts the seconds played up from 0, and keeps them after the end.
     int secondsShown() const { return m_secondsShown; }
     const QString &name() const { return m_name; }
-    // The last win: its time in seconds and its place in the records, 1..10 (0: below all ten).
+    // The last win's time in seconds.
     int winSeconds() const { return m_winSeconds; }
-    int winPlace() const { return m_winPlace; }
     // Play fixes the name; only giving up frees it again: after a win or a time-up the next
     // game is the same player's.
     bool isNameEditable() const { return m_nameEditable; }
@@ -145,18 +131,17 @@ signals:
     // A card taken as a pick, right before its sound plays; the next changed() comes
     // after the sound.
     void picked(int card);
-    // A win whose time could not be put in the records, and the system's reason.
-    void recordNotSaved(Game::RecordFault fault, const QString &reason);
+    // The last pair found in time, alone against the clock: a time for the records. Comes
+    // before the changed() that shows the end, so the end is shown with its place known.
+    void wonAgainstTheClock();
 
 private:
     void pick(int card);
     void judgePair(int card, int value);
     void seatPlayers();
     void endGame(Ending ending);
-    void rankWin();
 
     CardSound &m_sound;
-    RecordsFile &m_records;
     Uniform m_uniform;
 
     Phase m_phase = Phase::NoGame;
@@ -175,8 +160,7 @@ private:
     int m_picks = 0;
     int m_secondsShown = -1;
     int m_winSeconds = 0;
-    int m_winPlace = 0;
-    QString m_name{DefaultName};
+    QString m_name{PlayerName::Default};
     bool m_nameEditable = true;
     QStringList m_otherPlayers;
     ComputerLevel m_computerLevel = ComputerLevel::Off;

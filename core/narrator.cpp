@@ -5,13 +5,15 @@
 #include "narrator.h"
 
 #include "game.h"
+#include "recordkeeper.h"
 #include "soundsets.h"
 
 #include <QStringList>
 
-Narrator::Narrator(const Game &game, const SoundSets *sets, QObject *parent)
+Narrator::Narrator(const Game &game, const RecordKeeper *records, const SoundSets *sets, QObject *parent)
     : QObject(parent)
     , m_game(game)
+    , m_records(records)
     , m_sets(sets)
 {
     // Said once the card's sound has ended, with what the pick brought: a screen reader
@@ -19,7 +21,8 @@ Narrator::Narrator(const Game &game, const SoundSets *sets, QObject *parent)
     // longer than the reader waits for an answer. Nor may saying it delay the sound.
     connect(&game, &Game::picked, this, [this](int card) { m_pickToTell = card; });
     // Known before the win is told.
-    connect(&game, &Game::recordNotSaved, this, [this] { m_recordNotSaved = true; });
+    if (records)
+        connect(records, &RecordKeeper::notSaved, this, [this] { m_recordNotSaved = true; });
 }
 
 void Narrator::tellChanges()
@@ -68,10 +71,12 @@ void Narrator::tellChanges()
             news << endWithNoLimit();
         } else if (m_game.ending() == Game::Ending::Won) {
             const QString time = tr("You won in %1 seconds").arg(m_game.winSeconds());
-            if (m_recordNotSaved)
+            if (!m_records)
+                news << time + u'.';
+            else if (m_recordNotSaved)
                 news << tr("%1, but your time could not be saved in the records.").arg(time);
-            else if (m_game.winPlace() > 0)
-                news << tr("%1, place %2 in the records.").arg(time).arg(m_game.winPlace());
+            else if (m_records->winPlace() > 0)
+                news << tr("%1, place %2 in the records.").arg(time).arg(m_records->winPlace());
             else
                 news << tr("%1, not fast enough for the records.").arg(time);
         } else if (m_game.ending() == Game::Ending::TimeUp) {

@@ -8,18 +8,21 @@
 #include <QString>
 
 class Game;
+class RecordKeeper;
 class SoundSets;
 
 // What a sighted player sees change, put into words for a screen reader: told once each change
 // of a game is on screen, it says what is new, and the time left when asked. It knows nothing
 // of windows; the window hands its words to whatever speaks them. A pair found is named by
-// the sound set chosen in `sets` (the Classic set's names when there are none).
+// the sound set chosen in `sets` (the Classic set's names when there are none); a win
+// against the clock is told with its place in the `records` kept (by its time alone when
+// none are).
 class Narrator : public QObject
 {
     Q_OBJECT
 
 public:
-    Narrator(const Game &game, const SoundSets *sets, QObject *parent = nullptr);
+    Narrator(const Game &game, const RecordKeeper *records, const SoundSets *sets, QObject *parent = nullptr);
 
     // Says what changed since the last call. Called by whoever shows the game, once it has
     // shown the change, so the words never run ahead of the screen.
@@ -43,6 +46,7 @@ private:
     QString turn() const;
 
     const Game &m_game;
+    const RecordKeeper *m_records;
     const SoundSets *m_sets;
     // The game as last told.
     bool m_toldRunning = false;

@@ -6,6 +6,7 @@
 
 #include "board.h"
 #include "game.h"
+#include "playername.h"
 #include "soundsets.h"
 
 #include <QFileInfo>
@@ -53,7 +54,7 @@ void SettingsFile::restore(Game &game) const
     if (settings.status() != QSettings::NoError)
         return;
     bool ok = false;
-    if (const QString name = settings.value(NameKey).toString(); Game::isValidName(name))
+    if (const QString name = settings.value(NameKey).toString(); PlayerName::isValid(name))
         game.setName(name);
     if (const int seconds = settings.value(SecondsKey).toInt(&ok); ok)
         game.setDuration(seconds);

@@ -8,9 +8,7 @@
 #include "support/fakes.h"
 
 #include "core/computerplayer.h"
-#include "core/recordsfile.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -36,7 +34,7 @@ constexpr int Remembers = ComputerPlayer::Everything;
 struct Table
 {
     Table(int pairs, ComputerLevel level, int modelMemory, unsigned seed)
-        : game(sound, records, seeded(seed))
+        : game(sound, seeded(seed))
         , model(modelMemory)
         , modelChance(seeded(seed * 2654435761u + 1))
     {
@@ -73,9 +71,7 @@ struct Table
     int modelPairs() const { return game.seats().front().pairs; }
     int computerPairs() const { return game.seats().back().pairs; }
 
-    QTemporaryDir dir;
     FakeSound sound;
-    RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
     Game game;
     ComputerPlayer model;
     Uniform modelChance;

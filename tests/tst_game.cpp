@@ -4,18 +4,9 @@
 
 #include "support/fakes.h"
 #include "support/gamefixture.h"
-#include "support/testsupport.h"
 
-#include "core/recordsfile.h"
-
-#include <QDir>
-#include <QFileInfo>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <cerrno>
-#include <cstring>
 
 using Phase = Game::Phase;
 using CardState = Game::CardState;
@@ -24,6 +15,19 @@ using Ending = Game::Ending;
 // The game on the ordered deal (card n holds value n), and the moves the tests make on it.
 struct Fixture : GameFixture<>
 {
+    // Each win against the clock, as what the game shows then.
+    Fixture()
+    {
+        QObject::connect(&game, &Game::wonAgainstTheClock, &game, [this] {
+            racesWon << game.ending();
+            changesAtRaceWon = changes;
+        });
+        QObject::connect(&game, &Game::changed, &game, [this] { ++changes; });
+    }
+    QList<Game::Ending> racesWon;
+    int changes = 0;
+    int changesAtRaceWon = -1;
+
     void pick(const QList<int> &cards)
     {
         for (int n : cards)
@@ -91,11 +95,6 @@ private slots:
     {
         QFETCH(bool, won);
         Fixture f;
-        // A table the player has: a win with no clock leaves it as it is, byte for byte.
-        QVERIFY(TestSupport::writeFile(f.records.path(), TestSupport::tableBytes(TestSupport::seededRecordLines())));
-        const QStringList before = TestSupport::snapshot(f.dir.path());
-        const QByteArray bytes = TestSupport::readFile(f.records.path());
-        QSignalSpy notSaved(&f.game, &Game::recordNotSaved);
         f.game.setName(QStringLiteral("Ana"));
         f.game.setDuration(Game::NoLimit);
         f.game.startGame();
@@ -106,7 +105,7 @@ private slots:
         f.pick({1, 2, 3, 3}); // a miss, and one card twice
         f.findPairs(1, 1);
         f.pick({1});
-        // Longer than any duration, and fast enough to be placed among the table's times.
+        // Longer than any duration.
         for (int k = 1; k <= 200; ++k)
             f.game.tick();
         QVERIFY(f.game.isRunning());
@@ -118,7 +117,6 @@ private slots:
             f.findPairs(2, 12);
             QCOMPARE(f.game.ending(), Ending::Won);
             QCOMPARE(f.game.winSeconds(), 200);
-            QCOMPARE(f.game.winPlace(), 0);
             QCOMPARE(f.game.picks(), 28);
             QVERIFY(!f.game.isNameEditable());
         } else {
@@ -131,9 +129,7 @@ private slots:
         QCOMPARE(f.game.phase(), Phase::NoGame);
         QCOMPARE(f.game.secondsShown(), f.game.secondsPlayed()); // the count keeps the time played
         QCOMPARE(f.sound.holds, (QList<bool>{true, false}));
-        QCOMPARE(TestSupport::readFile(f.records.path()), bytes);
-        QCOMPARE(TestSupport::snapshot(f.dir.path()), before);
-        QCOMPARE(notSaved.size(), 0);
+        QCOMPARE(f.racesWon, QList<Game::Ending>{}); // no race: nothing for the records
         // A tick that arrives after the end changes nothing.
         QSignalSpy changed(&f.game, &Game::changed);
         f.game.tick();
@@ -230,12 +226,11 @@ private slots:
     void theTwelfthPairWinsOnce()
     {
         Fixture f;
-        QSignalSpy notSaved(&f.game, &Game::recordNotSaved);
         f.game.setName(QStringLiteral("Ana"));
         f.game.startGame();
         f.findPairs(1, 11);
         QCOMPARE(f.game.pairsFound(), 11);
-        QVERIFY(!QFile::exists(f.records.path())); // not touched before the win
+        QCOMPARE(f.racesWon, QList<Game::Ending>{});
         f.pick({24, 12});
 
         QCOMPARE(f.game.phase(), Phase::NoGame);
@@ -245,11 +240,10 @@ private slots:
         QCOMPARE(f.game.secondsShown(), 0);
         QCOMPARE(f.cardsIn(CardState::FaceDown).size(), Cards::Count);
         QCOMPARE(f.sound.holds, (QList<bool>{true, false}));
-        // One win, one record: no tick ran, so 0 seconds, at the top.
-        RecordTable expected = Records::defaultTable();
-        Records::placeLine(expected, QStringLiteral(" 0 Segundos - Ana"));
-        QCOMPARE(f.records.read().table, expected);
-        QCOMPARE(notSaved.size(), 0);
+        // One win, told once, as ended and before the change that shows the end.
+        QCOMPARE(f.game.winSeconds(), 0);
+        QCOMPARE(f.racesWon, QList<Game::Ending>{Ending::Won});
+        QCOMPARE(f.changes, f.changesAtRaceWon + 1);
     }
 
     // On the ordered draws a board of N pairs plays sounds 1..N: cards 1..N hold values
@@ -282,15 +276,7 @@ private slots:
         for (int i = 0; i < f.sound.played.size(); i += 2)
             QVERIFY(Cards::isPair(f.sound.played[i], f.sound.played[i + 1]));
 
-        // Ranked in the board's own table, which starts from the board's default.
-        const RecordsFile boardRecords = f.records.forBoard(pairs);
-        QCOMPARE(QFileInfo(boardRecords.path()).fileName(),
-                 pairs == Cards::Pairs ? QStringLiteral("soni.dat") : QStringLiteral("soni-%1.dat").arg(pairs));
-        QCOMPARE(f.game.winPlace(), 1);
-        RecordTable expected = Records::defaultTable(pairs);
-        Records::placeLine(expected, QStringLiteral(" 0 Segundos - Anonimo"));
-        QCOMPARE(boardRecords.read().table, expected);
-        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QFileInfo(boardRecords.path()).fileName()});
+        QCOMPARE(f.racesWon, QList<Game::Ending>{Ending::Won});
     }
 
     void theBoardMustExistAndIsFreeOnceTheGameEnds()
@@ -305,26 +291,22 @@ private slots:
         QCOMPARE(f.game.board().pairs, 3);
     }
 
-    void aWinRanksTheTicksTaken_data()
+    // A win's time is the ticks it took: the clock's last tick, at 0, still counts.
+    void aWinTakesTheTicksAsItsTime_data()
     {
         QTest::addColumn<int>("duration");
         QTest::addColumn<int>("ticks");
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<int>("place");
-        QTest::newRow("44 s of 90") << 90 << 44 << QStringLiteral("44 Segundos - Ana") << 2;
-        QTest::newRow("7 s of 40") << 40 << 7 << QStringLiteral(" 7 Segundos - Ana") << 1;
-        QTest::newRow("won after the last tick counts T") << 40 << 40 << QStringLiteral("40 Segundos - Ana") << 2;
-        QTest::newRow("105 s of 120 ranks below all") << 120 << 105 << QStringLiteral("105 Segundos - Ana") << 0;
+        QTest::newRow("44 s of 90") << 90 << 44;
+        QTest::newRow("7 s of 40") << 40 << 7;
+        QTest::newRow("won after the last tick") << 40 << 40;
+        QTest::newRow("105 s of 120") << 120 << 105;
     }
 
-    void aWinRanksTheTicksTaken()
+    void aWinTakesTheTicksAsItsTime()
     {
         QFETCH(int, duration);
         QFETCH(int, ticks);
-        QFETCH(QString, line);
-        QFETCH(int, place);
         Fixture f;
-        f.game.setName(QStringLiteral("Ana"));
         f.game.setDuration(duration);
         f.game.startGame();
         for (int i = 0; i < ticks; ++i)
@@ -332,50 +314,9 @@ private slots:
         f.findPairs(1, 12);
 
         QCOMPARE(f.game.ending(), Ending::Won);
-        const RecordTable table = f.records.read().table;
-        if (place == 0)
-            QCOMPARE(table, Records::defaultTable());
-        else
-            QCOMPARE(table[place - 1], line);
-    }
-
-    void aRecordThatCannotBeSavedIsReportedOnce_data()
-    {
-        QTest::addColumn<QString>("inPlace"); // what stands where the records file goes
-        QTest::addColumn<Game::RecordFault>("fault");
-        QTest::newRow("no such folder: not written") << "no folder" << Game::RecordFault::CouldNotWrite;
-        // Something there that cannot be read may hold the player's records.
-        QTest::newRow("a folder: not read, never written over") << "folder" << Game::RecordFault::CouldNotRead;
-    }
-
-    void aRecordThatCannotBeSavedIsReportedOnce()
-    {
-        QFETCH(QString, inPlace);
-        QFETCH(Game::RecordFault, fault);
-        QTemporaryDir dir;
-        FakeSound sound;
-        RecordsFile records(dir.filePath(inPlace == "folder" ? "soni.dat" : "no-such-folder/soni.dat"));
-        if (inPlace == "folder")
-            QVERIFY(QDir().mkdir(records.path()));
-        Game game(sound, records, orderedDeal());
-        QSignalSpy notSaved(&game, &Game::recordNotSaved);
-        game.startGame();
-        for (int v = 1; v <= 12; ++v) {
-            game.pickCard(v);
-            game.pickCard(v + 12);
-        }
-        QCOMPARE(game.ending(), Ending::Won);
-        QCOMPARE(notSaved.size(), 1);
-        QCOMPARE(notSaved.first().at(0).value<Game::RecordFault>(), fault);
-        QVERIFY(!notSaved.first().at(1).toString().isEmpty());
-        if (inPlace == "folder") {
-            QCOMPARE(notSaved.first().at(1).toString(), QString::fromLocal8Bit(std::strerror(EISDIR)));
-            QVERIFY(QDir(records.path()).isEmpty());
-        }
-        // The game goes on.
-        game.startGame();
-        QCOMPARE(game.phase(), Phase::FirstPick);
-        QCOMPARE(notSaved.size(), 1);
+        QCOMPARE(f.game.winSeconds(), ticks);
+        QCOMPARE(f.game.secondsLeft(), duration - ticks);
+        QCOMPARE(f.racesWon, QList<Game::Ending>{Ending::Won});
     }
 
     void theClockCountsDownAndEndsTheGame()
@@ -397,7 +338,7 @@ private slots:
         QCOMPARE(f.game.duration(), 40);
         QVERIFY(!f.game.isNameEditable());
         QCOMPARE(f.sound.holds, (QList<bool>{true, false}));
-        QVERIFY(!QFile::exists(f.records.path())); // a time-up writes no record
+        QCOMPARE(f.racesWon, QList<Game::Ending>{}); // a time-up is no win
         // A tick that arrives after the end changes nothing.
         QSignalSpy changed(&f.game, &Game::changed);
         f.game.tick();
@@ -419,7 +360,7 @@ private slots:
         QVERIFY(f.game.isNameEditable());
         QCOMPARE(f.game.duration(), 60);
         QCOMPARE(f.cardsIn(CardState::Picked), QList<int>{});
-        QVERIFY(!QFile::exists(f.records.path()));
+        QCOMPARE(f.racesWon, QList<Game::Ending>{});
         // The duration may be changed again.
         f.game.setDuration(90);
         QCOMPARE(f.game.duration(), 90);

@@ -67,7 +67,11 @@ public:
 
 struct Fixture : WindowFixture<MarkWatcher>
 {
-    Fixture() { sound.window = &window; }
+    explicit Fixture(const QString &recordsName = RecordsFile::FileName)
+        : WindowFixture(recordsName)
+    {
+        sound.window = &window;
+    }
 
     // Collects what the window says to a screen reader from now on.
     QStringList *listen()
@@ -446,15 +450,11 @@ private slots:
     {
         QFETCH(QString, inPlace);
         QFETCH(QString, says);
-        QTemporaryDir dir;
-        MarkWatcher sound;
-        const QString path = dir.filePath(inPlace == "folder" ? "soni.dat" : "gone/soni.dat");
+        Fixture f(inPlace == "folder" ? QStringLiteral("soni.dat") : QStringLiteral("gone/soni.dat"));
+        const QString path = f.records.path();
         if (inPlace == "folder")
             QVERIFY(QDir().mkdir(path));
-        RecordsFile records(path);
-        Game game(sound, records, orderedDeal());
-        MainWindow window(game, records);
-        sound.window = &window;
+        MainWindow &window = f.window;
         window.show();
 
         // The message waits for the player: read it and say OK.
@@ -970,8 +970,7 @@ private slots:
         QTest::mouseClick(f.card(1), Qt::LeftButton);
         QTest::mouseClick(f.card(2), Qt::LeftButton); // a miss: the computer's turn
         QVERIFY(f.game.isComputersTurn());
-        auto *turns = f.window.findChild<ComputerTurns *>();
-        QVERIFY(turns);
+        ComputerTurns *turns = &f.computerTurns;
         auto triesEveryWay = [&](int n) {
             QTest::mouseClick(f.card(n), Qt::LeftButton);
             f.card(n)->setFocus();

@@ -3,9 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "support/gamefixture.h"
+#include "support/recordsfixture.h"
 
 #include "core/narrator.h"
-#include "core/recordsfile.h"
 #include "core/soundfilechecker.h"
 #include "core/soundsets.h"
 
@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+
+#include <type_traits>
 
 Q_DECLARE_METATYPE(SoundSet::Kind)
 
@@ -40,73 +42,62 @@ private slots:
     {
         QTest::addColumn<QStringList>("script");
         QTest::addColumn<QStringList>("words");
-        QTest::addColumn<bool>("recordsUnreadable");
 
-        QTest::newRow("nothing before Play") << QStringList{"seconds 40"} << QStringList{} << false;
+        QTest::newRow("nothing before Play") << QStringList{"seconds 40"} << QStringList{};
         QTest::newRow("start") << QStringList{"seconds 60", "start"}
-                               << QStringList{"Game started: 60 seconds."} << false;
+                               << QStringList{"Game started: 60 seconds."};
         QTest::newRow("a miss names the cards after their sounds")
             << QStringList{"start", "pick 1", "pick 2"}
-            << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 2 picked."} << false;
+            << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 2 picked."};
         QTest::newRow("a pair")
             << QStringList{"start", "pick 3", "pick 15"}
-            << QStringList{"Game started: 90 seconds.", "Card 3 picked.", "Card 15 picked. Pair found: plucked string, 1 of 12."}
-            << false;
+            << QStringList{"Game started: 90 seconds.", "Card 3 picked.", "Card 15 picked. Pair found: plucked string, 1 of 12."};
         QTest::newRow("a found card takes no pick, and says nothing")
             << QStringList{"start", "pairs 1", "pick 1"}
-            << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: bell, 1 of 12."}
-            << false;
+            << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: bell, 1 of 12."};
         QTest::newRow("the clock speaks at 30 and 10 only")
             << QStringList{"seconds 40", "start", "tick 9", "tick 1", "tick 1", "tick 19", "tick 1"}
-            << QStringList{"Game started: 40 seconds.", "30 seconds left.", "10 seconds left."} << false;
+            << QStringList{"Game started: 40 seconds.", "30 seconds left.", "10 seconds left."};
         QTest::newRow("time up")
             << QStringList{"seconds 40", "start", "pairs 1", "tick 41"}
             << QStringList{"Game started: 40 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: bell, 1 of 12.",
-                           "30 seconds left.", "10 seconds left.", "Time is up: 1 of 12 pairs found."}
-            << false;
+                           "30 seconds left.", "10 seconds left.", "Time is up: 1 of 12 pairs found."};
         QTest::newRow("given up")
             << QStringList{"start", "pick 5", "end"}
-            << QStringList{"Game started: 90 seconds.", "Card 5 picked.", "Game ended: 0 of 12 pairs found."}
-            << false;
+            << QStringList{"Game started: 90 seconds.", "Card 5 picked.", "Game ended: 0 of 12 pairs found."};
         // The clock shows 0 for a whole second before the time is up: End then is still giving up.
         QTest::newRow("given up with the clock at 0")
             << QStringList{"seconds 40", "start", "tick 40", "end"}
             << QStringList{"Game started: 40 seconds.", "30 seconds left.", "10 seconds left.",
-                           "Game ended: 0 of 12 pairs found."}
-            << false;
+                           "Game ended: 0 of 12 pairs found."};
         // On 3 pairs the ordered draws put sounds 1..3 on cards 1..3, their partners on 4..6.
         QTest::newRow("a smaller board counts its own pairs")
             << QStringList{"board 3", "start", "pick 2", "pick 5", "f2", "end"}
             << QStringList{"Game started: 90 seconds.", "Card 2 picked.", "Card 5 picked. Pair found: bird, 1 of 3.",
-                           "90 seconds left, 1 of 3 pairs found.", "Game ended: 1 of 3 pairs found."}
-            << false;
-        QTest::newRow("F2 with no game") << QStringList{"f2"} << QStringList{"No game running."} << false;
+                           "90 seconds left, 1 of 3 pairs found.", "Game ended: 1 of 3 pairs found."};
+        QTest::newRow("F2 with no game") << QStringList{"f2"} << QStringList{"No game running."};
         QTest::newRow("F2 mid-game")
             << QStringList{"start", "pairs 2", "tick 3", "f2"}
             << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: bell, 1 of 12.",
                            "Card 2 picked.", "Card 14 picked. Pair found: bird, 2 of 12.",
-                           "87 seconds left, 2 of 12 pairs found."}
-            << false;
+                           "87 seconds left, 2 of 12 pairs found."};
         // With no limit the clock never speaks, F2 says the time played, and the end the
         // picks: every card taken, the miss too.
         QTest::newRow("no limit: F2, then End")
             << QStringList{"seconds 0", "start", "tick 150", "pick 5", "pick 6", "f2", "tick 1", "end"}
             << QStringList{"Game started, with no time limit.", "Card 5 picked.", "Card 6 picked.",
                            "150 seconds played, 0 of 12 pairs found.",
-                           "Game ended after 151 seconds: 0 of 12 pairs found. Picks: 2."}
-            << false;
+                           "Game ended after 151 seconds: 0 of 12 pairs found. Picks: 2."};
         QTest::newRow("F2 after the game") << QStringList{"start", "end", "f2"}
                                            << QStringList{"Game started: 90 seconds.",
-                                                          "Game ended: 0 of 12 pairs found.", "No game running."}
-                                           << false;
+                                                          "Game ended: 0 of 12 pairs found.", "No game running."};
     }
 
     void wordsForEvents()
     {
         QFETCH(QStringList, script);
         QFETCH(QStringList, words);
-        QFETCH(bool, recordsUnreadable);
-        Fixture f(recordsUnreadable);
+        Fixture f;
         f.play(script);
         QCOMPARE(f.said, words);
     }
@@ -190,13 +181,14 @@ private slots:
             QVERIFY(spanish.load(QStringLiteral(":/i18n/zelbo_es.qm")));
             QCoreApplication::installTranslator(&spanish);
         }
-        Fixture f(false);
+        Fixture f;
         f.play(script);
         QCoreApplication::removeTranslator(&spanish);
         QCOMPARE(f.said.mid(f.said.size() - words.size()), words);
     }
 
-    // The words of a win, last of all that the winning pick brings.
+    // The words of a win, last of all that the winning pick brings: its place in the records
+    // kept.
     void win_data()
     {
         QTest::addColumn<int>("seconds");
@@ -229,7 +221,9 @@ private slots:
     void winWithNoLimit()
     {
         QFETCH(bool, recordsUnreadable);
-        Fixture f(recordsUnreadable);
+        KeptFixture f;
+        if (recordsUnreadable)
+            QVERIFY(f.makeRecordsUnreadable());
         f.play({"seconds 0", "start", "tick 130", "pick 1", "pick 2", "pairs 12"});
         QCOMPARE(f.said.last(), QStringLiteral("Card 24 picked. Pair found: fanfare, 12 of 12. "
                                                "You found every pair in 130 seconds. Picks: 26."));
@@ -240,9 +234,19 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(bool, recordsUnreadable);
         QFETCH(QString, words);
-        Fixture f(recordsUnreadable);
+        KeptFixture f;
+        if (recordsUnreadable)
+            QVERIFY(f.makeRecordsUnreadable());
         f.play({"seconds 120", "start", QStringLiteral("tick %1").arg(seconds), "pairs 12"});
         QCOMPARE(f.said.last(), words);
+    }
+
+    // With no records kept, a win is told by its time alone.
+    void winWithNoRecordsKept()
+    {
+        Fixture f;
+        f.play({"seconds 40", "start", "tick 3", "pairs 12"});
+        QCOMPARE(f.said.last(), QStringLiteral("Card 24 picked. Pair found: fanfare, 12 of 12. You won in 3 seconds."));
     }
 
     // A found pair is named as the chosen set names its sound, in the player's language; a
@@ -283,8 +287,9 @@ private slots:
             QVERIFY(spanish.load(QStringLiteral(":/i18n/zelbo_es.qm")));
             QCoreApplication::installTranslator(&spanish);
         }
-        Fixture f(false);
-        const QString folder = f.dir.filePath(QStringLiteral("sounds"));
+        Fixture f;
+        const QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("sounds"));
         QVERIFY(QDir().mkpath(folder));
         for (int n = 1; n <= Cards::Pairs; ++n)
             QVERIFY(QFile(QDir(folder).filePath(QStringLiteral("%1.dat").arg(n, 2, 10, QLatin1Char('0'))))
@@ -302,7 +307,8 @@ private slots:
     // as saved.
     void recordFaultIsForgottenAtTheNextGame()
     {
-        Fixture f(true);
+        KeptFixture f;
+        QVERIFY(f.makeRecordsUnreadable());
         f.play({"start", "pairs 12"});
         QVERIFY(f.said.last().contains(QStringLiteral("could not be saved")));
         QVERIFY(QDir(f.dir.path()).rmdir(QStringLiteral("soni.dat")));
@@ -312,16 +318,23 @@ private slots:
     }
 
 private:
-    struct Fixture : GameFixture<>
+    // A game told by the narrator, step by step. `Base` is the plain game, or the game with
+    // its records kept, which the narrator then tells a win's place in.
+    template <typename Base> struct Told : Base
     {
-        explicit Fixture(bool recordsUnreadable)
+        static constexpr bool KeepsRecords = std::is_base_of_v<RecordsFixture<>, Base>;
+
+        Told()
         {
-            // A folder where the file should be: it cannot be read, so it is never written.
-            if (recordsUnreadable)
-                QDir(dir.path()).mkdir(QStringLiteral("soni.dat"));
             QObject::connect(&narrator, &Narrator::announce, &narrator, [this](const QString &w) { said << w; });
             // As the window does once it has shown each change.
-            QObject::connect(&game, &Game::changed, &narrator, &Narrator::tellChanges);
+            QObject::connect(&this->game, &Game::changed, &narrator, &Narrator::tellChanges);
+        }
+
+        // A folder where the records file should be: it cannot be read, so it is never written.
+        bool makeRecordsUnreadable() requires KeepsRecords
+        {
+            return QDir(this->dir.path()).mkdir(RecordsFile::FileName);
         }
 
         void play(const QStringList &script)
@@ -330,31 +343,31 @@ private:
                 const QStringList parts = step.split(u' ');
                 const int n = parts.size() > 1 ? parts[1].toInt() : 0;
                 if (parts[0] == u"seconds")
-                    game.setDuration(n);
+                    this->game.setDuration(n);
                 else if (parts[0] == u"board")
-                    game.setPairs(n);
+                    this->game.setPairs(n);
                 else if (parts[0] == u"start")
-                    game.startGame();
+                    this->game.startGame();
                 else if (parts[0] == u"pick")
                     for (const QString &card : parts.mid(1))
-                        game.pickCard(card.toInt());
+                        this->game.pickCard(card.toInt());
                 else if (parts[0] == u"name")
-                    game.setName(parts[1]);
+                    this->game.setName(parts[1]);
                 else if (parts[0] == u"players")
-                    game.setPlayers(parts[1].split(u','), ComputerLevel::Off);
-                else if (parts[0] == u"computer" && parts.size() > 1 && !game.isRunning())
-                    game.setPlayers(parts[1].split(u','), ComputerLevel::Easy);
-                else if (parts[0] == u"computer" && !game.isRunning())
-                    game.setPlayers({}, ComputerLevel::Easy);
+                    this->game.setPlayers(parts[1].split(u','), ComputerLevel::Off);
+                else if (parts[0] == u"computer" && parts.size() > 1 && !this->game.isRunning())
+                    this->game.setPlayers(parts[1].split(u','), ComputerLevel::Easy);
+                else if (parts[0] == u"computer" && !this->game.isRunning())
+                    this->game.setPlayers({}, ComputerLevel::Easy);
                 else if (parts[0] == u"computer")
-                    game.pickForComputer();
+                    this->game.pickForComputer();
                 else if (parts[0] == u"pairs") // on the whole deck
-                    findPairs(1, n);
+                    this->findPairs(1, n);
                 else if (parts[0] == u"tick")
                     for (int i = 0; i < n; ++i)
-                        game.tick();
+                        this->game.tick();
                 else if (parts[0] == u"end")
-                    game.giveUp();
+                    this->game.giveUp();
                 else if (parts[0] == u"f2")
                     narrator.tellTimeLeft();
                 else
@@ -362,15 +375,25 @@ private:
             }
         }
 
+        const RecordKeeper *recordsKept()
+        {
+            if constexpr (KeepsRecords)
+                return &this->keeper;
+            else
+                return nullptr;
+        }
+
         // Says every file is a sound: a folder is chosen without one.
         struct AnyFileIsASound : SoundFileChecker
         {
             std::string decodeError(const std::string &) const override { return {}; }
         } checker;
-        SoundSets sets{sound, checker, {}, {}, {}};
-        Narrator narrator{game, &sets};
+        SoundSets sets{this->sound, checker, {}, {}, {}};
+        Narrator narrator{this->game, recordsKept(), &sets};
         QStringList said;
     };
+    using Fixture = Told<GameFixture<>>;
+    using KeptFixture = Told<RecordsFixture<>>;
 };
 
 QTEST_GUILESS_MAIN(TestNarrator)

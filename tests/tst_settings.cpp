@@ -4,7 +4,6 @@
 
 #include "support/fakes.h"
 
-#include "core/recordsfile.h"
 #include "core/settings.h"
 #include "support/gamefixture.h"
 #include "support/testsupport.h"
@@ -221,6 +220,7 @@ private slots:
 private:
     struct Fixture : GameFixture<>
     {
+        QTemporaryDir dir;
         SettingsFile settings{dir.filePath(QStringLiteral("zelbo.conf"))};
     };
 };

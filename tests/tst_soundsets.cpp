@@ -5,7 +5,6 @@
 // Sound sets: which files the cards play after a set is chosen (heard through SDL's "disk"
 // driver, which writes what reaches the device to a file), how a player's folder is checked
 // before it is taken, how the choice is remembered, and hearing a set in the options window.
-#include "core/recordsfile.h"
 #include "core/settings.h"
 #include "ui/soundpreview.h"
 #include "core/soundsets.h"
@@ -318,8 +317,7 @@ private slots:
     void listenInTheOptionsWindow()
     {
         FakeSound sound;
-        RecordsFile records(m_dir.filePath(QStringLiteral("soni.dat")));
-        Game game(sound, records, orderedDeal());
+        Game game(sound, orderedDeal());
         SoundSets sets(sound, m_checker, {}, {}, {});
         sets.choose({SoundSet::Kind::Instruments, {}});
         QWidget main;
@@ -357,8 +355,7 @@ private slots:
     void placementInTheOptionsWindow()
     {
         FakeSound sound;
-        RecordsFile records(m_dir.filePath(QStringLiteral("soni.dat")));
-        Game game(sound, records, orderedDeal());
+        Game game(sound, orderedDeal());
         SoundSets sets(sound, m_checker, {}, {}, {});
         QWidget main;
         Announcer announcer(&main, QRect(0, 0, 1, 1));
@@ -394,8 +391,7 @@ private slots:
     void optionsShowTheChosenSetAndAFoldersProblems()
     {
         FakeSound sound;
-        RecordsFile records(m_dir.filePath(QStringLiteral("soni.dat")));
-        Game game(sound, records, orderedDeal());
+        Game game(sound, orderedDeal());
         SoundSets sets(sound, m_checker, {}, {}, {});
         sets.choose({SoundSet::Kind::Notes, {}});
         QWidget main;

@@ -9,9 +9,8 @@
 #include "support/gamefixture.h"
 
 #include "core/computerturns.h"
-#include "core/recordsfile.h"
 
-#include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -94,6 +93,7 @@ private slots:
     void aGameOfTurnsHasNoClockAndNoRecord()
     {
         GameFixture<> f;
+        QSignalSpy raced(&f.game, &Game::wonAgainstTheClock);
         f.game.setDuration(40);
         f.game.setPairs(3);
         f.game.setPlayers({QStringLiteral("Luis")}, ComputerLevel::Off);
@@ -107,7 +107,7 @@ private slots:
         for (const int card : {1, 4, 2, 5, 3, 6})
             f.game.pickCard(card);
         QCOMPARE(f.game.ending(), Game::Ending::Won);
-        QVERIFY(!QFile::exists(f.records.forBoard(3).path()));
+        QCOMPARE(raced.size(), 0);
         QCOMPARE(f.game.duration(), 40); // the solo game's choice stays
     }
 
@@ -117,7 +117,7 @@ private slots:
         f.game.setPlayers({QStringLiteral("Luis")}, ComputerLevel::Off);
         f.game.startGame();
         f.game.setPlayers({}, ComputerLevel::Hard);
-        QCOMPARE(seatNames(f.game), (QStringList{QString(Game::DefaultName), "Luis"}));
+        QCOMPARE(seatNames(f.game), (QStringList{QString(PlayerName::Default), "Luis"}));
         QCOMPARE(f.game.computerLevel(), ComputerLevel::Off);
     }
 

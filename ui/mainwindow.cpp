@@ -8,7 +8,8 @@
 #include "cardbutton.h"
 #include "core/computerturns.h"
 #include "core/narrator.h"
-#include "core/recordsfile.h"
+#include "core/playername.h"
+#include "core/recordkeeper.h"
 #include "core/soundsets.h"
 #include "captions.h"
 #include "helpwindow.h"
@@ -41,13 +42,16 @@ void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 
 } // namespace
 
-MainWindow::MainWindow(Game &game, RecordsFile &records, SoundSets *soundSets, QWidget *parent)
+MainWindow::MainWindow(Game &game, const RecordKeeper &records, Narrator &narrator, ComputerTurns &computerTurns,
+                       SoundSets *soundSets, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
     , m_game(game)
-    , m_records(records)
+    , m_records(records.records())
     , m_soundSets(soundSets)
+    , m_narrator(&narrator)
+    , m_computerTurns(&computerTurns)
 {
     // Drawn while the controls are built; at the sizes Qt's X11 back end draws a scalable
     // window icon at.
@@ -62,12 +66,9 @@ MainWindow::MainWindow(Game &game, RecordsFile &records, SoundSets *soundSets, Q
     // Its labels lie under the opaque header, which hides them.
     m_announcer = new Announcer(this, QRect(Layout::Header.topLeft(), QSize(1, 1)));
     // Told by showGame, once a change is on screen.
-    m_narrator = new Narrator(m_game, m_soundSets, this);
     connect(m_narrator, &Narrator::announce, m_announcer, &Announcer::say);
-    m_computerTurns = new ComputerTurns(m_game, this);
     // The message box follows the words; after the click that won has returned, not in the middle of it.
-    connect(&m_game, &Game::recordNotSaved, this, &MainWindow::reportRecordNotSaved,
-            Qt::QueuedConnection);
+    connect(&records, &RecordKeeper::notSaved, this, &MainWindow::reportRecordNotSaved, Qt::QueuedConnection);
 
     buildControls();
     showGame();
@@ -133,7 +134,7 @@ void MainWindow::buildControls()
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_nameEdit->setGeometry(Layout::NameBox);
     m_nameEdit->setFrame(false);
-    m_nameEdit->setMaxLength(Game::NameLength);
+    m_nameEdit->setMaxLength(PlayerName::MaxLength);
     m_nameEdit->setFont(Captions::NameBox.font());
     m_nameEdit->setValidator(new NameValidator(m_nameEdit));
     m_nameEdit->setAccessibleName(nameLabel->text());
@@ -425,9 +426,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::reportRecordNotSaved(Game::RecordFault fault, const QString &reason)
+void MainWindow::reportRecordNotSaved(RecordKeeper::Fault fault, const QString &reason)
 {
-    const QString what = fault == Game::RecordFault::CouldNotRead
+    const QString what = fault == RecordKeeper::Fault::CouldNotRead
         ? tr("The records could not be read, so your time was not saved.")
         : tr("Your time could not be saved in the records.");
     // The board is the one just won on: it cannot change before this box is shown.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "core/recordkeeper.h"
 #include "helpwindow.h"
 
 #include <QPointer>
@@ -20,19 +21,20 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class RecordsFile;
 class RecordsWindow;
 class SoundSets;
 
 // The main window: the board, the start controls and the clock's count and bar. It forwards
 // the player's input to the game and shows what the game says; it keeps no game state of its
-// own. `soundSets`, when given, are offered in the options window.
+// own. After each change it has shown, `narrator` tells it; `computerTurns` says when the
+// players' picks are taken. `soundSets`, when given, are offered in the options window.
 class MainWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    MainWindow(Game &game, RecordsFile &records, SoundSets *soundSets = nullptr, QWidget *parent = nullptr);
+    MainWindow(Game &game, const RecordKeeper &records, Narrator &narrator, ComputerTurns &computerTurns,
+               SoundSets *soundSets = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     Game &game() { return m_game; }
@@ -55,10 +57,10 @@ private:
     void showEndSummary();
     void showBanner(QLabel *banner, const QString &picture, bool visible);
     void toggleRecordsWindow();
-    void reportRecordNotSaved(Game::RecordFault fault, const QString &reason);
+    void reportRecordNotSaved(RecordKeeper::Fault fault, const QString &reason);
 
     Game &m_game;
-    RecordsFile &m_records;
+    const RecordsFile &m_records;
     SoundSets *m_soundSets = nullptr;
     QPointer<RecordsWindow> m_recordsWindow;
     QPointer<HelpWindow> m_helpWindow;
@@ -67,8 +69,8 @@ private:
     Board m_boardShown{0, 1, 1}; // the cards stand for this board
 
     Announcer *m_announcer = nullptr;
-    Narrator *m_narrator = nullptr;
-    ComputerTurns *m_computerTurns = nullptr;
+    Narrator *m_narrator;            // never null: handed in
+    ComputerTurns *m_computerTurns; // never null: handed in
 
     QLabel *m_startPrompt = nullptr;
     QLabel *m_timeLabel = nullptr;

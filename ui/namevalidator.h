@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "core/game.h"
+#include "core/playername.h"
 
 #include <QValidator>
 
@@ -16,7 +16,7 @@ public:
     State validate(QString &input, int &pos) const override
     {
         for (qsizetype i = input.size() - 1; i >= 0; --i) {
-            if (!Game::isNameCharacter(input[i])) {
+            if (!PlayerName::isCharacter(input[i])) {
                 input.remove(i, 1);
                 if (pos > i)
                     --pos;

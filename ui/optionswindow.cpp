@@ -6,6 +6,7 @@
 
 #include "announcer.h"
 #include "core/game.h"
+#include "core/playername.h"
 #include "namevalidator.h"
 #include "soundpreview.h"
 #include "fonts.h"
@@ -206,7 +207,7 @@ QWidget *OptionsWindow::buildPlayersChoice()
         const int player = int(i) + 2;
         auto *edit = new QLineEdit(box);
         edit->setObjectName(QStringLiteral("playerName%1").arg(player));
-        edit->setMaxLength(Game::NameLength);
+        edit->setMaxLength(PlayerName::MaxLength);
         edit->setValidator(new NameValidator(edit));
         edit->setAccessibleName(tr("Name of player %1").arg(player));
         if (i < std::size_t(m_game.otherPlayers().size()))
@@ -228,7 +229,7 @@ QWidget *OptionsWindow::buildPlayersChoice()
         for (int player = 2; player <= count; ++player) {
             QLineEdit *edit = m_playerNames[std::size_t(player - 2)];
             if (edit->text().isEmpty())
-                edit->setText(Game::cleanName(tr("Player %1").arg(player)));
+                edit->setText(PlayerName::clean(tr("Player %1").arg(player)));
         }
         choosePlayers();
     });

@@ -7,10 +7,8 @@
 #include "fakes.h"
 
 #include "core/game.h"
-#include "core/recordsfile.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 // The seats' names in turn order, as the game shows and says them.
 inline QStringList seatNames(const Game &game)
@@ -21,15 +19,12 @@ inline QStringList seatNames(const Game &game)
     return names;
 }
 
-// A game on the ordered deal (cards n and n + 12 are a pair), with its records in a folder
-// of its own and `Sound` hearing the picks.
+// A game on the ordered deal (cards n and n + 12 are a pair), with `Sound` hearing the picks.
 template <typename Sound = FakeSound>
 struct GameFixture
 {
-    QTemporaryDir dir;
     Sound sound;
-    RecordsFile records{dir.filePath(QStringLiteral("soni.dat"))};
-    Game game{sound, records, orderedDeal()};
+    Game game{sound, orderedDeal()};
 
     // Finds the pairs from..to of the whole deck in order: card v, then card v + 12.
     void findPairs(int from, int to)

@@ -4,17 +4,27 @@
 
 #pragma once
 
-#include "gamefixture.h"
+#include "recordsfixture.h"
 
+#include "core/computerturns.h"
+#include "core/narrator.h"
 #include "ui/mainwindow.h"
 
 #include <QtGlobal>
 
-// The main window over a fixture's game, as the program wires it but with no clock.
+// The main window over a fixture's game, with the parts app/main.cpp builds beside it, but
+// with no clock and no sound sets.
 template <typename Sound = FakeSound>
-struct WindowFixture : GameFixture<Sound>
+struct WindowFixture : RecordsFixture<Sound>
 {
-    MainWindow window{this->game, this->records};
+    explicit WindowFixture(const QString &recordsName = RecordsFile::FileName)
+        : RecordsFixture<Sound>(recordsName)
+    {
+    }
+
+    Narrator narrator{this->game, &this->keeper, nullptr};
+    ComputerTurns computerTurns{this->game};
+    MainWindow window{this->game, this->keeper, narrator, computerTurns};
 
     // A control of the window by its object name; a missing one stops the test program.
     template <typename T> T *child(const QString &name) const
