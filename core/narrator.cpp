@@ -62,7 +62,7 @@ void Narrator::tellChanges()
     if (turns && running && m_toldRunning && m_game.currentSeat() != m_toldSeat)
         news << turn();
     const int left = m_game.secondsLeft();
-    if (running && left != m_toldSecondsLeft && (left == 30 || left == 10))
+    if (running && m_game.isTimed() && left != m_toldSecondsLeft && (left == 30 || left == 10))
         news << tr("%1 seconds left.").arg(left);
     if (!running && m_toldRunning) {
         if (turns) {

@@ -88,6 +88,13 @@ private slots:
             << QStringList{"Game started, with no time limit.", "Card 5 picked.", "Card 6 picked.",
                            "150 seconds played, 0 of 12 pairs found.",
                            "Game ended after 151 seconds: 0 of 12 pairs found. Picks: 2."};
+        // Only a game against the clock has seconds left to tell.
+        QTest::newRow("no limit: nothing of seconds left at 10 and 30 played")
+            << QStringList{"seconds 0", "start", "tick 10", "tick 20", "tick 1"}
+            << QStringList{"Game started, with no time limit."};
+        QTest::newRow("turns: nothing of seconds left at 10 and 30 played")
+            << QStringList{"seconds 40", "players Luis", "start", "tick 10", "tick 20", "tick 1"}
+            << QStringList{"Game started, in turns: Anonimo, Luis. Anonimo's turn."};
         QTest::newRow("F2 after the game") << QStringList{"start", "end", "f2"}
                                            << QStringList{"Game started: 90 seconds.",
                                                           "Game ended: 0 of 12 pairs found.", "No game running."};
