@@ -29,8 +29,6 @@ void ComputerPlayer::forgetAll()
 void ComputerPlayer::heard(int card, int value)
 {
     std::erase_if(m_heard, [card](const auto &entry) { return entry.first == card; });
-    if (m_memory == 0)
-        return;
     m_heard.emplace_back(card, value);
     if (m_memory != Everything && int(m_heard.size()) > m_memory)
         m_heard.pop_front();
