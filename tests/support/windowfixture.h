@@ -6,8 +6,10 @@
 
 #include "gamefixture.h"
 
+#include "ui/cardbutton.h"
 #include "ui/mainwindow.h"
 
+#include <QTest>
 #include <QtGlobal>
 
 // The main window over a fixture's game, as the program wires it but with no clock.
@@ -24,4 +26,6 @@ struct WindowFixture : GameFixture<Sound>
             qFatal("no control %s", qPrintable(name));
         return widget;
     }
+    CardButton *card(int n) const { return child<CardButton>(QStringLiteral("card%1").arg(n)); }
+    void click(const QString &button) const { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
 };
