@@ -59,7 +59,8 @@ int main(int argc, char *argv[])
     GameClock clock(game);
     // The last choices are back before the window first shows the game.
     const SettingsFile settings(SettingsFile::standardPath());
-    settings.keep(game, &soundSets);
+    settings.restoreChoices(game, &soundSets);
+    settings.saveChoicesWhenMade(game, &soundSets);
 
     MainWindow window(game, records, &soundSets);
     window.setHelpFolders({QFileInfo(records.path()).absolutePath(),

@@ -55,6 +55,7 @@ void Game::setName(const QString &name)
     if (!m_nameEditable)
         return;
     m_name = name.left(NameLength);
+    emit nameChanged();
 }
 
 void Game::setPlayers(const QStringList &otherPlayers, ComputerLevel computer)

@@ -578,7 +578,7 @@ private slots:
         const SettingsFile settings(f.dir.filePath(QStringLiteral("zelbo.conf")));
         if (bytes != "(none)")
             QVERIFY(TestSupport::writeFile(settings.path(), bytes));
-        settings.keep(f.game, nullptr);
+        settings.restoreChoices(f.game, nullptr);
         QCOMPARE(f.child<QLineEdit>("nameEdit")->text(), name);
         for (const int seconds : Game::Durations) {
             const QString each = QStringLiteral("durationOption%1").arg(seconds);
@@ -589,14 +589,14 @@ private slots:
             QVERIFY(!f.card(2 * pairs + 1)->isVisibleTo(&f.window));
     }
 
-    void playKeepsTheChoices_data()
+    void theChoicesAreKeptAsTheyAreMade_data()
     {
         QTest::addColumn<bool>("writable");
         QTest::newRow("written") << true;
         QTest::newRow("a file that cannot be written: the game plays on") << false;
     }
 
-    void playKeepsTheChoices()
+    void theChoicesAreKeptAsTheyAreMade()
     {
         QFETCH(bool, writable);
         Fixture f;
@@ -606,23 +606,24 @@ private slots:
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
         const SettingsFile settings(f.dir.filePath(QStringLiteral("config/zelbo.conf")));
-        settings.keep(f.game, nullptr);
+        settings.restoreChoices(f.game, nullptr);
+        settings.saveChoicesWhenMade(f.game, nullptr);
+        f.click("durationOption120");
+        f.window.game().setPairs(8);
         auto *name = f.child<QLineEdit>("nameEdit");
         name->clear();
         QTest::keyClicks(name, QStringLiteral("Bea"));
-        f.click("durationOption120");
-        f.window.game().setPairs(8);
+        QCOMPARE(QFileInfo(settings.path()).isFile(), writable);
+        if (writable) {
+            // The next start shows them, though no game was played.
+            Fixture next;
+            settings.restoreChoices(next.game, nullptr);
+            QCOMPARE(next.child<QLineEdit>("nameEdit")->text(), QStringLiteral("Bea"));
+            QVERIFY(next.child<QRadioButton>("durationOption120")->isChecked());
+            QCOMPARE(next.window.game().board().pairs, 8);
+        }
         f.click("playButton");
         QVERIFY(f.window.game().isRunning());
-        QCOMPARE(QFileInfo(settings.path()).isFile(), writable);
-        if (!writable)
-            return;
-        // The next start shows them.
-        Fixture next;
-        settings.keep(next.game, nullptr);
-        QCOMPARE(next.child<QLineEdit>("nameEdit")->text(), QStringLiteral("Bea"));
-        QVERIFY(next.child<QRadioButton>("durationOption120")->isChecked());
-        QCOMPARE(next.window.game().board().pairs, 8);
     }
 
     void theRecordsWindowShowsTheChosenBoardsTable()
