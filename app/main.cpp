@@ -64,7 +64,8 @@ int main(int argc, char *argv[])
     ComputerTurns computerTurns(game);
     // The last choices are back before the window first shows the game.
     const SettingsFile settings(SettingsFile::standardPath());
-    settings.keep(game, &soundSets);
+    settings.restoreChoices(game, &soundSets);
+    settings.saveChoicesWhenMade(game, &soundSets);
 
     MainWindow window(game, records, narrator, computerTurns, &soundSets);
     window.setHelpFolders({QFileInfo(records.records().path()).absolutePath(),

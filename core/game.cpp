@@ -33,6 +33,7 @@ void Game::setName(const QString &name)
     if (!m_nameEditable)
         return;
     m_name = name.left(PlayerName::MaxLength);
+    emit nameChanged();
 }
 
 void Game::setPlayers(const QStringList &otherPlayers, ComputerLevel computer)

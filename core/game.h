@@ -125,6 +125,8 @@ public:
 signals:
     // A game has started, with the choices above.
     void started();
+    // setName took a name; no changed() follows, for the name box shows it already.
+    void nameChanged();
     // After any change above; also right before a card's sound plays, so the pick is seen
     // while it is heard.
     void changed();

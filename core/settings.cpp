@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -31,6 +32,38 @@ constexpr QLatin1String ComputerKey("computer");
 constexpr std::array<QLatin1String, 4> ComputerValues{QLatin1String("off"), QLatin1String("easy"),
                                                       QLatin1String("medium"), QLatin1String("hard")};
 
+// What the file keeps of a game's choices.
+struct GameChoices
+{
+    QString name;
+    int seconds = 0;
+    int pairs = 0;
+    Placement placement = Placement::Columns;
+    QStringList otherPlayers;
+    ComputerLevel computer = ComputerLevel::Off;
+
+    bool operator==(const GameChoices &) const = default;
+};
+
+GameChoices choicesOf(const Game &game)
+{
+    return {game.name(), game.duration(), game.board().pairs, game.placement(), game.otherPlayers(),
+            game.computerLevel()};
+}
+
+bool writeChoices(const QString &path, const GameChoices &choices)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(NameKey, choices.name);
+    settings.setValue(SecondsKey, choices.seconds);
+    settings.setValue(PairsKey, choices.pairs);
+    settings.setValue(PlacementKey, choices.placement == Placement::Centre ? CentreValue : ColumnsValue);
+    settings.setValue(PlayersKey, QStringList{choices.name} + choices.otherPlayers);
+    settings.setValue(ComputerKey, ComputerValues[std::size_t(choices.computer)]);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 } // namespace
 
 QString SettingsFile::standardPath()
@@ -44,7 +77,7 @@ SettingsFile::SettingsFile(QString path)
 {
 }
 
-void SettingsFile::restore(Game &game) const
+void SettingsFile::restoreGameChoices(Game &game) const
 {
     // Anything but a regular file is not opened, so nothing can hang on a FIFO.
     const QFileInfo info(m_path);
@@ -73,20 +106,12 @@ void SettingsFile::restore(Game &game) const
         game.setPlayers({}, ComputerLevel::Off);
 }
 
-bool SettingsFile::save(const Game &game) const
+bool SettingsFile::saveGameChoices(const Game &game) const
 {
-    QSettings settings(m_path, QSettings::IniFormat);
-    settings.setValue(NameKey, game.name());
-    settings.setValue(SecondsKey, game.duration());
-    settings.setValue(PairsKey, game.board().pairs);
-    settings.setValue(PlacementKey, game.placement() == Placement::Centre ? CentreValue : ColumnsValue);
-    settings.setValue(PlayersKey, QStringList{game.name()} + game.otherPlayers());
-    settings.setValue(ComputerKey, ComputerValues[std::size_t(game.computerLevel())]);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return writeChoices(m_path, choicesOf(game));
 }
 
-void SettingsFile::restore(SoundSets &sets) const
+void SettingsFile::restoreSoundSet(SoundSets &sets) const
 {
     const QFileInfo info(m_path);
     if (!info.exists() || !info.isFile())
@@ -96,7 +121,7 @@ void SettingsFile::restore(SoundSets &sets) const
         sets.restore(settings.value(SoundsKey).toString());
 }
 
-bool SettingsFile::save(const SoundSets &sets) const
+bool SettingsFile::saveSoundSet(const SoundSets &sets) const
 {
     QSettings settings(m_path, QSettings::IniFormat);
     settings.setValue(SoundsKey, sets.chosen().setting());
@@ -104,13 +129,29 @@ bool SettingsFile::save(const SoundSets &sets) const
     return settings.status() == QSettings::NoError;
 }
 
-void SettingsFile::keep(Game &game, SoundSets *sets) const
+void SettingsFile::restoreChoices(Game &game, SoundSets *sets) const
 {
-    restore(game);
-    QObject::connect(&game, &Game::started, &game, [settings = *this, &game] { settings.save(game); });
+    restoreGameChoices(game);
+    if (sets)
+        restoreSoundSet(*sets);
+}
+
+void SettingsFile::saveChoicesWhenMade(Game &game, SoundSets *sets) const
+{
+    // The name is typed with no changed() after it; every other choice brings one, as do
+    // the ticks and picks, which change none.
+    auto written = std::make_shared<GameChoices>(choicesOf(game));
+    const auto saveWhenChosen = [settings = *this, &game, written] {
+        GameChoices now = choicesOf(game);
+        if (now == *written)
+            return;
+        // Counted as written even when it could not be: the next choice tries again, no tick does.
+        *written = std::move(now);
+        writeChoices(settings.path(), *written);
+    };
+    QObject::connect(&game, &Game::changed, &game, saveWhenChosen);
+    QObject::connect(&game, &Game::nameChanged, &game, saveWhenChosen);
     if (!sets)
         return;
-    restore(*sets);
-    // Kept at once: a folder found with some effort is not lost to a start without a game.
-    QObject::connect(sets, &SoundSets::changed, sets, [settings = *this, sets] { settings.save(*sets); });
+    QObject::connect(sets, &SoundSets::changed, sets, [settings = *this, sets] { settings.saveSoundSet(*sets); });
 }

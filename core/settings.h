@@ -23,19 +23,22 @@ public:
 
     const QString &path() const { return m_path; }
 
-    // Gives `game` the choices the file holds. A value that is missing, unreadable or one the
-    // game would not take leaves the game's own for that value.
-    void restore(Game &game) const;
-    // The choices of `game`; false when the file could not be written.
-    bool save(const Game &game) const;
-    // The sound set chosen, under `sounds`: "classic", "notes", "instruments" or a folder's path.
-    void restore(SoundSets &sets) const;
-    bool save(const SoundSets &sets) const;
+    // Gives `game` and, when given, `sets` the choices the file holds.
+    void restoreChoices(Game &game, SoundSets *sets) const;
+    // From now on, writes each choice of `game` and, when given, `sets` as it is made, so
+    // closing the game loses none: the game's whenever they differ from those it last wrote
+    // or held when this was called (a tick or a pick writes nothing), the sound set's whenever
+    // it changes. A file that cannot be written costs the next start its choices, never this game.
+    void saveChoicesWhenMade(Game &game, SoundSets *sets) const;
 
-    // Restores the choices of `game` and, when given, `sets`, then keeps them: the game's
-    // whenever a game starts, the sound set's whenever it changes. A file that cannot be
-    // written costs the next start its choices, never this game.
-    void keep(Game &game, SoundSets *sets) const;
+    // The game's choices alone. A value that is missing, unreadable or one the game would not
+    // take leaves the game's own for that value.
+    void restoreGameChoices(Game &game) const;
+    // False when the file could not be written.
+    bool saveGameChoices(const Game &game) const;
+    // The sound set chosen, under `sounds`: "classic", "notes", "instruments" or a folder's path.
+    void restoreSoundSet(SoundSets &sets) const;
+    bool saveSoundSet(const SoundSets &sets) const;
 
 private:
     QString m_path;

@@ -30,8 +30,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -83,8 +81,6 @@ struct Fixture : WindowFixture<MarkWatcher>
     }
     QStringList said;
 
-    CardButton *card(int n) const { return child<CardButton>(QStringLiteral("card%1").arg(n)); }
-    void click(const QString &button) const { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
     // Where the bar ends in a grab of the window, on row y.
     int barEnd(int y)
     {
@@ -223,42 +219,6 @@ private slots:
         // And back to the whole deck: every card is there again.
         f.window.game().setPairs(12);
         QTRY_COMPARE(f.window.grab().toImage().pixel(Layout::card(24).center()) != Teal, true);
-    }
-
-    void theBoardIsChosenInTheOptionsAndFixedDuringAGame()
-    {
-        Fixture f;
-        f.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        auto *options = f.child<QPushButton>("optionsButton");
-        QCOMPARE(options->text(), QStringLiteral("Options / Opciones"));
-        QVERIFY(options->isEnabled());
-        QVERIFY(options->geometry().bottom() < f.child<QLabel>("noticeLabel")->geometry().top());
-        QVERIFY(!options->geometry().intersects(f.child<QPushButton>("exitButton")->geometry()));
-
-        // The options window, opened by the button: the keyboard picks 6 pairs and closes it.
-        bool seen = false;
-        QTimer::singleShot(0, &f.window, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            seen = true;
-            auto *six = dialog->findChild<QRadioButton *>(QStringLiteral("pairs6"));
-            QVERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("pairs12"))->isChecked());
-            QCOMPARE(six->text(), QStringLiteral("6 pairs (4 × 3)"));
-            QTest::mouseClick(six, Qt::LeftButton);
-            dialog->accept();
-        });
-        QTest::mouseClick(options, Qt::LeftButton);
-        QVERIFY(seen);
-        QCOMPARE(f.window.game().board().pairs, 6);
-        QVERIFY(!f.card(13)->isVisibleTo(&f.window));
-
-        f.click("playButton");
-        QVERIFY(!options->isEnabled());
-        f.window.game().setPairs(3); // as a stray choice would
-        QCOMPARE(f.window.game().board().pairs, 6);
-        f.click("endButton");
-        QVERIFY(options->isEnabled());
     }
 
     void aSmallerBoardIsWonAndSaidAtItsOwnPairs()
@@ -618,7 +578,7 @@ private slots:
         const SettingsFile settings(f.dir.filePath(QStringLiteral("zelbo.conf")));
         if (bytes != "(none)")
             QVERIFY(TestSupport::writeFile(settings.path(), bytes));
-        settings.keep(f.game, nullptr);
+        settings.restoreChoices(f.game, nullptr);
         QCOMPARE(f.child<QLineEdit>("nameEdit")->text(), name);
         for (const int seconds : Game::Durations) {
             const QString each = QStringLiteral("durationOption%1").arg(seconds);
@@ -629,14 +589,14 @@ private slots:
             QVERIFY(!f.card(2 * pairs + 1)->isVisibleTo(&f.window));
     }
 
-    void playKeepsTheChoices_data()
+    void theChoicesAreKeptAsTheyAreMade_data()
     {
         QTest::addColumn<bool>("writable");
         QTest::newRow("written") << true;
         QTest::newRow("a file that cannot be written: the game plays on") << false;
     }
 
-    void playKeepsTheChoices()
+    void theChoicesAreKeptAsTheyAreMade()
     {
         QFETCH(bool, writable);
         Fixture f;
@@ -646,23 +606,24 @@ private slots:
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
         const SettingsFile settings(f.dir.filePath(QStringLiteral("config/zelbo.conf")));
-        settings.keep(f.game, nullptr);
+        settings.restoreChoices(f.game, nullptr);
+        settings.saveChoicesWhenMade(f.game, nullptr);
+        f.click("durationOption120");
+        f.window.game().setPairs(8);
         auto *name = f.child<QLineEdit>("nameEdit");
         name->clear();
         QTest::keyClicks(name, QStringLiteral("Bea"));
-        f.click("durationOption120");
-        f.window.game().setPairs(8);
+        QCOMPARE(QFileInfo(settings.path()).isFile(), writable);
+        if (writable) {
+            // The next start shows them, though no game was played.
+            Fixture next;
+            settings.restoreChoices(next.game, nullptr);
+            QCOMPARE(next.child<QLineEdit>("nameEdit")->text(), QStringLiteral("Bea"));
+            QVERIFY(next.child<QRadioButton>("durationOption120")->isChecked());
+            QCOMPARE(next.window.game().board().pairs, 8);
+        }
         f.click("playButton");
         QVERIFY(f.window.game().isRunning());
-        QCOMPARE(QFileInfo(settings.path()).isFile(), writable);
-        if (!writable)
-            return;
-        // The next start shows them.
-        Fixture next;
-        settings.keep(next.game, nullptr);
-        QCOMPARE(next.child<QLineEdit>("nameEdit")->text(), QStringLiteral("Bea"));
-        QVERIFY(next.child<QRadioButton>("durationOption120")->isChecked());
-        QCOMPARE(next.window.game().board().pairs, 8);
     }
 
     void theRecordsWindowShowsTheChosenBoardsTable()
@@ -995,75 +956,6 @@ private slots:
         QTest::mouseClick(f.card(20), Qt::LeftButton);
         QCOMPARE(f.game.picks(), picksBefore + 3);
         QCOMPARE(f.game.cardState(20), Game::CardState::Picked);
-    }
-
-    // Who plays is chosen in the options, straight into the game, and never makes more than
-    // four seats.
-    void theOptionsChooseWhoPlays()
-    {
-        Fixture f;
-        f.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        bool seen = false;
-        QTimer::singleShot(0, &f.window, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            seen = true;
-            auto *count = dialog->findChild<QSpinBox *>(QStringLiteral("playerCount"));
-            auto *computer = dialog->findChild<QComboBox *>(QStringLiteral("computerLevel"));
-            QList<QLineEdit *> names;
-            for (int i = 2; i <= 4; ++i)
-                names << dialog->findChild<QLineEdit *>(QStringLiteral("playerName%1").arg(i));
-            QVERIFY(count && computer && !names.contains(nullptr));
-            for (QWidget *w : {static_cast<QWidget *>(count), static_cast<QWidget *>(computer), static_cast<QWidget *>(names[0])}) {
-                QCOMPARE(w->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
-                QVERIFY(!QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty());
-            }
-            QCOMPARE(count->value(), 1);
-            QVERIFY(!names[0]->isEnabled());
-
-            // By keyboard: a second player, who comes with a name, then takes one.
-            count->setFocus();
-            QTest::keyClick(count, Qt::Key_Up);
-            QCOMPARE(f.game.otherPlayers(), QStringList{QStringLiteral("Player 2")});
-            QVERIFY(names[0]->isEnabled() && !names[1]->isEnabled());
-            names[0]->clear();
-            QTest::keyClicks(names[0], QStringLiteral("Luisalonso"));
-            QCOMPARE(names[0]->text(), QStringLiteral("Luisalon"));
-            QCOMPARE(f.game.otherPlayers(), QStringList{QStringLiteral("Luisalon")});
-
-            computer->setFocus();
-            QTest::keyClick(computer, Qt::Key_Down);
-            QCOMPARE(f.game.computerLevel(), ComputerLevel::Easy);
-            QCOMPARE(int(f.game.seats().size()), 3);
-            // With the computer, three players at most; a fourth seat is the computer's.
-            QTest::keyClick(count, Qt::Key_Up);
-            QTest::keyClick(count, Qt::Key_Up);
-            QCOMPARE(count->value(), 3);
-            QCOMPARE(int(f.game.seats().size()), Game::MaxSeats);
-            QVERIFY(computer->isEnabled());
-            // Four players leave no seat for the computer.
-            computer->setCurrentIndex(int(ComputerLevel::Off));
-            QTest::keyClick(count, Qt::Key_Up);
-            QCOMPARE(count->value(), 4);
-            QCOMPARE(f.game.otherPlayers(), (QStringList{QStringLiteral("Luisalon"), QStringLiteral("Player 3"),
-                                                          QStringLiteral("Player 4")}));
-            QVERIFY(!computer->isEnabled());
-            QVERIFY(!computer->toolTip().isEmpty());
-            QTest::keyClick(count, Qt::Key_Up);
-            QCOMPARE(count->value(), 4);
-            QCOMPARE(int(f.game.seats().size()), Game::MaxSeats);
-            // Back to one: the game alone.
-            count->setValue(1);
-            QVERIFY(!f.game.isGameOfTurns());
-            QVERIFY(computer->isEnabled());
-            count->setValue(2);
-            dialog->accept();
-        });
-        f.click("optionsButton");
-        QVERIFY(seen);
-        QCOMPARE(f.game.otherPlayers(), QStringList{QStringLiteral("Luisalon")});
-        QVERIFY(!f.child<QRadioButton>("durationOption90")->isEnabled());
     }
 
     void everyControlSpeaksToAScreenReader()

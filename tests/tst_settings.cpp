@@ -54,7 +54,7 @@ private slots:
         } else if (bytes != "(none)") {
             QVERIFY(TestSupport::writeFile(f.settings.path(), bytes));
         }
-        f.settings.restore(f.game);
+        f.settings.restoreGameChoices(f.game);
         QCOMPARE(f.game.name(), name);
         QCOMPARE(f.game.duration(), seconds);
         QCOMPARE(f.game.board().pairs, pairs);
@@ -92,7 +92,7 @@ private slots:
         Fixture f;
         f.game.setPlacement(Placement(before));
         QVERIFY(TestSupport::writeFile(f.settings.path(), bytes));
-        f.settings.restore(f.game);
+        f.settings.restoreGameChoices(f.game);
         QCOMPARE(int(f.game.placement()), placement);
     }
 
@@ -110,13 +110,13 @@ private slots:
         QFETCH(QString, word);
         Fixture f;
         f.game.setPlacement(Placement(placement));
-        QVERIFY(f.settings.save(f.game));
+        QVERIFY(f.settings.saveGameChoices(f.game));
         QVERIFY(TestSupport::readFile(f.settings.path()).contains("placement=" + word.toLatin1() + "\n"));
 
         Fixture next;
         next.game.setPlacement(placement == int(Placement::Centre) ? Placement::Columns : Placement::Centre);
         QVERIFY(QFile::copy(f.settings.path(), next.settings.path()));
-        next.settings.restore(next.game);
+        next.settings.restoreGameChoices(next.game);
         QCOMPARE(int(next.game.placement()), placement);
     }
 
@@ -156,7 +156,7 @@ private slots:
         Fixture f;
         f.game.setPlayers({QStringLiteral("Old")}, ComputerLevel::Medium); // replaced by the file's
         QVERIFY(TestSupport::writeFile(f.settings.path(), bytes));
-        f.settings.restore(f.game);
+        f.settings.restoreGameChoices(f.game);
         QCOMPARE(f.game.otherPlayers(), others);
         QCOMPARE(int(f.game.computerLevel()), computer);
         QCOMPARE(f.game.isGameOfTurns(), !others.isEmpty() || computer != int(ComputerLevel::Off));
@@ -167,11 +167,11 @@ private slots:
         Fixture f;
         f.game.setName(QStringLiteral("Zoë"));
         f.game.setPlayers({QStringLiteral("Luis"), QStringLiteral("Ana, Bo")}, ComputerLevel::Hard);
-        QVERIFY(f.settings.save(f.game));
+        QVERIFY(f.settings.saveGameChoices(f.game));
 
         Fixture next;
         QVERIFY(QFile::copy(f.settings.path(), next.settings.path()));
-        next.settings.restore(next.game);
+        next.settings.restoreGameChoices(next.game);
         QCOMPARE(next.game.name(), QStringLiteral("Zoë"));
         QCOMPARE(next.game.otherPlayers(), (QStringList{"Luis", "Ana, Bo"}));
         QCOMPARE(next.game.computerLevel(), ComputerLevel::Hard);
@@ -186,17 +186,100 @@ private slots:
         f.game.setDuration(seconds);
         f.game.setPairs(8);
         f.game.startGame();
-        QVERIFY(f.settings.save(f.game));
+        QVERIFY(f.settings.saveGameChoices(f.game));
         const QByteArray saved = TestSupport::readFile(f.settings.path());
         QVERIFY2(saved.contains("\nseconds=" + QByteArray::number(seconds) + '\n'), saved.constData());
 
         Fixture next;
         QFile::copy(f.settings.path(), next.settings.path());
-        next.settings.restore(next.game);
+        next.settings.restoreGameChoices(next.game);
         QCOMPARE(next.game.name(), QStringLiteral("Zoë"));
         QCOMPARE(next.game.duration(), seconds);
         QCOMPARE(next.game.board().pairs, 8);
         QVERIFY(next.game.isNameEditable());
+    }
+
+    // Each choice is in the file as soon as it is made, with no game played: a fresh start
+    // finds them all. The name comes last, typed with nothing after it.
+    void choicesMadeWithoutAGameComeBack_data()
+    {
+        QTest::addColumn<QStringList>("others"); // the players after the first
+        QTest::addColumn<int>("computer");       // ComputerLevel
+        QTest::addColumn<int>("pairs");
+        QTest::addColumn<int>("placement");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("name");
+
+        const int off = int(ComputerLevel::Off);
+        const int columns = int(Placement::Columns);
+        const int centre = int(Placement::Centre);
+        QTest::newRow("two players and the computer") << QStringList{"Luis"} << int(ComputerLevel::Medium) << 6
+                                                      << columns << 90 << "Ana";
+        QTest::newRow("four players, centred") << QStringList{"Bo", "Cy", "Di"} << off << 3 << centre << 90
+                                               << "Ana";
+        QTest::newRow("against the computer, hard") << QStringList() << int(ComputerLevel::Hard) << 10 << columns
+                                                    << 90 << "Anonimo";
+        QTest::newRow("alone, 40 seconds") << QStringList() << off << 12 << columns << 40 << "Bea";
+        QTest::newRow("alone, no limit, centred") << QStringList() << off << 8 << centre << int(Game::NoLimit)
+                                                  << "Anonimo";
+        QTest::newRow("the name alone") << QStringList() << off << 12 << columns << 90 << "Zoë";
+        QTest::newRow("the placement alone") << QStringList() << off << 12 << centre << 90 << "Anonimo";
+    }
+
+    void choicesMadeWithoutAGameComeBack()
+    {
+        QFETCH(QStringList, others);
+        QFETCH(int, computer);
+        QFETCH(int, pairs);
+        QFETCH(int, placement);
+        QFETCH(int, seconds);
+        QFETCH(QString, name);
+        Fixture f;
+        f.settings.restoreChoices(f.game, nullptr);
+        f.settings.saveChoicesWhenMade(f.game, nullptr);
+        f.game.setPlayers(others, ComputerLevel(computer));
+        f.game.setPairs(pairs);
+        f.game.setPlacement(Placement(placement));
+        f.game.setDuration(seconds);
+        f.game.setName(name);
+        QVERIFY(!f.game.isRunning());
+
+        // As if the game were closed there: another start, with the file as it is now.
+        Fixture next;
+        QVERIFY(QFile::copy(f.settings.path(), next.settings.path()));
+        const SettingsFile settings(next.settings.path());
+        settings.restoreChoices(next.game, nullptr);
+        QCOMPARE(next.game.otherPlayers(), others);
+        QCOMPARE(int(next.game.computerLevel()), computer);
+        QCOMPARE(next.game.board().pairs, pairs);
+        QCOMPARE(int(next.game.placement()), placement);
+        QCOMPARE(next.game.duration(), seconds);
+        QCOMPARE(next.game.name(), name);
+    }
+
+    // The file is written for a choice only: not when the choices are read, nor by a game's
+    // start, ticks, picks and end, which choose nothing.
+    void onlyAChoiceWritesTheFile()
+    {
+        Fixture f;
+        // What the game keeps of it would be written otherwise: a duration it does not take.
+        const QByteArray before("[General]\nname=Ana\npairs=3\nseconds=75\n");
+        QVERIFY(TestSupport::writeFile(f.settings.path(), before));
+        f.settings.restoreChoices(f.game, nullptr);
+        f.settings.saveChoicesWhenMade(f.game, nullptr);
+        QCOMPARE(f.game.name(), QStringLiteral("Ana"));
+        f.game.startGame();
+        for (int second = 0; second < 5; ++second)
+            f.game.tick();
+        f.game.pickCard(1);
+        f.game.pickCard(4); // cards n and n + 3 are a pair
+        f.game.tick();
+        f.game.giveUp();
+        QCOMPARE(TestSupport::readFile(f.settings.path()), before);
+
+        f.game.setDuration(60);
+        const QByteArray after = TestSupport::readFile(f.settings.path());
+        QVERIFY2(after.contains("\nseconds=60\n") && after.contains("\npairs=3\n"), after.constData());
     }
 
     void aFileThatCannotBeWrittenIsReported()
@@ -207,7 +290,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const SettingsFile settings(f.dir.filePath(QStringLiteral("zelbo/zelbo.conf")));
-        QVERIFY(!settings.save(f.game));
+        QVERIFY(!settings.saveGameChoices(f.game));
     }
 
     void theStandardPlaceIsTheUsersConfigFolder()

@@ -274,13 +274,13 @@ private slots:
         FakeSound sound;
         SoundSets sets(sound, m_checker, {}, {}, {});
         const SettingsFile settings(path);
-        settings.restore(sets);
+        settings.restoreSoundSet(sets);
         QCOMPARE(sets.chosen().kind, chosen);
         if (chosen == SoundSet::Kind::Folder)
             QCOMPARE(sets.chosen().folder, folder);
 
         // Saved as read back: the same word, or the folder's path.
-        QVERIFY(settings.save(sets));
+        QVERIFY(settings.saveSoundSet(sets));
         QCOMPARE(QSettings(path, QSettings::IniFormat).value("sounds").toString(),
                  chosen == SoundSet::Kind::Folder ? folder
                  : chosen == SoundSet::Kind::Notes ? QStringLiteral("notes")

@@ -31,6 +31,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace {
 
 void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
@@ -38,6 +40,28 @@ void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
     widget->setPalette(palette);
+}
+
+QLabel *addLabel(QWidget *window, const QString &name, const QRect &rect, const QString &text,
+                 const Captions::Caption &caption, const QColor &colour)
+{
+    auto *label = new QLabel(text, window);
+    label->setObjectName(name);
+    label->setGeometry(rect);
+    label->setFont(caption.font());
+    setColour(label, QPalette::WindowText, colour);
+    return label;
+}
+
+QPushButton *addButton(QWidget *window, const QString &name, const QRect &rect, const Captions::Caption &caption)
+{
+    auto *button = new QPushButton(caption.text, window);
+    button->setObjectName(name);
+    button->setGeometry(rect);
+    button->setFont(caption.font());
+    button->setAutoDefault(false);
+    setColour(button, QPalette::Button, Colours::ButtonFace);
+    return button;
 }
 
 } // namespace
@@ -91,45 +115,56 @@ RecordsWindow *MainWindow::recordsWindow() const
 
 void MainWindow::buildControls()
 {
-    auto label = [this](const char *name, QRect rect, const QString &text,
-                        const Captions::Caption &caption, const QColor &colour) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(rect);
-        l->setFont(caption.font());
-        setColour(l, QPalette::WindowText, colour);
-        return l;
-    };
-    const QColor highlightText = palette().color(QPalette::HighlightedText);
+    // Each lies over those built before it, and a screen reader meets them in this order.
+    buildCaptions();
+    buildClockRow();
+    buildNameBox();
+    buildRecordsButton();
+    buildDurations();
+    buildGameButtons();
+    buildBoard();
+    buildBanners();
+    orderTabs();
+}
 
+void MainWindow::buildCaptions()
+{
     // Labels lie lowest, right above the background.
-    auto *nameLabel = label("nameLabel", Layout::NameLabel, Captions::NameLabel.text,
-                            Captions::NameLabel, Qt::black);
+    auto *nameLabel = addLabel(this, QStringLiteral("nameLabel"), Layout::NameLabel, Captions::NameLabel.text,
+                               Captions::NameLabel, Qt::black);
     nameLabel->setAlignment(Qt::AlignCenter);
 
-    m_startPrompt = label("startPrompt", Layout::StartPrompt, Captions::StartPrompt.text,
-                          Captions::StartPrompt, highlightText);
+    m_startPrompt = addLabel(this, QStringLiteral("startPrompt"), Layout::StartPrompt, Captions::StartPrompt.text,
+                             Captions::StartPrompt, palette().color(QPalette::HighlightedText));
 
-    auto *header = label("headerLabel", Layout::Header, Captions::Header.text, Captions::Header,
-                         Qt::black);
+    auto *header = addLabel(this, QStringLiteral("headerLabel"), Layout::Header, Captions::Header.text,
+                            Captions::Header, Qt::black);
     header->setContentsMargins(4, 0, 0, 0);
     header->setAutoFillBackground(true);
     setColour(header, QPalette::Window, Colours::ButtonFace);
 
-    auto *notice = label("noticeLabel", Layout::Notice, tr(Captions::Notice.text.data()),
-                         Captions::Notice, Colours::Notice);
+    auto *notice = addLabel(this, QStringLiteral("noticeLabel"), Layout::Notice, tr(Captions::Notice.text.data()),
+                            Captions::Notice, Colours::Notice);
     notice->setAutoFillBackground(true);
     setColour(notice, QPalette::Window, Colours::Window);
+}
 
-    m_timeLabel = label("secondsLabel", Layout::TimeLabel, QString(), Captions::Seconds, highlightText);
+void MainWindow::buildClockRow()
+{
+    const QColor highlightText = palette().color(QPalette::HighlightedText);
+    m_timeLabel = addLabel(this, QStringLiteral("secondsLabel"), Layout::TimeLabel, QString(), Captions::Seconds,
+                           highlightText);
     for (int i = 0; i < Game::MaxSeats; ++i) {
-        QLabel *seat = label(QStringLiteral("seatLabel%1").arg(i + 1).toLatin1().constData(), Layout::seat(i),
-                             QString(), Captions::Seat, highlightText);
+        QLabel *seat = addLabel(this, QStringLiteral("seatLabel%1").arg(i + 1), Layout::seat(i), QString(),
+                                Captions::Seat, highlightText);
         seat->setTextFormat(Qt::PlainText);
         seat->hide();
         m_seatLabels[std::size_t(i)] = seat;
     }
+}
 
+void MainWindow::buildNameBox()
+{
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_nameEdit->setGeometry(Layout::NameBox);
@@ -137,22 +172,19 @@ void MainWindow::buildControls()
     m_nameEdit->setMaxLength(PlayerName::MaxLength);
     m_nameEdit->setFont(Captions::NameBox.font());
     m_nameEdit->setValidator(new NameValidator(m_nameEdit));
-    m_nameEdit->setAccessibleName(nameLabel->text());
+    m_nameEdit->setAccessibleName(Captions::NameLabel.text); // what its label says
     setColour(m_nameEdit, QPalette::Base, Colours::NameBox);
     connect(m_nameEdit, &QLineEdit::textEdited, &m_game, &Game::setName);
+}
 
-    auto button = [this](const char *name, const QRect &rect, const Captions::Caption &caption) {
-        auto *b = new QPushButton(caption.text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(rect);
-        b->setFont(caption.font());
-        b->setAutoDefault(false);
-        setColour(b, QPalette::Button, Colours::ButtonFace);
-        return b;
-    };
-    auto *recordsButton = button("recordsButton", Layout::Records, Captions::Records);
-    connect(recordsButton, &QPushButton::clicked, this, &MainWindow::toggleRecordsWindow);
+void MainWindow::buildRecordsButton()
+{
+    m_recordsButton = addButton(this, QStringLiteral("recordsButton"), Layout::Records, Captions::Records);
+    connect(m_recordsButton, &QPushButton::clicked, this, &MainWindow::toggleRecordsWindow);
+}
 
+void MainWindow::buildDurations()
+{
     // A plain widget, not a QFrame: Qt reports a QFrame as a window of its own, and a screen
     // reader then keeps quiet about the options in it, as if they were in another window.
     auto *optionsFrame = new QWidget(this);
@@ -173,20 +205,26 @@ void MainWindow::buildControls()
         connect(option, &QRadioButton::clicked, this, [this, seconds] { m_game.setDuration(seconds); });
         m_durationOptions[i] = option;
     }
+}
 
-    m_playButton = button("playButton", Layout::Play, Captions::Play);
+void MainWindow::buildGameButtons()
+{
+    m_playButton = addButton(this, QStringLiteral("playButton"), Layout::Play, Captions::Play);
     connect(m_playButton, &QPushButton::clicked, &m_game, &Game::startGame);
-    m_endButton = button("endButton", Layout::End, Captions::End);
+    m_endButton = addButton(this, QStringLiteral("endButton"), Layout::End, Captions::End);
     connect(m_endButton, &QPushButton::clicked, &m_game, &Game::giveUp);
-    auto *exitButton = button("exitButton", Layout::Exit, Captions::Exit);
-    m_optionsButton = button("optionsButton", Layout::Options, Captions::Options);
+    m_exitButton = addButton(this, QStringLiteral("exitButton"), Layout::Exit, Captions::Exit);
+    m_optionsButton = addButton(this, QStringLiteral("optionsButton"), Layout::Options, Captions::Options);
     connect(m_optionsButton, &QPushButton::clicked, this, [this] {
         OptionsWindow options(m_game, m_soundSets, *m_announcer, this);
         options.exec();
     });
     // At once: no close events, nothing written.
-    connect(exitButton, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
+    connect(m_exitButton, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
+}
 
+void MainWindow::buildBoard()
+{
     for (int n = 1; n <= Cards::Count; ++n) {
         auto *card = new CardButton(n, this);
         setColour(card, QPalette::Button, Colours::ButtonFace);
@@ -201,7 +239,10 @@ void MainWindow::buildControls()
         });
         m_cards[std::size_t(n - 1)] = card;
     }
+}
 
+void MainWindow::buildBanners()
+{
     // The banners lie on top of everything.
     auto banner = [this](const char *name, const QString &says) {
         auto *b = new QLabel(this);
@@ -223,23 +264,44 @@ void MainWindow::buildControls()
     m_endSummary->setFont(sansFont(12, true));
     m_endSummary->setAutoFillBackground(true);
     setColour(m_endSummary, QPalette::Window, Colours::Window);
-    setColour(m_endSummary, QPalette::WindowText, highlightText);
+    setColour(m_endSummary, QPalette::WindowText, palette().color(QPalette::HighlightedText));
     m_endSummary->hide();
+}
 
+void MainWindow::orderTabs()
+{
     QList<QWidget *> order{m_playButton};
     for (CardButton *card : m_cards)
         order << card;
-    order << m_durationOptions[3] << m_durationOptions[2] << m_durationOptions[1] << exitButton
-          << m_durationOptions[0] << m_endButton << recordsButton << m_nameEdit << m_optionsButton;
+    order << durationOption(120) << durationOption(90) << durationOption(60) << m_exitButton
+          << durationOption(40) << m_endButton << m_recordsButton << m_nameEdit << m_optionsButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
+QRadioButton *MainWindow::durationOption(int seconds) const
+{
+    const auto at = std::ranges::find(Game::Durations, seconds);
+    return at == Game::Durations.end() ? nullptr : m_durationOptions[std::size_t(at - Game::Durations.begin())];
+}
+
 void MainWindow::showGame()
+{
+    showCards();
+    showStartControls();
+    showDurations();
+    showEnding();
+    showSeats();
+    showClock();
+    // What changed is on screen before a card's sound holds the thread: paints only that.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    m_narrator->tellChanges();
+}
+
+void MainWindow::showCards()
 {
     if (m_game.board() != m_boardShown)
         showBoard();
-    const bool running = m_game.isRunning();
     const SoundSet sounds = SoundSets::chosenIn(m_soundSets);
     for (int n = 1; n <= Cards::Count; ++n) {
         CardButton *card = m_cards[std::size_t(n - 1)];
@@ -249,6 +311,11 @@ void MainWindow::showGame()
         card->setLocked(state == Game::CardState::Found);
         card->setMarked(state == Game::CardState::Picked);
     }
+}
+
+void MainWindow::showStartControls()
+{
+    const bool running = m_game.isRunning();
     m_startPrompt->setVisible(!running);
     if (m_nameEdit->text() != m_game.name())
         m_nameEdit->setText(m_game.name());
@@ -256,6 +323,11 @@ void MainWindow::showGame()
     m_playButton->setEnabled(!running);
     m_endButton->setEnabled(running);
     m_optionsButton->setEnabled(!running);
+}
+
+void MainWindow::showDurations()
+{
+    const bool running = m_game.isRunning();
     // Families take turns at a child's pace: such a game has no clock to choose.
     const bool turns = m_game.isGameOfTurns();
     const QString noClock = turns ? tr("Players taking turns play with no clock.") : QString();
@@ -272,13 +344,19 @@ void MainWindow::showGame()
             option->setAutoExclusive(true);
         }
     }
+}
+
+void MainWindow::showEnding()
+{
     showBanner(m_winBanner, Pictures::WinBanner, m_game.ending() == Game::Ending::Won);
     // Giving up shows the same banner as running out of time.
     showBanner(m_timeUpBanner, Pictures::TimeUpBanner,
                m_game.ending() == Game::Ending::TimeUp || m_game.ending() == Game::Ending::GaveUp);
     showEndSummary();
-    showSeats();
+}
 
+void MainWindow::showClock()
+{
     const int shown = m_game.secondsShown();
     const QString timeText = shown < 0 ? QString() : QString::number(shown);
     // A screen reader hears what the label shows, and what it means.
@@ -290,14 +368,11 @@ void MainWindow::showGame()
     }
 
     // A game with no clock has no bar; nor does a game of turns, whose seats stand in its row.
-    const int bar = running && m_game.isTimed() ? m_game.secondsLeft() : 0;
+    const int bar = m_game.isRunning() && m_game.isTimed() ? m_game.secondsLeft() : 0;
     if (bar != m_barPaintedFor) {
         update(Layout::bar(std::max(bar, m_barPaintedFor)));
         m_barPaintedFor = bar;
     }
-    // What changed is on screen before a card's sound holds the thread: paints only that.
-    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    m_narrator->tellChanges();
 }
 
 void MainWindow::showBoard()

@@ -50,10 +50,28 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The controls, by the part of the window they stand in.
     void buildControls();
+    void buildCaptions();
+    void buildClockRow();
+    void buildNameBox();
+    void buildRecordsButton();
+    void buildDurations();
+    void buildGameButtons();
+    void buildBoard();
+    void buildBanners();
+    void orderTabs();
+    QRadioButton *durationOption(int seconds) const;
+
+    // What the game says, by the same parts; showGame shows them all.
     void showGame();
+    void showCards();
     void showBoard();
+    void showStartControls();
+    void showDurations();
+    void showEnding();
     void showSeats();
+    void showClock();
     void showEndSummary();
     void showBanner(QLabel *banner, const QString &picture, bool visible);
     void toggleRecordsWindow();
@@ -78,6 +96,8 @@ private:
     QPushButton *m_playButton = nullptr;
     QPushButton *m_endButton = nullptr;
     QPushButton *m_optionsButton = nullptr;
+    QPushButton *m_recordsButton = nullptr;
+    QPushButton *m_exitButton = nullptr;
     QLabel *m_winBanner = nullptr;
     QLabel *m_timeUpBanner = nullptr;
     QLabel *m_endSummary = nullptr;

@@ -39,91 +39,116 @@ OptionsWindow::OptionsWindow(Game &game, SoundSets *sets, Announcer &announcer, 
     setWindowTitle(QStringLiteral("Options / Opciones"));
     setFont(sansFont(9, true));
 
-    auto *boards = new QGroupBox(tr("Board"), this);
-    boards->setObjectName(QStringLiteral("boardChoice"));
-    auto *boardsLayout = new QVBoxLayout(boards);
-    auto *group = new QButtonGroup(boards);
+    // Tab walks the boxes in the order they are built.
+    QWidget *boards = buildBoardChoice();
+    QWidget *placements = buildPlacementChoice();
+    QWidget *time = buildTimeChoice();
+    QWidget *buttons = buildButtons();
+    // Closing stops any sound still to come.
+    connect(this, &QDialog::finished, this, [this] {
+        if (m_preview)
+            m_preview->stop();
+    });
+    QWidget *players = buildPlayersChoice();
+    QWidget *sounds = sets ? buildSoundChoice(*sets) : nullptr;
+    layOut({boards, placements, time}, {players, sounds}, buttons);
+
+    if (QAbstractButton *chosen = m_boardOptions->checkedButton())
+        chosen->setFocus();
+}
+
+QWidget *OptionsWindow::buildBoardChoice()
+{
+    auto *box = new QGroupBox(tr("Board"), this);
+    box->setObjectName(QStringLiteral("boardChoice"));
+    auto *boxLayout = new QVBoxLayout(box);
+    m_boardOptions = new QButtonGroup(box);
     for (const Board &board : Boards::All) {
         auto *option = new QRadioButton(tr("%1 pairs (%2 × %3)")
                                             .arg(board.pairs)
                                             .arg(board.columns)
                                             .arg(board.rows),
-                                        boards);
+                                        box);
         option->setObjectName(QStringLiteral("pairs%1").arg(board.pairs));
-        option->setChecked(board == game.board());
-        group->addButton(option, board.pairs);
-        boardsLayout->addWidget(option);
+        option->setChecked(board == m_game.board());
+        m_boardOptions->addButton(option, board.pairs);
+        boxLayout->addWidget(option);
     }
-    connect(group, &QButtonGroup::idClicked, &game, &Game::setPairs);
+    connect(m_boardOptions, &QButtonGroup::idClicked, &m_game, &Game::setPairs);
+    return box;
+}
 
+QWidget *OptionsWindow::buildPlacementChoice()
+{
     // Where the cards are heard: a player on headphones hears each card from its column.
-    auto *placements = new QGroupBox(tr("Where the sounds are heard"), this);
-    placements->setObjectName(QStringLiteral("placementChoice"));
-    auto *placementsLayout = new QVBoxLayout(placements);
-    auto *placementGroup = new QButtonGroup(placements);
+    auto *box = new QGroupBox(tr("Where the sounds are heard"), this);
+    box->setObjectName(QStringLiteral("placementChoice"));
+    auto *boxLayout = new QVBoxLayout(box);
+    auto *group = new QButtonGroup(box);
     const std::array<std::pair<Placement, QString>, 2> placementOptions{{
         {Placement::Columns, QStringLiteral("placeColumns")},
         {Placement::Centre, QStringLiteral("placeCentre")},
     }};
     for (const auto &[placement, name] : placementOptions) {
         const bool columns = placement == Placement::Columns;
-        auto *option = new QRadioButton(columns ? tr("left to right") : tr("centred"), placements);
+        auto *option = new QRadioButton(columns ? tr("left to right") : tr("centred"), box);
         option->setObjectName(name);
         option->setAccessibleName(option->text());
         option->setAccessibleDescription(columns ? tr("Each card is heard from its column, the first on the left and the last on the right")
                                                  : tr("Every card is heard alike in both ears"));
-        option->setChecked(placement == game.placement());
-        placementGroup->addButton(option, int(placement));
-        placementsLayout->addWidget(option);
+        option->setChecked(placement == m_game.placement());
+        group->addButton(option, int(placement));
+        boxLayout->addWidget(option);
     }
-    connect(placementGroup, &QButtonGroup::idClicked, &game, [&game](int placement) {
-        game.setPlacement(Placement(placement));
+    connect(group, &QButtonGroup::idClicked, &m_game, [this](int placement) {
+        m_game.setPlacement(Placement(placement));
     });
+    return box;
+}
 
+QWidget *OptionsWindow::buildTimeChoice()
+{
     // Beside the four durations on the main window; choosing one of them there ends it, and
     // so does unticking it here, back to the duration a first game has.
-    auto *time = new QGroupBox(tr("Time to play"), this);
-    time->setObjectName(QStringLiteral("timeChoice"));
-    auto *noLimit = new QCheckBox(tr("no limit"), time);
+    auto *box = new QGroupBox(tr("Time to play"), this);
+    box->setObjectName(QStringLiteral("timeChoice"));
+    auto *noLimit = new QCheckBox(tr("no limit"), box);
     noLimit->setObjectName(QStringLiteral("noLimit"));
-    noLimit->setChecked(game.duration() == Game::NoLimit);
-    connect(noLimit, &QCheckBox::toggled, &game, [&game](bool on) {
-        game.setDuration(on ? Game::NoLimit : Game::DefaultDuration);
+    noLimit->setChecked(m_game.duration() == Game::NoLimit);
+    connect(noLimit, &QCheckBox::toggled, &m_game, [this](bool on) {
+        m_game.setDuration(on ? Game::NoLimit : Game::DefaultDuration);
     });
-    (new QVBoxLayout(time))->addWidget(noLimit);
+    (new QVBoxLayout(box))->addWidget(noLimit);
+    return box;
+}
 
+QWidget *OptionsWindow::buildButtons()
+{
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *close = buttons->addButton(tr("Close"), QDialogButtonBox::AcceptRole);
     close->setObjectName(QStringLiteral("closeOptions"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    // Closing stops any sound still to come.
-    connect(this, &QDialog::finished, this, [this] {
-        if (m_preview)
-            m_preview->stop();
-    });
+    return buttons;
+}
 
+void OptionsWindow::layOut(const QList<QWidget *> &left, const QList<QWidget *> &right, QWidget *buttons)
+{
     // Two columns, so the window fits a small screen: the board and the sounds' place and time
     // on the left; who plays and the sounds on the right.
-    auto *left = new QVBoxLayout;
-    left->addWidget(boards);
-    left->addWidget(placements);
-    left->addWidget(time);
-    left->addStretch();
-    auto *right = new QVBoxLayout;
-    right->addWidget(buildPlayersChoice());
-    if (sets)
-        right->addWidget(buildSoundChoice(*sets));
-    right->addStretch();
     auto *columns = new QHBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
+    for (const QList<QWidget *> &boxes : {left, right}) {
+        auto *column = new QVBoxLayout;
+        for (QWidget *box : boxes) {
+            if (box)
+                column->addWidget(box);
+        }
+        column->addStretch();
+        columns->addLayout(column);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    if (QAbstractButton *chosen = group->checkedButton())
-        chosen->setFocus();
 }
 
 QWidget *OptionsWindow::buildSoundChoice(SoundSets &sets)

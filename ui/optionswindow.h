@@ -13,6 +13,7 @@
 class Announcer;
 class Game;
 class QAbstractButton;
+class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
@@ -37,8 +38,15 @@ public slots:
     void reject() override;
 
 private:
-    QWidget *buildSoundChoice(SoundSets &sets);
+    // A box of choices each, and the window's own buttons.
+    QWidget *buildBoardChoice();
+    QWidget *buildPlacementChoice();
+    QWidget *buildTimeChoice();
     QWidget *buildPlayersChoice();
+    QWidget *buildSoundChoice(SoundSets &sets);
+    QWidget *buildButtons();
+    // The boxes in two columns, a column's from the top; the buttons below them.
+    void layOut(const QList<QWidget *> &left, const QList<QWidget *> &right, QWidget *buttons);
     // The players as the choices show them, to the game; and what they allow now.
     void choosePlayers();
     void showPlayers();
@@ -49,6 +57,7 @@ private:
 
     Game &m_game;
     SoundSets *m_sets = nullptr;
+    QButtonGroup *m_boardOptions = nullptr; // by pairs
     QSpinBox *m_playerCount = nullptr;
     std::array<QLineEdit *, 3> m_playerNames{}; // the players after the first
     QComboBox *m_computerLevel = nullptr;

@@ -247,6 +247,66 @@ bool GameProcess::start(int timeoutMs)
     return true;
 }
 
+namespace {
+
+QString optionsTitle()
+{
+    return QStringLiteral("^Options / Opciones$");
+}
+
+// The screen inside `rect` once two grabs in a row agree; null if it never settles.
+QImage settled(const QRect &rect)
+{
+    QImage last = X::grab().copy(rect);
+    for (int i = 0; i < 30; ++i) {
+        QThread::msleep(150);
+        QImage now = X::grab().copy(rect);
+        if (!now.isNull() && now == last)
+            return now;
+        last = now;
+    }
+    return {};
+}
+
+} // namespace
+
+void typeName(GameProcess &game, const QString &name)
+{
+    game.clickAt(Layout::NameBox);
+    X::keys({"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+             "BackSpace", "BackSpace"});
+    X::type(name);
+}
+
+bool openOptions(GameProcess &game, QImage *shown)
+{
+    game.clickAt(Layout::Options);
+    QList<qulonglong> found;
+    for (int i = 0; i < 100 && found.isEmpty(); ++i) {
+        found = X::windows(optionsTitle(), game.pid());
+        if (found.isEmpty())
+            QThread::msleep(50);
+    }
+    if (found.isEmpty())
+        return false;
+    const QRect at = X::geometry(found.first());
+    // Keys go where the pointer rests: on the window's margin, where it lights up nothing.
+    X::move(at.topLeft() + QPoint(2, 2));
+    *shown = settled(at);
+    return !shown->isNull();
+}
+
+bool closeOptions(const GameProcess &game)
+{
+    X::keys({"Return"});
+    for (int i = 0; i < 100; ++i) {
+        if (X::windows(optionsTitle(), game.pid()).isEmpty())
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
 bool startPlay(GameProcess &game, int option)
 {
     game.clickAt(Layout::option(option));

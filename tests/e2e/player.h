@@ -104,6 +104,13 @@ private:
 
 // Chooses duration option 0..3, presses Play and waits until the full bar shows.
 bool startPlay(GameProcess &game, int option = 2);
+// Types `name` into the name box, over what was there.
+void typeName(GameProcess &game, const QString &name);
+// Options opens its window, the pointer resting on its margin so that keys go there; `shown`
+// gets what it shows once it has settled. False if no window came.
+bool openOptions(GameProcess &game, QImage *shown);
+// Return closes the options window; false if it stays.
+bool closeOptions(const GameProcess &game);
 // Waits until each found card of the board shows greyed, the card `marked` (if any) marked
 // and every other card face down; false, and what the cards show, if that takes over 3 s.
 bool showsFound(const GameProcess &game, const std::array<bool, 24> &found, int marked = 0,

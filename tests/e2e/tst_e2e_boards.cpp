@@ -15,7 +15,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <map>
 #include <set>
@@ -23,11 +22,6 @@
 using namespace e2e;
 
 namespace {
-
-QString optionsTitle()
-{
-    return QStringLiteral("^Options / Opciones$");
-}
 
 struct Run
 {
@@ -49,50 +43,6 @@ QString settingsPath(const QString &configHome)
 int boardIndex(int pairs)
 {
     return int(Boards::find(pairs) - Boards::All.data());
-}
-
-// The screen inside `rect` once two grabs in a row agree; null if it never settles.
-QImage settled(const QRect &rect)
-{
-    QImage last = X::grab().copy(rect);
-    for (int i = 0; i < 30; ++i) {
-        QThread::msleep(150);
-        QImage now = X::grab().copy(rect);
-        if (!now.isNull() && now == last)
-            return now;
-        last = now;
-    }
-    return {};
-}
-
-// Options opens its window; `shown` gets what it shows. False if no window came.
-bool openOptions(GameProcess &game, QImage *shown)
-{
-    game.clickAt(Layout::Options);
-    QList<qulonglong> found;
-    for (int i = 0; i < 100 && found.isEmpty(); ++i) {
-        found = X::windows(optionsTitle(), game.pid());
-        if (found.isEmpty())
-            QThread::msleep(50);
-    }
-    if (found.isEmpty())
-        return false;
-    const QRect at = X::geometry(found.first());
-    // Keys go where the pointer rests: on the window's margin, where it lights up nothing.
-    X::move(at.topLeft() + QPoint(2, 2));
-    *shown = settled(at);
-    return !shown->isNull();
-}
-
-bool closeOptions(const GameProcess &game)
-{
-    X::keys({"Return"});
-    for (int i = 0; i < 100; ++i) {
-        if (X::windows(optionsTitle(), game.pid()).isEmpty())
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
 }
 
 // The arrow keys walk the window's boards from `from` to `to`; each board they pass is chosen.
@@ -128,14 +78,6 @@ int durationMarked(const QImage &client)
             return int(i);
     }
     return -1;
-}
-
-void typeName(GameProcess &game, const QString &name)
-{
-    game.clickAt(Layout::NameBox);
-    X::keys({"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
-             "BackSpace", "BackSpace"});
-    X::type(name);
 }
 
 QStringList recordsFilesIn(const QString &folder)
@@ -281,7 +223,7 @@ private slots:
             typedName = r.game.shot().copy(Layout::NameBox);
             QVERIFY(typedName != defaultName);
 
-            // Play keeps the choices; the game itself is given up.
+            // A game played and given up leaves them as chosen.
             r.game.clickAt(Layout::Play);
             QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 40; }, 3000));
             r.game.clickAt(Layout::End);

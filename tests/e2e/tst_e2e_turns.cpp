@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,17 +31,25 @@ static_assert(Small.pairs == 6);
 struct Run
 {
     explicit Run(const QByteArray &settings)
+        : configHome(config.path())
     {
         valid = config.isValid() && QDir(config.path()).mkpath(QStringLiteral("zelbo"))
                 && writeFile(config.filePath(QStringLiteral("zelbo/zelbo.conf")), "[General]\n" + settings)
                 && folder.isValid();
     }
+    // With the settings a game before left in `home`, or none.
+    explicit Run(const QTemporaryDir &home)
+        : configHome(home.path())
+    {
+        valid = home.isValid() && folder.isValid();
+    }
     bool valid = false;
     QTemporaryDir config;
+    QString configHome;
     GameFolder folder;
     QString audio = folder.file(QStringLiteral("out.raw"));
     GameProcess game{{.program = folder.program(), .audioFile = audio,
-                      .env = {QStringLiteral("XDG_CONFIG_HOME=") + config.path(),
+                      .env = {QStringLiteral("XDG_CONFIG_HOME=") + configHome,
                               QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")}}};
     Ear ear{audio, soundsIn(folder.path())};
 };
@@ -239,6 +248,28 @@ QString endShown(const QStringList &seats, const std::vector<int> &pairs)
     return fault.isEmpty() ? QString() : fault + labels;
 }
 
+// The seats' labels as the accessibility tree tells them, once they are `want`; else the
+// last ones read, or why none could be.
+QStringList seatsShown(const QStringList &want)
+{
+    FocusProbe probe;
+    QString error;
+    if (!probe.start(&error))
+        return {error};
+    QStringList seats;
+    QElapsedTimer timer;
+    timer.start();
+    while (seats != want && timer.elapsed() < 10000) {
+        if (!seats.isEmpty())
+            QThread::msleep(200);
+        seats.clear();
+        for (const Accessible &object : probe.tree())
+            if (object.role == QLatin1String("label") && object.name.contains(QLatin1String(", pairs: ")))
+                seats << object.name;
+    }
+    return seats;
+}
+
 QString scores(const QStringList &seats, const std::vector<int> &pairs)
 {
     QStringList parts;
@@ -433,6 +464,65 @@ private slots:
         qInfo("%d picks, the turn passed %d times: %s", picks, passes, qPrintable(scores(seats, pairs)));
         const QString fault = endShown(seats, pairs);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // A new player chooses the small board and who plays in the options, a second player
+    // named and the computer, types a name, and leaves with Exit before any game: the next
+    // start has every choice back, in the settings file, the seats and the options window.
+    void choicesMadeWithoutPlayingComeBack()
+    {
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        QImage chosen;
+        {
+            Run r(config);
+            QVERIFY(r.valid);
+            QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
+            QVERIFY(r.game.waitFor([](const QImage &c) { return boardShown(c) == Boards::Full.pairs; }, 5000));
+            QImage fresh;
+            QVERIFY2(openOptions(r.game, &fresh), "no options window");
+            // The focus is on the board chosen, the whole deck's: three boards up is Small's.
+            X::keys({"Up", "Up", "Up"});
+            // A second player, who comes with a name and is given another, and the computer at
+            // medium, by the keys of their labels.
+            X::keys({"alt+p", "Up", "Tab", "ctrl+a"});
+            X::type(QStringLiteral("Luis"));
+            X::keys({"alt+c", "Down", "Down"});
+            QVERIFY2(closeOptions(r.game), "the options window stays");
+            QVERIFY(showsBoard(r.game));
+            QVERIFY(openOptions(r.game, &chosen));
+            QVERIFY2(chosen != fresh, "the options window shows no choice");
+            QVERIFY(closeOptions(r.game));
+
+            const QImage box = r.game.shot().copy(Layout::NameBox);
+            typeName(r.game, QStringLiteral("Ana"));
+            QVERIFY(r.game.waitFor([&](const QImage &c) { return c.copy(Layout::NameBox) != box; }, 3000));
+            r.game.clickAt(Layout::Exit);
+            QElapsedTimer exiting;
+            exiting.start();
+            while (r.game.isRunning() && exiting.elapsed() < 5000)
+                QThread::msleep(50);
+            QVERIFY2(!r.game.isRunning(), "Exit left the game running");
+        }
+
+        const QSettings saved(config.filePath(QStringLiteral("zelbo/zelbo.conf")), QSettings::IniFormat);
+        QCOMPARE(saved.status(), QSettings::NoError);
+        QCOMPARE(saved.value(QStringLiteral("name")).toString(), QStringLiteral("Ana"));
+        QCOMPARE(saved.value(QStringLiteral("pairs")).toInt(), Small.pairs);
+        QCOMPARE(saved.value(QStringLiteral("players")).toStringList(), (QStringList{"Ana", "Luis"}));
+        QCOMPARE(saved.value(QStringLiteral("computer")).toString(), QStringLiteral("medium"));
+
+        Run r(config);
+        QVERIFY(r.valid);
+        QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
+        QVERIFY(showsBoard(r.game));
+        const QStringList seats{QStringLiteral("Ana, pairs: 0"), QStringLiteral("Luis, pairs: 0"),
+                                QStringLiteral("Computer, pairs: 0")};
+        QCOMPARE(seatsShown(seats), seats);
+        QImage options;
+        QVERIFY(openOptions(r.game, &options));
+        QVERIFY2(options == chosen, "the options window does not show the choices made last time");
+        QVERIFY(closeOptions(r.game));
     }
 
 private:

@@ -8,8 +8,10 @@
 
 #include "core/computerturns.h"
 #include "core/narrator.h"
+#include "ui/cardbutton.h"
 #include "ui/mainwindow.h"
 
+#include <QTest>
 #include <QtGlobal>
 
 // The main window over a fixture's game, with the parts app/main.cpp builds beside it, but
@@ -34,4 +36,6 @@ struct WindowFixture : RecordsFixture<Sound>
             qFatal("no control %s", qPrintable(name));
         return widget;
     }
+    CardButton *card(int n) const { return child<CardButton>(QStringLiteral("card%1").arg(n)); }
+    void click(const QString &button) const { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
 };
