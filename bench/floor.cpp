@@ -65,7 +65,10 @@ void resolve(void *library, F &f, const char *name)
 class Player
 {
 public:
-    explicit Player(std::string folder) : m_folder(std::move(folder)) {}
+    explicit Player(std::string folder)
+        : m_folder(std::move(folder))
+    {
+    }
 
     void click(int button)
     {
@@ -120,8 +123,8 @@ private:
                 std::exit(1);
             }
             SDL_AudioCVT cvt;
-            m_sdl.buildAudioCvt(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                DeviceFormat::Channels, DeviceFormat::Rate);
+            m_sdl.buildAudioCvt(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, DeviceFormat::Channels,
+                                DeviceFormat::Rate);
             std::vector<Uint8> work(std::size_t(length) * cvt.len_mult);
             std::copy(data, data + length, work.begin());
             m_sdl.freeWav(data);
@@ -157,16 +160,21 @@ void showCaptions(QWidget &window)
         widget->setFont(caption.font());
     };
     using namespace Captions;
-    for (const auto &[rect, caption] : {std::pair{Layout::NameLabel, NameLabel}, {Layout::StartPrompt, StartPrompt},
-                                        {Layout::Header, Header}, {Layout::Notice, Notice}})
+    for (const auto &[rect, caption] : {std::pair{Layout::NameLabel, NameLabel},
+                                        {Layout::StartPrompt, StartPrompt},
+                                        {Layout::Header, Header},
+                                        {Layout::Notice, Notice}})
         place(new QLabel(caption.text, &window), rect, caption);
     place(new QLineEdit(PlayerName::Default, &window), Layout::NameBox, NameBox);
-    for (const auto &[rect, caption] : {std::pair{Layout::Records, Records}, {Layout::Play, Play},
-                                        {Layout::End, End}, {Layout::Exit, Exit}, {Layout::Options, Options}})
+    for (const auto &[rect, caption] : {std::pair{Layout::Records, Records},
+                                        {Layout::Play, Play},
+                                        {Layout::End, End},
+                                        {Layout::Exit, Exit},
+                                        {Layout::Options, Options}})
         place(new QPushButton(caption.text, &window), rect, caption);
     for (std::size_t i = 0; i < Game::Durations.size(); ++i)
-        place(new QRadioButton(QString(DurationOption.text).arg(Game::Durations[i]), &window),
-              Layout::option(int(i)), DurationOption);
+        place(new QRadioButton(QString(DurationOption.text).arg(Game::Durations[i]), &window), Layout::option(int(i)),
+              DurationOption);
 }
 
 } // namespace

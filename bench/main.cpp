@@ -35,7 +35,8 @@ int main(int argc, char **argv)
         if (o.throughPipewire) {
             server.emplace(measure::SoundServer::Driver::GameSink);
             if (!server->start())
-                throw std::runtime_error("the private sound server did not come up: " + server->lastError().toStdString());
+                throw std::runtime_error("the private sound server did not come up: "
+                                         + server->lastError().toStdString());
         }
         Sampler sampler(o, server ? &*server : nullptr);
         const Program game{"game", {std::filesystem::absolute(o.game)}, true};

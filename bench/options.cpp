@@ -56,6 +56,7 @@ Options parseOptions(int argc, char **argv)
                 throw std::runtime_error(a + " needs a value");
             return argv[++i];
         };
+        // clang-format off
         if (a == "--game") o.game = value();
         else if (a == "--floor") o.floor = value();
         else if (a == "--probe") o.probe = value();
@@ -70,6 +71,7 @@ Options parseOptions(int argc, char **argv)
         else if (a == "--server-outputs") o.serverOutputs = outputNames(value());
         else if (a == "--placement") o.placement = value();
         else throw std::runtime_error("unknown argument " + a);
+        // clang-format on
     }
     if (o.rounds + o.sessions == 0)
         throw std::runtime_error("nothing to measure: --rounds and --sessions are both 0");

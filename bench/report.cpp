@@ -84,7 +84,8 @@ void printGrid(const std::vector<std::vector<std::string>> &lines)
 
 void printTable(const std::vector<Row> &rows)
 {
-    std::vector<std::vector<std::string>> lines{Row{"measure (median)", "game", "floor", "ratio", "target", "met"}.cells()};
+    std::vector<std::vector<std::string>> lines{
+        Row{"measure (median)", "game", "floor", "ratio", "target", "met"}.cells()};
     for (const Row &r : rows)
         lines.push_back(r.cells());
     printGrid(lines);
@@ -113,21 +114,26 @@ std::string ofAll(std::size_t count, std::size_t all)
 // were not, against the steady tone at the same moment.
 void printServerTable(const std::vector<ServerRun> &runs)
 {
-    const bool controlled = std::any_of(runs.begin(), runs.end(), [](const ServerRun &r) { return r.controlSessions > 0; });
+    const bool controlled = std::any_of(runs.begin(), runs.end(),
+                                        [](const ServerRun &r) { return r.controlSessions > 0; });
     std::vector<std::vector<std::string>> lines{{"output, device buffer", "timed", "click to sound, ms", "worst",
                                                  "blocks past the sound, ms", "worst", "whole"}};
     if (controlled) {
-        for (const char *head : {"not whole, control whole", "not whole, control broke too", "not whole, not judged",
-                                 "control breaks"})
+        for (const char *head :
+             {"not whole, control whole", "not whole, control broke too", "not whole, not judged", "control breaks"})
             lines.front().emplace_back(head);
     }
     for (const ServerRun &run : runs) {
         const std::vector<MeasuredPick> &picks = run.measured.picks;
         const auto latency = pickValues(picks, &MeasuredPick::latencyMs);
         const auto extra = pickValues(picks, &MeasuredPick::extraMs);
-        std::vector<std::string> cells{run.name(), ofAll(latency.size(), picks.size()),
-                                       fmt(median(latency), 1), fmt(maximum(latency), 1), fmt(median(extra), 1),
-                                       fmt(maximum(extra), 1), ofAll(std::size_t(wholeCount(picks)), picks.size())};
+        std::vector<std::string> cells{run.name(),
+                                       ofAll(latency.size(), picks.size()),
+                                       fmt(median(latency), 1),
+                                       fmt(maximum(latency), 1),
+                                       fmt(median(extra), 1),
+                                       fmt(maximum(extra), 1),
+                                       ofAll(std::size_t(wholeCount(picks)), picks.size())};
         if (controlled) {
             auto broken = [&](ControlAtPick control) {
                 return std::to_string(std::count_if(picks.begin(), picks.end(), [&](const MeasuredPick &p) {
@@ -198,26 +204,32 @@ int printReport(const Measurements &gameRuns, const Measurements &floorRuns, con
     const bool sessions = !gameRuns.idleCpuMs.empty();
 
     const double startRatio = pairedRatio(gameRuns.startupMs, floorRuns.startupMs);
-    rows.push_back({"start-up to first paint, ms", fmt(median(gameRuns.startupMs), 1), fmt(median(floorRuns.startupMs), 1),
-                    times(startRatio), "<= " + times(StartupTarget), verdict(startRatio <= StartupTarget, !gameRuns.startupMs.empty())});
-    rows.push_back({"  of which loading libraries, ms", fmt(median(gameRuns.librariesMs), 1), fmt(median(floorRuns.librariesMs), 1),
+    rows.push_back({"start-up to first paint, ms", fmt(median(gameRuns.startupMs), 1),
+                    fmt(median(floorRuns.startupMs), 1), times(startRatio), "<= " + times(StartupTarget),
+                    verdict(startRatio <= StartupTarget, !gameRuns.startupMs.empty())});
+    rows.push_back({"  of which loading libraries, ms", fmt(median(gameRuns.librariesMs), 1),
+                    fmt(median(floorRuns.librariesMs), 1),
                     times(pairedRatio(gameRuns.librariesMs, floorRuns.librariesMs)), "", ""});
     const double memRatio = pairedRatio(gameRuns.peakMiB, floorRuns.peakMiB);
     rows.push_back({"peak RSS at first paint, MiB", fmt(median(gameRuns.peakMiB), 1), fmt(median(floorRuns.peakMiB), 1),
-                    times(memRatio), "<= " + times(MemoryTarget), verdict(memRatio <= MemoryTarget, !gameRuns.peakMiB.empty())});
+                    times(memRatio), "<= " + times(MemoryTarget),
+                    verdict(memRatio <= MemoryTarget, !gameRuns.peakMiB.empty())});
 
     const std::string per = "per " + fmt(o.idleSeconds, 0) + " s";
     const double idleCpu = median(gameRuns.idleCpuMs);
     rows.push_back({"idle, no game: CPU ms " + per, fmt(idleCpu, 3), fmt(median(floorRuns.idleCpuMs), 3), "-", "0",
                     verdict(idleCpu == 0, sessions)});
-    rows.push_back({"idle, no game: wake-ups " + per, fmt(median(gameRuns.idleWakeUps), 0), fmt(median(floorRuns.idleWakeUps), 0),
-                    "-", "", ""});
+    rows.push_back({"idle, no game: wake-ups " + per, fmt(median(gameRuns.idleWakeUps), 0),
+                    fmt(median(floorRuns.idleWakeUps), 0), "-", "", ""});
     auto percentOfCore = [&](double cpuMs) { return cpuMs / (o.idleSeconds * 1000) * 100; };
     const double gameCpuPct = percentOfCore(median(gameRuns.gameCpuMs));
-    rows.push_back({"in a game, no clicks: CPU % of a core", fmt(gameCpuPct, 3), fmt(percentOfCore(median(floorRuns.gameCpuMs)), 3),
-                    times(pairedRatio(gameRuns.gameCpuMs, floorRuns.gameCpuMs)), "< 1 %", verdict(gameCpuPct < 1, sessions)});
+    rows.push_back({"in a game, no clicks: CPU % of a core", fmt(gameCpuPct, 3),
+                    fmt(percentOfCore(median(floorRuns.gameCpuMs)), 3),
+                    times(pairedRatio(gameRuns.gameCpuMs, floorRuns.gameCpuMs)), "< 1 %",
+                    verdict(gameCpuPct < 1, sessions)});
     rows.push_back({"in a game, no clicks: wake-ups " + per, fmt(median(gameRuns.gameWakeUps), 0),
-                    fmt(median(floorRuns.gameWakeUps), 0), times(pairedRatio(gameRuns.gameWakeUps, floorRuns.gameWakeUps)), "", ""});
+                    fmt(median(floorRuns.gameWakeUps), 0),
+                    times(pairedRatio(gameRuns.gameWakeUps, floorRuns.gameWakeUps)), "", ""});
 
     const auto gameLatency = pickValues(gameRuns.picks, &MeasuredPick::latencyMs);
     const auto floorLatency = pickValues(floorRuns.picks, &MeasuredPick::latencyMs);
@@ -229,40 +241,44 @@ int printReport(const Measurements &gameRuns, const Measurements &floorRuns, con
                     verdict(median(gameLatency) <= latencyTarget, sessions)});
     rows.push_back({"  worst pick", fmt(maximum(gameLatency), 1), fmt(maximum(floorLatency), 1), "", "", ""});
     rows.push_back({"pick: blocks beyond the sound, ms", fmt(median(gameExtra), 1), fmt(median(floorExtra), 1),
-                    times(median(gameExtra) / median(floorExtra)), "<= 15", verdict(median(gameExtra) <= 15, sessions)});
+                    times(median(gameExtra) / median(floorExtra)), "<= 15",
+                    verdict(median(gameExtra) <= 15, sessions)});
     rows.push_back({"  worst pick", fmt(maximum(gameExtra), 1), fmt(maximum(floorExtra), 1), "", "", ""});
     const int gameWhole = wholeCount(gameRuns.picks), floorWhole = wholeCount(floorRuns.picks);
     // Whole in the output, and no click came back before its sound could have ended.
-    const bool gameAllWhole = !gameRuns.picks.empty() && gameWhole == int(gameRuns.picks.size()) && !(minimum(gameExtra) < 0);
-    rows.push_back({"pick: whole sound in the output", std::to_string(gameWhole) + "/" + std::to_string(gameRuns.picks.size()),
-                    std::to_string(floorWhole) + "/" + std::to_string(floorRuns.picks.size()), "", "all", verdict(gameAllWhole, sessions)});
+    const bool gameAllWhole = !gameRuns.picks.empty() && gameWhole == int(gameRuns.picks.size())
+                              && !(minimum(gameExtra) < 0);
+    rows.push_back({"pick: whole sound in the output",
+                    std::to_string(gameWhole) + "/" + std::to_string(gameRuns.picks.size()),
+                    std::to_string(floorWhole) + "/" + std::to_string(floorRuns.picks.size()), "", "all",
+                    verdict(gameAllWhole, sessions)});
 
-    std::printf("\nZelbo against the floor (Qt %s widgets, same window, captions and %d icon buttons); %d start-ups and %d "
-                "sessions each, turn about.\nAudio: SDL disk driver, device buffer %d frames = %.1f ms.\n\n",
-                ZELBO_QT_VERSION, Cards::Count, o.rounds + o.sessions, o.sessions, DeviceFormat::BufferFrames,
-                BufferMs);
+    std::printf(
+        "\nZelbo against the floor (Qt %s widgets, same window, captions and %d icon buttons); %d start-ups and %d "
+        "sessions each, turn about.\nAudio: SDL disk driver, device buffer %d frames = %.1f ms.\n\n",
+        ZELBO_QT_VERSION, Cards::Count, o.rounds + o.sessions, o.sessions, DeviceFormat::BufferFrames, BufferMs);
     printTable(rows);
     for (const auto *side : {&gameRuns, &floorRuns}) {
         for (const MeasuredPick &p : side->picks)
             if (!p.valid)
-                std::printf("%s: a pick was not measured: %s\n", side == &gameRuns ? "game" : "floor", p.problem.c_str());
+                std::printf("%s: a pick was not measured: %s\n", side == &gameRuns ? "game" : "floor",
+                            p.problem.c_str());
     }
 
     if (!serverRuns.empty()) {
         std::printf("\nThrough PipeWire: a private server with a null sink recorded from its monitor and driving the "
-                    "graph as a sound card does; a row for each output and buffer; times from the release to the sound reaching "
-                    "the recording, dated by the recording's "
-                    "own clock. Not judged.\n");
+                    "graph as a sound card does; a row for each output and buffer; times from the release to the sound "
+                    "reaching the recording, dated by the recording's own clock. Not judged.\n");
         std::printf("Control: a steady tone played on a second sink of the same graph through the game's output "
-                        "code, the same output and buffer size; a broken pick is set against it from 250 ms before its "
-                        "release to the end of its window.\n");
+                    "code, the same output and buffer size; a broken pick is set against it from 250 ms before its "
+                    "release to the end of its window.\n");
         std::printf("\n");
         printServerTable(serverRuns);
         for (const ServerRun &run : serverRuns) {
             for (const MeasuredPick &p : run.measured.picks)
                 if (!p.valid)
-                    std::printf("through PipeWire, %s: a pick was not measured: %s\n",
-                                run.name().c_str(), p.problem.c_str());
+                    std::printf("through PipeWire, %s: a pick was not measured: %s\n", run.name().c_str(),
+                                p.problem.c_str());
             for (const std::string &problem : run.problems)
                 std::printf("through PipeWire, %s: %s\n", run.name().c_str(), problem.c_str());
         }

@@ -98,8 +98,15 @@ std::optional<PickInput> inputOf(ProbeLog &seen, long long from, long long to)
 class Sampler::Running
 {
 public:
-    explicit Running(pid_t pid) : m_pid(pid) {}
-    Running(Running &&other) noexcept : m_pid(other.m_pid) { other.m_pid = 0; }
+    explicit Running(pid_t pid)
+        : m_pid(pid)
+    {
+    }
+    Running(Running &&other) noexcept
+        : m_pid(other.m_pid)
+    {
+        other.m_pid = 0;
+    }
     Running &operator=(Running &&) = delete;
     ~Running() { end(); }
 
@@ -119,8 +126,9 @@ private:
 };
 
 Sampler::Sampler(Options options, measure::SoundServer *server)
-    : m_options(std::move(options)), m_server(server),
-      m_gameSounds(measure::soundsIn(QString::fromStdString(m_options.sounds)))
+    : m_options(std::move(options))
+    , m_server(server)
+    , m_gameSounds(measure::soundsIn(QString::fromStdString(m_options.sounds)))
 {
     for (int n = 1; n <= Cards::Pairs; ++n) {
         const auto path = std::filesystem::path(m_options.sounds) / soundFileName(n);
@@ -148,7 +156,7 @@ Sampler::~Sampler()
 std::string ServerRun::name() const
 {
     return (sdlDriver.empty() ? std::string("native") : "SDL " + sdlDriver) + ", "
-        + (bufferFrames ? std::to_string(bufferFrames) + " frames" : "the game's choice");
+           + (bufferFrames ? std::to_string(bufferFrames) + " frames" : "the game's choice");
 }
 
 std::vector<std::string> Sampler::environment(Output output, const ServerRun *run) const
@@ -157,10 +165,10 @@ std::vector<std::string> Sampler::environment(Output output, const ServerRun *ru
     std::vector<std::string> env;
     for (const std::string &v : currentEnvironment()) {
         bool replaced = false;
-        for (const char *name : {"LD_PRELOAD=", "ZELBO_PROBE_OUT=", "SDL_AUDIODRIVER=", "SDL_DISKAUDIOFILE=", "HOME=",
-                                 "XDG_RUNTIME_DIR=", "XDG_STATE_HOME=", "DBUS_SESSION_BUS_ADDRESS=", "QT_QPA_PLATFORM=",
-                                 "ZELBO_AUDIO_BUFFER_FRAMES=", "PULSE_SERVER=", "PULSE_SINK=", "PIPEWIRE_REMOTE=",
-                                 "PIPEWIRE_RUNTIME_DIR=", "PIPEWIRE_NODE="})
+        for (const char *name :
+             {"LD_PRELOAD=", "ZELBO_PROBE_OUT=", "SDL_AUDIODRIVER=", "SDL_DISKAUDIOFILE=", "HOME=", "XDG_RUNTIME_DIR=",
+              "XDG_STATE_HOME=", "DBUS_SESSION_BUS_ADDRESS=", "QT_QPA_PLATFORM=", "ZELBO_AUDIO_BUFFER_FRAMES=",
+              "PULSE_SERVER=", "PULSE_SINK=", "PIPEWIRE_REMOTE=", "PIPEWIRE_RUNTIME_DIR=", "PIPEWIRE_NODE="})
             replaced = replaced || v.starts_with(name);
         if (!replaced)
             env.push_back(v);
@@ -310,8 +318,8 @@ void Sampler::runSession(const Program &program, Measurements &measured, Output 
 
 void Sampler::click(const std::string &window, QPoint at, bool probeKey)
 {
-    std::vector<std::string> command{"xdotool", "mousemove", "--window", window, std::to_string(at.x()),
-                                     std::to_string(at.y()), "click", "1"};
+    std::vector<std::string> command{
+        "xdotool", "mousemove", "--window", window, std::to_string(at.x()), std::to_string(at.y()), "click", "1"};
     if (probeKey) {
         // A key that changes nothing, sent while the sound plays: handled once the
         // click stops blocking.

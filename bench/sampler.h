@@ -39,7 +39,7 @@ struct MeasuredPick
     bool whole = false;     // its sound found whole in the output, timed or not
     bool valid = false;     // both times measured
     std::string problem;
-    std::string timeline; // for --raw
+    std::string timeline;     // for --raw
     long long releasedAt = 0; // CLOCK_MONOTONIC ns; 0 when no release was seen
     ControlAtPick control = ControlAtPick::NotJudged;
 };
@@ -64,7 +64,7 @@ struct ServerRun
     Measurements measured;
     int controlSessions = 0; // sessions the tone played through
     int controlBreaks = 0;
-    double controlSeconds = 0; // of the tone judged
+    double controlSeconds = 0;           // of the tone judged
     std::vector<std::string> problems;   // with the control
     std::vector<std::string> recordings; // how each session's recordings grew, for --raw
 };
@@ -113,8 +113,8 @@ private:
     Heard hear(const std::string &output, const std::map<int, measure::Samples> &sounds, long long byte) const;
     void runSession(const Program &program, Measurements &measured, Output output, ServerRun *run = nullptr);
     std::vector<std::string> environment(Output output, const ServerRun *run) const;
-    Running launch(const Program &program, measure::ProbeLog &seen, Measurements &measured, Output output = Output::Disk,
-                   const ServerRun *run = nullptr);
+    Running launch(const Program &program, measure::ProbeLog &seen, Measurements &measured,
+                   Output output = Output::Disk, const ServerRun *run = nullptr);
     void click(const std::string &window, QPoint at, bool probeKey);
     void moveAway();
     MeasuredPick pick(const Program &program, measure::ProbeLog &seen, long long from, long long to) const;

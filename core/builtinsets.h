@@ -19,6 +19,7 @@
 namespace BuiltinSets {
 
 // Classic: what each synthesised sound is, in a word or two.
+// clang-format off
 constexpr std::array<const char *, Deck::Pairs> ClassicNames{
     QT_TRANSLATE_NOOP("SoundSet", "bell"),
     QT_TRANSLATE_NOOP("SoundSet", "bird"),
@@ -33,6 +34,7 @@ constexpr std::array<const char *, Deck::Pairs> ClassicNames{
     QT_TRANSLATE_NOOP("SoundSet", "organ"),
     QT_TRANSLATE_NOOP("SoundSet", "fanfare"),
 };
+// clang-format on
 
 // Notes: semitones above C4 (equal temperament, A4 = 440 Hz), climbing the major pentatonic
 // scale, and the note's name.
@@ -41,6 +43,7 @@ struct Note
     int stepsAboveC4;
     const char *name;
 };
+// clang-format off
 constexpr std::array<Note, Deck::Pairs> Notes{{
     {0, QT_TRANSLATE_NOOP("SoundSet", "C4")},  {2, QT_TRANSLATE_NOOP("SoundSet", "D4")},
     {4, QT_TRANSLATE_NOOP("SoundSet", "E4")},  {7, QT_TRANSLATE_NOOP("SoundSet", "G4")},
@@ -49,6 +52,7 @@ constexpr std::array<Note, Deck::Pairs> Notes{{
     {19, QT_TRANSLATE_NOOP("SoundSet", "G5")}, {21, QT_TRANSLATE_NOOP("SoundSet", "A5")},
     {24, QT_TRANSLATE_NOOP("SoundSet", "C6")}, {26, QT_TRANSLATE_NOOP("SoundSet", "D6")},
 }};
+// clang-format on
 
 // Instruments: the General MIDI bank and program each is rendered from, whether it holds a
 // long note by rolling it (struck again and again, as a xylophone player does), and its name.

@@ -10,8 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-Places findPlaces(const QString &programFolder, const QString &installedDataFolder,
-                  const QString &playerDataFolder)
+Places findPlaces(const QString &programFolder, const QString &installedDataFolder, const QString &playerDataFolder)
 {
     const QString firstSound = QString::fromStdString(soundFileName(1));
     const bool installed = !QFileInfo::exists(QDir(programFolder).filePath(firstSound))

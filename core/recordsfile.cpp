@@ -47,7 +47,8 @@ RecordsFile::Reading RecordsFile::read() const
     };
     auto systemError = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
     auto notRegular = [&](mode_t mode) {
-        return unreadable(S_ISDIR(mode) ? systemError(EISDIR) : QCoreApplication::translate("RecordsFile", "Not a regular file"));
+        return unreadable(S_ISDIR(mode) ? systemError(EISDIR)
+                                        : QCoreApplication::translate("RecordsFile", "Not a regular file"));
     };
 
     const QByteArray path = QFile::encodeName(m_path);

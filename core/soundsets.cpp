@@ -89,7 +89,7 @@ QList<SoundFileProblem> checkSoundFolder(const QString &folder,
 {
     using Kind = SoundFileProblem::Kind;
     const QByteArray dir = QFile::encodeName(folder);
-    struct stat info{};
+    struct stat info = {};
     if (::stat(dir.constData(), &info) != 0)
         return {{folder, Kind::FolderUnusable, systemReason(errno)}};
     if (!S_ISDIR(info.st_mode))
@@ -161,8 +161,7 @@ QList<SoundFileProblem> SoundSets::problems() const
 void SoundSets::restore(const QString &setting)
 {
     const SoundSet set = SoundSet::fromSetting(setting);
-    if (set.kind != SoundSet::Kind::Folder
-        || (QDir::isAbsolutePath(set.folder) && QFileInfo(set.folder).isDir()))
+    if (set.kind != SoundSet::Kind::Folder || (QDir::isAbsolutePath(set.folder) && QFileInfo(set.folder).isDir()))
         use(set);
 }
 

@@ -47,7 +47,7 @@ struct SoundFileProblem
     };
     QString fileName; // "05.dat"; the folder's path for FolderUnusable
     Kind kind = Kind::Missing;
-    QString reason;   // for the player: the system's words where it has some
+    QString reason; // for the player: the system's words where it has some
 
     bool operator==(const SoundFileProblem &) const = default;
 };

@@ -6,9 +6,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <thread>
-
-#include <time.h>
 
 namespace measure {
 

@@ -113,8 +113,8 @@ std::map<int, Samples> soundsIn(const QString &folder, bool withAlert)
 
 namespace {
 
-constexpr int Loud = 64;      // a frame this loud is surely sound, not conversion noise
-constexpr int Tolerance = 1;  // SDL's format conversion may round a sample by one step
+constexpr int Loud = 64;     // a frame this loud is surely sound, not conversion noise
+constexpr int Tolerance = 1; // SDL's format conversion may round a sample by one step
 
 bool loud(const Samples &s, std::size_t frame)
 {
@@ -179,7 +179,8 @@ Resume resumeAfterDropout(const Samples &buf, qint64 frames, const Samples &ref,
         bool same = true;
         for (qint64 k = 0; k < n && same; ++k)
             for (int c = 0; c < 2; ++c)
-                same = same && std::abs(int(buf[2 * (at + gap + k) + c]) - int(ref[2 * (i + lost + k) + c])) <= Tolerance;
+                same = same
+                       && std::abs(int(buf[2 * (at + gap + k) + c]) - int(ref[2 * (i + lost + k) + c])) <= Tolerance;
         if (same)
             return Resume::Found;
     }
@@ -346,10 +347,10 @@ int Ear::next(int timeoutMs)
                             const Resume resume = resumeAfterDropout(buf, qint64(frames), ref, qint64(shape.end), at, i,
                                                                      qint64(m_maxDropoutFrames), gap, lost);
                             qint64 length = 0;
-                            const Resume oneChannel = resume == Resume::None
-                                ? resumeAfterChannelDropout(buf, qint64(frames), ref, qint64(shape.end), at, i,
-                                                            qint64(m_maxDropoutFrames), length)
-                                : Resume::None;
+                            Resume oneChannel = Resume::None;
+                            if (resume == Resume::None)
+                                oneChannel = resumeAfterChannelDropout(buf, qint64(frames), ref, qint64(shape.end), at,
+                                                                       i, qint64(m_maxDropoutFrames), length);
                             if (resume == Resume::NeedMore || oneChannel == Resume::NeedMore) {
                                 short_ = true; // the rest is still to come
                                 mismatch = false;

@@ -83,7 +83,7 @@ private:
 
     QString m_path;
     std::vector<Placed> m_known; // each sound centred first, then in every other place
-    qint64 m_position = 0; // in the file, bytes
+    qint64 m_position = 0;       // in the file, bytes
     qint64 m_start = 0;
     double m_place = 0.0;
     qint64 m_brokeAt = -1;

@@ -89,37 +89,34 @@ static void on_put_image(void)
             (void)!read(fd, status, sizeof status - 1);
             close(fd);
         }
-        emit(line, snprintf(line, sizeof line, "paint %lld %ld %ld\n", t,
-                            status_kb(status, "VmHWM:"), status_kb(status, "VmRSS:")));
+        emit(line, snprintf(line, sizeof line, "paint %lld %ld %ld\n", t, status_kb(status, "VmHWM:"),
+                            status_kb(status, "VmRSS:")));
     } else {
         emit(line, snprintf(line, sizeof line, "paint %lld\n", t));
     }
 }
 
 xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t *c, xcb_drawable_t drawable, xcb_gcontext_t gc,
-                                    uint16_t total_width, uint16_t total_height, uint16_t src_x,
-                                    uint16_t src_y, uint16_t src_width, uint16_t src_height, int16_t dst_x,
-                                    int16_t dst_y, uint8_t depth, uint8_t format, uint8_t send_event,
-                                    uint32_t shmseg, uint32_t offset)
+                                    uint16_t total_width, uint16_t total_height, uint16_t src_x, uint16_t src_y,
+                                    uint16_t src_width, uint16_t src_height, int16_t dst_x, int16_t dst_y,
+                                    uint8_t depth, uint8_t format, uint8_t send_event, uint32_t shmseg, uint32_t offset)
 {
-    static xcb_void_cookie_t (*real)(xcb_connection_t *, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t,
-                                     uint16_t, uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t,
-                                     uint8_t, uint8_t, uint32_t, uint32_t);
+    static xcb_void_cookie_t (*real)(xcb_connection_t *, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t, uint16_t,
+                                     uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t, uint8_t, uint8_t,
+                                     uint32_t, uint32_t);
     if (!real)
         real = next_symbol("xcb_shm_put_image", "libxcb-shm.so.0");
     on_put_image();
-    return real(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height, dst_x,
-                dst_y, depth, format, send_event, shmseg, offset);
+    return real(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height, dst_x, dst_y, depth,
+                format, send_event, shmseg, offset);
 }
 
-xcb_void_cookie_t xcb_put_image(xcb_connection_t *c, uint8_t format, xcb_drawable_t drawable,
-                                xcb_gcontext_t gc, uint16_t width, uint16_t height, int16_t dst_x,
-                                int16_t dst_y, uint8_t left_pad, uint8_t depth, uint32_t data_len,
-                                const uint8_t *data)
+xcb_void_cookie_t xcb_put_image(xcb_connection_t *c, uint8_t format, xcb_drawable_t drawable, xcb_gcontext_t gc,
+                                uint16_t width, uint16_t height, int16_t dst_x, int16_t dst_y, uint8_t left_pad,
+                                uint8_t depth, uint32_t data_len, const uint8_t *data)
 {
-    static xcb_void_cookie_t (*real)(xcb_connection_t *, uint8_t, xcb_drawable_t, xcb_gcontext_t, uint16_t,
-                                     uint16_t, int16_t, int16_t, uint8_t, uint8_t, uint32_t,
-                                     const uint8_t *);
+    static xcb_void_cookie_t (*real)(xcb_connection_t *, uint8_t, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t,
+                                     int16_t, int16_t, uint8_t, uint8_t, uint32_t, const uint8_t *);
     if (!real)
         real = next_symbol("xcb_put_image", "libxcb.so.1");
     on_put_image();

@@ -13,7 +13,10 @@
 
 namespace measure {
 
-ProbeLog::ProbeLog(std::filesystem::path path) : m_path(std::move(path)) {}
+ProbeLog::ProbeLog(std::filesystem::path path)
+    : m_path(std::move(path))
+{
+}
 
 const std::vector<ProbeLine> &ProbeLog::lines()
 {

@@ -103,8 +103,8 @@ std::string describe(const std::vector<RecordingWrite> &writes)
     std::snprintf(text.data(), text.size(),
                   "%zu writes of %.1f ms of audio (median) every %.1f ms (median); gained %.1f ms of audio in "
                   "%.1f ms; least lateness per half second, ms:",
-                  writes.size(), median(audioPerWrite), median(gaps), double(durationNs(last.bytes - first.bytes)) / 1e6,
-                  double(last.t - first.t) / 1e6);
+                  writes.size(), median(audioPerWrite), median(gaps),
+                  double(durationNs(last.bytes - first.bytes)) / 1e6, double(last.t - first.t) / 1e6);
     return text.data() + steps;
 }
 
@@ -145,7 +145,8 @@ std::vector<RecordingWrite> RecordingClock::writes() const
 std::optional<long long> RecordingClock::timeOf(long long byte, long long until) const
 {
     std::vector<RecordingWrite> made = writes();
-    made.erase(std::find_if(made.begin(), made.end(), [&](const RecordingWrite &w) { return w.t > until; }), made.end());
+    made.erase(std::find_if(made.begin(), made.end(), [&](const RecordingWrite &w) { return w.t > until; }),
+               made.end());
     return RecordingWrites::playedBy(made, byte);
 }
 

@@ -18,8 +18,8 @@ namespace measure {
 // exit. An X client that the display turned away at the door did nothing yet, so it is
 // tried again, up to three times: Xvfb refuses a connection now and then after many
 // clients were killed.
-bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr,
-         QString *error = nullptr, int timeoutMs = 20000);
+bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr, QString *error = nullptr,
+         int timeoutMs = 20000);
 
 // Asks a child to end, and kills it if it has not within 3 s.
 void end(QProcess &process);

@@ -51,7 +51,10 @@ void serverDiesWithParent()
 
 // --- SoundServer -------------------------------------------------------------------------
 
-SoundServer::SoundServer(Driver driver) : m_driver(driver) {}
+SoundServer::SoundServer(Driver driver)
+    : m_driver(driver)
+{
+}
 
 SoundServer::~SoundServer()
 {
@@ -60,7 +63,8 @@ SoundServer::~SoundServer()
 
 QString SoundServer::unavailable()
 {
-    for (const char *tool : {"dbus-run-session", "pipewire", "wireplumber", "pipewire-pulse", "pactl", "parec", "paplay", "pw-record", "pw-link"})
+    for (const char *tool : {"dbus-run-session", "pipewire", "wireplumber", "pipewire-pulse", "pactl", "parec",
+                             "paplay", "pw-record", "pw-link"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             return QStringLiteral("%1 is not installed (scripts/test.sh installs it)").arg(QLatin1String(tool));
     return {};
@@ -145,7 +149,8 @@ bool SoundServer::waitUntilAnswering(int timeoutMs)
             return false;
         }
         if (m_pipewire.state() != QProcess::Running) {
-            m_error = "pipewire ended: " + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("pipewire.log"))));
+            m_error = "pipewire ended: "
+                      + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("pipewire.log"))));
             return false;
         }
         QThread::msleep(50);
@@ -156,7 +161,8 @@ bool SoundServer::waitUntilAnswering(int timeoutMs)
 bool SoundServer::makeSink(const QString &name, const QString &properties)
 {
     // The game's own format: nothing is resampled or converted on the way to the recording.
-    QStringList args{"load-module", "module-null-sink", "sink_name=" + name, "rate=44100", "channels=2", "format=s16le"};
+    QStringList args{"load-module", "module-null-sink", "sink_name=" + name,
+                     "rate=44100",  "channels=2",       "format=s16le"};
     if (!properties.isEmpty())
         args << "sink_properties=" + properties;
     if (!pactl(args))
@@ -226,13 +232,15 @@ bool SoundServer::startServers()
     timer.start();
     while (!QFileInfo::exists(socket)) {
         if (timer.elapsed() > 10000 || m_pipewire.state() != QProcess::Running) {
-            m_error = "pipewire did not come up: " + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("pipewire.log"))));
+            m_error = "pipewire did not come up: "
+                      + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("pipewire.log"))));
             return false;
         }
         QThread::msleep(10);
     }
     if (!launch(m_wireplumber, QStringLiteral("wireplumber"), {}, QStringLiteral("wireplumber.log"))
-        || !launch(m_pulse, QStringLiteral("pipewire-pulse"), {}, QStringLiteral("pulse.log"), Child::ServerDiesWithTest))
+        || !launch(m_pulse, QStringLiteral("pipewire-pulse"), {}, QStringLiteral("pulse.log"),
+                   Child::ServerDiesWithTest))
         return false;
     if (!waitUntilAnswering(10000))
         return false;
@@ -293,7 +301,8 @@ bool SoundServer::setDefaultSink(const QString &name)
         if (timer.elapsed() > 15000) {
             m_error += QStringLiteral("; wireplumber %1, its log: %2")
                            .arg(m_wireplumber.state() == QProcess::Running ? "running" : "ended",
-                                QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("wireplumber.log"))).right(600)));
+                                QString::fromLocal8Bit(
+                                    readFile(m_dir.filePath(QStringLiteral("wireplumber.log"))).right(600)));
             return false;
         }
         QThread::msleep(50);
@@ -333,8 +342,8 @@ bool SoundServer::recordFrom(const QString &sink)
     timer.start();
     while (QFileInfo(recording()).size() <= before + 4096) {
         if (timer.elapsed() > 5000 || m_recorder.state() != QProcess::Running) {
-            m_error = "parec recorded nothing from " + sink + ".monitor: "
-                      + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("errors.log"))));
+            m_error = "parec recorded nothing from " + sink
+                      + ".monitor: " + QString::fromLocal8Bit(readFile(m_dir.filePath(QStringLiteral("errors.log"))));
             return false;
         }
         QThread::msleep(10);
@@ -376,7 +385,8 @@ Samples SoundServer::controlTone()
     for (int i = 0; i < frames; ++i) {
         const double t = double(i) / 44100;
         const double edge = std::min(t, double(frames - i) / 44100);
-        mono[std::size_t(i)] = qint16(std::lround(9000 * std::min(1.0, edge / 0.005) * std::sin(2 * std::numbers::pi * 523.0 * t)));
+        mono[std::size_t(i)] = qint16(
+            std::lround(9000 * std::min(1.0, edge / 0.005) * std::sin(2 * std::numbers::pi * 523.0 * t)));
     }
     return mono;
 }
@@ -407,7 +417,8 @@ bool SoundServer::makeControlSinks()
         return false;
     m_steadyRecorder.setStandardOutputFile(steadyControlRecording());
     if (!launch(m_steadyRecorder, QStringLiteral("parec"),
-                {"-d", sink + ".monitor", "--format=s16le", "--rate=44100", "--channels=2", "--raw", "--latency-msec=40"},
+                {"-d", sink + ".monitor", "--format=s16le", "--rate=44100", "--channels=2", "--raw",
+                 "--latency-msec=40"},
                 {}))
         return false;
     m_steadyClock = std::make_unique<RecordingClock>(steadyControlRecording().toStdString());
@@ -530,7 +541,8 @@ double SoundServer::steadyControlJudgedSeconds() const
 
 std::optional<bool> SoundServer::steadyControlBrokeWithin(SteadyTime from, SteadyTime to) const
 {
-    const bool playedThrough = m_steadyPlayer.state() == QProcess::Running || (m_steadyStoppedAt && *m_steadyStoppedAt >= to);
+    const bool playedThrough = m_steadyPlayer.state() == QProcess::Running
+                               || (m_steadyStoppedAt && *m_steadyStoppedAt >= to);
     if (!m_steadyClock || !playedThrough)
         return std::nullopt;
     const auto breaks = steadyControlBreaks();

@@ -24,7 +24,6 @@
 
 namespace measure {
 
-
 class SoundServer
 {
 public:
@@ -109,7 +108,7 @@ public:
 private:
     enum class Child {
         DiesWithTest,
-        Outlives, // ends by other means
+        Outlives,           // ends by other means
         ServerDiesWithTest, // also real-time, as a desktop's sound server runs
     };
     // In this server's client environment, unless given one.

@@ -23,8 +23,8 @@
 int main(int argc, char **argv)
 {
     int seconds = 0;
-    if (argc != 2 || std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), seconds).ec != std::errc()
-        || seconds < 1 || seconds > 3600) {
+    if (argc != 2 || std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), seconds).ec != std::errc() || seconds < 1
+        || seconds > 3600) {
         std::fputs("usage: steadyplayer SECONDS (1 to 3600)\n", stderr);
         return 2;
     }

@@ -30,9 +30,9 @@ if [ "${presets[*]}" != release ]; then
     packages+=(locales)
 fi
 if [[ " ${presets[*]} " == *" lint "* ]]; then
-    # The lint preset compiles with clazy, runs clang-tidy on every file and shellcheck on
-    # every shell script.
-    packages+=(clazy clang-tidy shellcheck)
+    # The lint preset compiles with clazy, runs clang-tidy on every file, checks the C++
+    # files' layout with clang-format and every shell script with shellcheck.
+    packages+=(clazy clang-tidy clang-format shellcheck)
 fi
 
 installMissing "${packages[@]}"

@@ -6,7 +6,8 @@
 
 # Installs what is missing, builds Zelbo with its tests and runs them all: once as a
 # plain debug build, once under the address and undefined-behaviour sanitizers. The lint
-# build (clazy, clang-tidy and shellcheck) is a check of its own: any finding fails it.
+# build (clazy, clang-tidy, clang-format and shellcheck) is a check of its own: any
+# finding fails it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/lib.sh

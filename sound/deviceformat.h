@@ -25,22 +25,16 @@ constexpr double Lufs = Loudness::SetLufs + 3.0103;
 using Samples = std::vector<std::int16_t>;
 
 // Small, so a pick is heard soon after the click and the click returns soon after its
-// sound: both wait up to one buffer (5.8 ms). Its cost, one wake-up per buffer, is paid
-// only while a game holds the device.
+// sound: both wait up to one buffer. Its cost, one wake-up per buffer, is paid only while
+// a game holds the device.
 constexpr int BufferFrames = 256;
-// Through a sound server one buffer is also how late SDL's thread may wake before the
-// server plays a gap, and the server runs its whole graph at the smallest buffer any
-// client asks for. Gaps cost more than the wait: with SDL's pipewire driver, 23 ms (at
-// 256 and 512 frames a busy machine cut runs of silence into the sounds); with its
-// pulseaudio driver, which keeps only one buffer queued at the server, 46 ms (at 23 ms
-// a stream through PipeWire's PulseAudio front still ran dry in most games).
+// Through a sound server one buffer is all the slack SDL's thread has before the server
+// plays a gap, so SDL's drivers for one get larger buffers. Why these sizes, and the games
+// that chose them: docs/architecture.md, "One buffer size for each output".
 constexpr int PipeWireBufferFrames = 1024;
 constexpr int PulseAudioBufferFrames = 2048;
 
-// The buffer for a driver SDL names ("pipewire", "pulseaudio", "disk", ...). SDL's
-// pulseaudio driver asks the server to queue one buffer; its pipewire driver fills one
-// buffer per cycle of the server's graph, from a thread that is not real-time. Either way
-// one buffer is all the slack SDL's thread has before the server plays a gap. The disk and
+// The buffer for a driver SDL names ("pipewire", "pulseaudio", "disk", ...); the disk and
 // dummy drivers keep the small one.
 inline int bufferFramesFor(const char *driver)
 {

@@ -31,7 +31,8 @@ Level measureWith(const std::vector<Sample> &samples, int channels, int rate, Ad
     const std::size_t frames = samples.size() / std::size_t(channels);
     if (frames == 0)
         return level;
-    State state(ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(rate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK));
+    State state(ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(rate),
+                             EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK));
     if (!state || addFrames(state.get(), samples.data(), frames) != EBUR128_SUCCESS)
         return level;
 

@@ -50,7 +50,11 @@ struct PipeWireDevice::Stream
     pw_stream_events events{};
     std::atomic<int> state{PW_STREAM_STATE_UNCONNECTED};
 
-    Stream(const PipeWire *library, PipeWireDevice *owner) : pw(library), device(owner) {}
+    Stream(const PipeWire *library, PipeWireDevice *owner)
+        : pw(library)
+        , device(owner)
+    {
+    }
     ~Stream()
     {
         if (!loop)
@@ -71,7 +75,8 @@ struct PipeWireDevice::Stream
 };
 
 PipeWireDevice::PipeWireDevice(int quantumFrames, const PipeWire *(*library)())
-    : m_library(library ? library : &PipeWire::get), m_quantumFrames(quantumFrames > 0 ? quantumFrames : QuantumFrames)
+    : m_library(library ? library : &PipeWire::get)
+    , m_quantumFrames(quantumFrames > 0 ? quantumFrames : QuantumFrames)
 {
 }
 

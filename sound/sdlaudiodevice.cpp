@@ -147,7 +147,8 @@ void SdlAudioDevice::fill(void *userdata, std::uint8_t *stream, int length)
         if (self->m_position == 0)
             self->m_firstAt = bufferFrom;
         n = std::min(room, sound->size() - self->m_position);
-        PanLaw::copyPlaced(sound->data() + self->m_position, reinterpret_cast<std::int16_t *>(stream), n, self->m_gains);
+        PanLaw::copyPlaced(sound->data() + self->m_position, reinterpret_cast<std::int16_t *>(stream), n,
+                           self->m_gains);
         self->m_position += n;
         if (self->m_position == sound->size()) {
             // Never before its whole length has passed since it began.

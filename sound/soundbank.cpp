@@ -20,8 +20,7 @@ using DeviceFormat::Samples;
 
 // SDL_BuildAudioCVT converts a whole buffer in one go with silence padded on both sides,
 // so a rate change keeps every frame (a single put into an SDL_AudioStream would not).
-std::shared_ptr<Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSpec &source,
-                                         const Uint8 *data, Uint32 length)
+std::shared_ptr<Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSpec &source, const Uint8 *data, Uint32 length)
 {
     const Uint32 frameBytes = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
     if (frameBytes == 0)
@@ -31,8 +30,9 @@ std::shared_ptr<Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSpec &so
         return nullptr;
 
     SDL_AudioCVT cvt;
-    if (sdl.BuildAudioCVT(&cvt, source.format, source.channels, source.freq, Sdl::DeviceSampleFormat,
-                          DeviceFormat::Channels, DeviceFormat::Rate) < 0)
+    const int built = sdl.BuildAudioCVT(&cvt, source.format, source.channels, source.freq, Sdl::DeviceSampleFormat,
+                                        DeviceFormat::Channels, DeviceFormat::Rate);
+    if (built < 0)
         return nullptr;
     if (length > Uint32(INT_MAX / cvt.len_mult))
         return nullptr;

@@ -28,22 +28,28 @@ struct Drum
 struct PhraseNote
 {
     double start, end;
-    int key; // MIDI key of the tuned instruments
+    int key;                   // MIDI key of the tuned instruments
     std::array<Drum, 2> drums; // the kit's at the same moment
 };
 // The bass drum is played softer: at the others' strength its peaks alone would set the
 // kit's level, and it would sound quieter than the rest of the set.
 constexpr std::array<PhraseNote, 3> Phrase{{
-    {0.00, 0.20, 67, {{{36, 70}, {0, 0}}}},   // bass drum
-    {0.24, 0.44, 72, {{{38, 100}, {0, 0}}}},  // snare
+    {0.00, 0.20, 67, {{{36, 70}, {0, 0}}}},    // bass drum
+    {0.24, 0.44, 72, {{{38, 100}, {0, 0}}}},   // snare
     {0.48, 0.95, 76, {{{36, 70}, {49, 100}}}}, // bass drum and crash cymbal
 }};
 constexpr int Velocity = 100;
 // A rolled note is struck this often.
 constexpr double RollSeconds = 0.08;
 
-struct SettingsDeleter { void operator()(fluid_settings_t *s) const { delete_fluid_settings(s); } };
-struct SynthDeleter { void operator()(fluid_synth_t *s) const { delete_fluid_synth(s); } };
+struct SettingsDeleter
+{
+    void operator()(fluid_settings_t *s) const { delete_fluid_settings(s); }
+};
+struct SynthDeleter
+{
+    void operator()(fluid_synth_t *s) const { delete_fluid_synth(s); }
+};
 
 // One instrument's phrase on `channel`, then silence for the next.
 std::vector<double> play(fluid_synth_t *synth, int channel, const BuiltinSets::Instrument &instrument, int rate)
@@ -51,7 +57,12 @@ std::vector<double> play(fluid_synth_t *synth, int channel, const BuiltinSets::I
     const bool drums = instrument.bank == BuiltinSets::PercussionBank;
     std::vector<double> wave(static_cast<std::size_t>(std::lround(PhraseSeconds * rate)));
     std::vector<float> left(wave.size()), right(wave.size());
-    struct Event { std::size_t at; int key; int velocity; }; // velocity 0: the key's release
+    struct Event
+    {
+        std::size_t at;
+        int key;
+        int velocity; // 0: the key's release
+    };
     std::vector<Event> events;
     const auto at = [rate](double seconds) { return static_cast<std::size_t>(std::lround(seconds * rate)); };
     for (const PhraseNote &note : Phrase) {
@@ -116,10 +127,9 @@ std::optional<std::vector<std::vector<double>>> render(const std::string &soundf
         const bool drums = instrument.bank == BuiltinSets::PercussionBank;
         const int channel = int(i);
         fluid_synth_set_channel_type(synth.get(), channel, drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
-        if (fluid_synth_program_select(synth.get(), channel, font, instrument.bank, instrument.program)
-            != FLUID_OK) {
-            std::fprintf(stderr, "makesounds: %s has no %s (bank %d, program %d)\n", soundfont.c_str(),
-                         instrument.name, instrument.bank, instrument.program);
+        if (fluid_synth_program_select(synth.get(), channel, font, instrument.bank, instrument.program) != FLUID_OK) {
+            std::fprintf(stderr, "makesounds: %s has no %s (bank %d, program %d)\n", soundfont.c_str(), instrument.name,
+                         instrument.bank, instrument.program);
             return std::nullopt;
         }
         waves.push_back(play(synth.get(), channel, instrument, rate));

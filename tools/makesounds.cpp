@@ -49,7 +49,10 @@ double timeOf(std::size_t i)
 class Noise
 {
 public:
-    explicit Noise(std::uint32_t seed) : m_state(seed) {}
+    explicit Noise(std::uint32_t seed)
+        : m_state(seed)
+    {
+    }
     double next()
     {
         m_state ^= m_state << 13;
@@ -65,7 +68,10 @@ private:
 class OnePoleLowpass
 {
 public:
-    explicit OnePoleLowpass(double cutoff) : m_a(1.0 - std::exp(-TwoPi * cutoff / Rate)) {}
+    explicit OnePoleLowpass(double cutoff)
+        : m_a(1.0 - std::exp(-TwoPi * cutoff / Rate))
+    {
+    }
     double operator()(double x) { return m_y += m_a * (x - m_y); }
 
 private:
@@ -144,12 +150,17 @@ double attack(double t, double seconds)
 Wave bell()
 {
     Wave w = silence(0.9);
-    struct Partial { double ratio, amp, decay; };
+    struct Partial
+    {
+        double ratio, amp, decay;
+    };
+    // clang-format off
     const std::array<Partial, 10> partials = {{
         {0.500, 0.55, 0.90}, {1.000, 1.00, 0.70}, {1.006, 0.60, 0.70}, {1.183, 0.70, 0.45},
         {1.506, 0.45, 0.35}, {2.000, 0.50, 0.28}, {2.514, 0.30, 0.20}, {2.662, 0.28, 0.16},
         {3.011, 0.20, 0.12}, {4.166, 0.12, 0.08},
     }};
+    // clang-format on
     const double f0 = 440.0;
     for (std::size_t i = 0; i < w.size(); ++i) {
         const double t = timeOf(i);
@@ -220,11 +231,11 @@ double tomHit(double t, double startHz, double endHz, Noise &noise)
     const double body = 0.3 * std::sin(phase) * std::exp(-t / 0.15);
     // A drum head's circular modes stand at these multiples of its fundamental.
     const double modes = 0.25 * std::sin(1.59 * phase) * std::exp(-t / 0.12)
-                       + 0.35 * std::sin(2.14 * phase) * std::exp(-t / 0.10)
-                       + 0.40 * std::sin(2.65 * phase) * std::exp(-t / 0.09)
-                       + 0.35 * std::sin(3.16 * phase) * std::exp(-t / 0.08)
-                       + 0.30 * std::sin(3.65 * phase) * std::exp(-t / 0.07)
-                       + 0.20 * std::sin(4.06 * phase) * std::exp(-t / 0.06);
+                         + 0.35 * std::sin(2.14 * phase) * std::exp(-t / 0.10)
+                         + 0.40 * std::sin(2.65 * phase) * std::exp(-t / 0.09)
+                         + 0.35 * std::sin(3.16 * phase) * std::exp(-t / 0.08)
+                         + 0.30 * std::sin(3.65 * phase) * std::exp(-t / 0.07)
+                         + 0.20 * std::sin(4.06 * phase) * std::exp(-t / 0.06);
     const double click = 0.12 * noise.next() * std::exp(-t / 0.004);
     return (body + modes + click) * attack(t, 0.002);
 }
@@ -314,7 +325,8 @@ Wave bassBoing()
         const double f = (80.0 + 150.0 * std::exp(-t / 0.07)) * wobble;
         phase += TwoPi * f / Rate;
         // Opens wide at the twang, then closes and reopens with each wobble of the spring.
-        const double resonance = (450.0 + 1100.0 * std::exp(-t / 0.1)) * (1.0 + 0.35 * std::exp(-t / 0.3) * std::sin(TwoPi * 9.0 * t));
+        const double resonance = (450.0 + 1100.0 * std::exp(-t / 0.1))
+                                 * (1.0 + 0.35 * std::exp(-t / 0.3) * std::sin(TwoPi * 9.0 * t));
         double s = 0.0;
         for (int k = 1; k <= 40; ++k) {
             const double fk = f * k;
@@ -388,7 +400,11 @@ Wave woodblockClock()
 Wave organChord()
 {
     Wave w = silence(0.8);
-    struct Chord { double start, length; std::array<double, 3> notes; };
+    struct Chord
+    {
+        double start, length;
+        std::array<double, 3> notes;
+    };
     const std::array<Chord, 2> chords = {{{0.0, 0.28, {349.23, 440.0, 523.25}}, {0.36, 0.44, {329.63, 392.0, 523.25}}}};
     const std::vector<double> drawbars = {1.0, 0.6, 0.35, 0.25, 0.0, 0.12};
     for (const Chord &chord : chords) {
@@ -418,7 +434,10 @@ Wave fanfare()
     std::vector<double> squareish(15, 0.0);
     for (std::size_t k = 1; k <= squareish.size(); k += 2)
         squareish[k - 1] = 1.0 / static_cast<double>(k);
-    struct Note { double start, length, freq; };
+    struct Note
+    {
+        double start, length, freq;
+    };
     const std::array<Note, 3> notes = {{{0.0, 0.13, 440.0}, {0.14, 0.13, 587.33}, {0.28, 0.57, 739.99}}};
     for (const Note &note : notes) {
         double phase = 0.0;
@@ -454,13 +473,18 @@ Wave note(double freq)
     Wave w = silence(NoteSeconds);
     // Fundamental first, by far: the pitch a listener names is the one the file carries most.
     // The upper partials die sooner, so each strike mellows as it rings.
-    struct Partial { double ratio, amp, decay; };
-    const std::array<Partial, 4> partials = {{{1.0, 1.0, 0.30}, {2.0, 0.30, 0.15}, {3.0, 0.12, 0.08}, {4.0, 0.05, 0.05}}};
+    struct Partial
+    {
+        double ratio, amp, decay;
+    };
+    const std::array<Partial, 4> partials = {
+        {{1.0, 1.0, 0.30}, {2.0, 0.30, 0.15}, {3.0, 0.12, 0.08}, {4.0, 0.05, 0.05}}};
     for (std::size_t i = 0; i < w.size(); ++i) {
         const double t = timeOf(i);
         double s = 0.0;
         for (const Partial &p : partials)
-            s += p.amp * fadeNear(freq * p.ratio, 4500.0) * std::exp(-t / p.decay) * std::sin(TwoPi * freq * p.ratio * t);
+            s += p.amp * fadeNear(freq * p.ratio, 4500.0) * std::exp(-t / p.decay)
+                 * std::sin(TwoPi * freq * p.ratio * t);
         w[i] = s * attack(t, 0.005);
     }
     return w;
@@ -474,7 +498,8 @@ std::vector<std::int16_t> finish(Wave w, double fadeOutSeconds)
     for (std::size_t i = 0; i < fadeIn && i < w.size(); ++i)
         w[i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeIn));
     for (std::size_t i = 0; i < fadeOut && i < w.size(); ++i)
-        w[w.size() - 1 - i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeOut));
+        w[w.size() - 1 - i] *=
+            0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fadeOut));
     const double gainDb = Loudness::SetLufs - Loudness::measure(w, 1, Rate).lufs;
     const double gain = std::isfinite(gainDb) ? std::pow(10.0, gainDb / 20.0) : 0.0;
     std::vector<std::int16_t> pcm(w.size());
@@ -495,13 +520,19 @@ int main(int argc, char **argv)
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
 
-    struct Entry { Wave (*make)(); double fadeOut; };
+    struct Entry
+    {
+        Wave (*make)();
+        double fadeOut;
+    };
     // Long-ringing voices get longer fade-outs so the cut is not heard.
+    // clang-format off
     const std::array<Entry, Cards::Pairs> sounds = {{
         {bell, 0.12},         {birdChirp, 0.01},      {pluckedString, 0.1},   {drumPattern, 0.05},
         {siren, 0.04},        {trill, 0.04},          {bassBoing, 0.08},      {marimbaArpeggio, 0.06},
         {laserZap, 0.02},     {woodblockClock, 0.02}, {organChord, 0.08},     {fanfare, 0.04},
     }};
+    // clang-format on
     auto write = [](const std::filesystem::path &path, Wave w, double fadeOut) {
         if (Wav::writeFile(path.string(), Wav::encode(finish(std::move(w), fadeOut), 1, Rate)))
             return true;

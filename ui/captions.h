@@ -13,12 +13,13 @@
 // ones.
 namespace Captions {
 
-struct Caption {
-  QLatin1String text;
-  qreal points;
-  bool bold;
+struct Caption
+{
+    QLatin1String text;
+    qreal points;
+    bool bold;
 
-  QFont font() const { return sansFont(points, bold); }
+    QFont font() const { return sansFont(points, bold); }
 };
 
 constexpr Caption NameLabel{QLatin1String("Name / Nombre:"), 12, true};
@@ -27,8 +28,7 @@ constexpr Caption StartPrompt{QLatin1String("CLICK PLAY TO BEGIN / CLICK EN JUGA
 constexpr Caption Header{QLatin1String("Zelbo !!\nzelbo.example.org"), 8.25, true};
 // Translated, in the main window.
 constexpr Caption Notice{
-    QLatin1String(QT_TRANSLATE_NOOP("MainWindow", "Free software, MIT License - zelbo.example.org")), 8.25,
-    false};
+    QLatin1String(QT_TRANSLATE_NOOP("MainWindow", "Free software, MIT License - zelbo.example.org")), 8.25, false};
 constexpr Caption Seconds{QLatin1String(), 13.5, true};
 // A seat of a game of turns: its name and pairs; the seat playing is bold and underlined.
 constexpr Caption Seat{QLatin1String(), 9, false};

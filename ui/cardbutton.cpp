@@ -65,7 +65,9 @@ void CardButton::describe()
         setToolTip(sound);
     // Qt sends the description again even when it is the same: at a game's end each card
     // would send it twice, and a screen reader swamped with events drops what it should say.
-    if (const QString state = m_locked ? tr("found") : m_marked ? tr("picked") : tr("face down");
+    if (const QString state = m_locked   ? tr("found")
+                              : m_marked ? tr("picked")
+                                         : tr("face down");
         state != accessibleDescription())
         setAccessibleDescription(state);
 }
@@ -78,10 +80,18 @@ bool CardButton::hitButton(const QPoint &pos) const
 void CardButton::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Left: emit stepRequested(-1, 0); return;
-    case Qt::Key_Right: emit stepRequested(1, 0); return;
-    case Qt::Key_Up: emit stepRequested(0, -1); return;
-    case Qt::Key_Down: emit stepRequested(0, 1); return;
+    case Qt::Key_Left:
+        emit stepRequested(-1, 0);
+        return;
+    case Qt::Key_Right:
+        emit stepRequested(1, 0);
+        return;
+    case Qt::Key_Up:
+        emit stepRequested(0, -1);
+        return;
+    case Qt::Key_Down:
+        emit stepRequested(0, 1);
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!event->isAutoRepeat() && !m_locked)
@@ -104,8 +114,8 @@ void CardButton::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette().color(QPalette::Button));
     if (m_locked || !isEnabled())
         painter.setOpacity(0.35);
-    painter.drawPixmap(rect(), Pictures::pixmap(m_marked ? Pictures::Mark : Pictures::CardBack,
-                                                size(), devicePixelRatioF()));
+    painter.drawPixmap(rect(),
+                       Pictures::pixmap(m_marked ? Pictures::Mark : Pictures::CardBack, size(), devicePixelRatioF()));
     painter.setOpacity(1.0);
     // Like the toolkit's own focus frames: shown once the keyboard has moved the focus.
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {

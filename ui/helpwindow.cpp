@@ -83,8 +83,7 @@ HelpWindow::HelpWindow(const Folders &folders, QWidget *parent)
     html += list({tr("Tab and Shift+Tab: move between the controls."),
                   tr("Arrow keys: move across the cards; they wrap at the edges."),
                   tr("Space: press the focused button or pick the focused card; Enter picks a card too."),
-                  tr("F1: this help."),
-                  tr("F2: the seconds left and the pairs found, said by your screen reader."),
+                  tr("F1: this help."), tr("F2: the seconds left and the pairs found, said by your screen reader."),
                   tr("Escape: close this window.")});
     html += heading(tr("Boards and sounds"));
     html += paragraph(tr("Options / Opciones chooses the board, %1 pairs (%2 is the classic "

@@ -19,9 +19,9 @@ class HelpWindow : public QDialog
 public:
     struct Folders
     {
-        QString records;    // where the records files are
-        QString ownSounds;  // where the player's own sound files take precedence
-        QString settings;   // the settings file; empty when choices are not kept
+        QString records;   // where the records files are
+        QString ownSounds; // where the player's own sound files take precedence
+        QString settings;  // the settings file; empty when choices are not kept
     };
 
     explicit HelpWindow(const Folders &folders, QWidget *parent = nullptr);

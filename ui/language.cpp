@@ -37,8 +37,7 @@ QString Language::choose(const QStringList &preferred, const QStringList &transl
 QStringList Language::translated()
 {
     QStringList languages;
-    const QStringList files =
-        QDir(translationsFolder()).entryList({QStringLiteral("zelbo_*.qm")}, QDir::Files);
+    const QStringList files = QDir(translationsFolder()).entryList({QStringLiteral("zelbo_*.qm")}, QDir::Files);
     for (const QString &file : files)
         languages << file.section(u'_', 1).section(u'.', 0, 0);
     return languages;

@@ -28,9 +28,10 @@ constexpr QPoint FirstCard{56, 80}; // of the whole deck
 constexpr QRect card(int n, const Board &board = Boards::Full)
 {
     const QPoint origin = FirstCard
-        + QPoint(CardPitch.width() * (Boards::Full.columns - board.columns) / 2,
-                 CardPitch.height() * (Boards::Full.rows - board.rows) / 2);
-    return {origin + QPoint(CardPitch.width() * ((n - 1) % board.columns), CardPitch.height() * ((n - 1) / board.columns)),
+                          + QPoint(CardPitch.width() * (Boards::Full.columns - board.columns) / 2,
+                                   CardPitch.height() * (Boards::Full.rows - board.rows) / 2);
+    return {origin
+                + QPoint(CardPitch.width() * ((n - 1) % board.columns), CardPitch.height() * ((n - 1) / board.columns)),
             CardSize};
 }
 

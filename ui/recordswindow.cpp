@@ -14,8 +14,8 @@
 #include <QPushButton>
 
 RecordsWindow::RecordsWindow(RecordsFile records, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
     , m_records(std::move(records))
 {
     setObjectName(QStringLiteral("recordsWindow"));
@@ -74,8 +74,7 @@ RecordsWindow::RecordsWindow(RecordsFile records, QWidget *parent)
     clear->setAutoDefault(false);
     connect(clear, &QPushButton::clicked, this, &RecordsWindow::resetRecords);
 
-    auto *note = new QLabel(
-        QStringLiteral("NOTA: Los Records se actualizan cada vez que se reinicia el juego."), this);
+    auto *note = new QLabel(QStringLiteral("NOTA: Los Records se actualizan cada vez que se reinicia el juego."), this);
     note->setObjectName(QStringLiteral("updateNote"));
     note->setGeometry(Layout::RecordsWindow::Note);
     note->setFont(sansFont(8.25, true));
@@ -87,6 +86,5 @@ void RecordsWindow::resetRecords()
     QString error;
     if (!m_records.write(Records::defaultTable(pairs()), &error))
         QMessageBox::warning(this, windowTitle(),
-                             tr("The records could not be reset.\n\n%1: %2")
-                                 .arg(m_records.path(), error));
+                             tr("The records could not be reset.\n\n%1: %2").arg(m_records.path(), error));
 }

@@ -27,8 +27,9 @@ struct Heard
 // A sound whose every sample is `mark`: where it lies in what was heard is plain to see.
 inline DeviceFormat::Samples marked(std::int16_t mark, int ms)
 {
-    return DeviceFormat::Samples(std::size_t(DeviceFormat::Rate) * std::size_t(ms) / 1000 * DeviceFormat::Channels,
-                                 mark);
+    const std::size_t samples = std::size_t(DeviceFormat::Rate) * std::size_t(ms) / 1000 * DeviceFormat::Channels;
+    // Braces would take the two as a list of two samples.
+    return DeviceFormat::Samples(samples, mark); // NOLINT(modernize-return-braced-init-list)
 }
 
 // Runs of one mark in what the speaker played: the mark, its first frame's time, the
