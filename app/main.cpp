@@ -44,9 +44,8 @@ int main(int argc, char *argv[])
     const QString programFolder = QCoreApplication::applicationDirPath();
     // Relative file names resolve in the program's own folder.
     QDir::setCurrent(programFolder);
-    const Places places =
-        findPlaces(programFolder, QDir(programFolder).filePath(QStringLiteral(ZELBO_DATA_RELATIVE)),
-                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const Places places = findPlaces(programFolder, QDir(programFolder).filePath(QStringLiteral(ZELBO_DATA_RELATIVE)),
+                                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     // A folder that cannot be made shows when a win's time cannot be saved.
     makeRecordsFolder(places);
 
@@ -55,8 +54,7 @@ int main(int argc, char *argv[])
     // Before the window asks for fonts: Qt then finds fontconfig ready instead of loading a
     // second copy alongside.
     fonts.join();
-    SoundSets soundSets(sound, soundChecker, places.classicFolders, places.notesFolders,
-                        places.instrumentsFolders);
+    SoundSets soundSets(sound, soundChecker, places.classicFolders, places.notesFolders, places.instrumentsFolders);
     Game game(sound, timeOfDayUniform());
     RecordKeeper records(game, RecordsFile(places.recordsFile));
     GameClock clock(game);

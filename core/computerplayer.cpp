@@ -47,7 +47,9 @@ int ComputerPlayer::valueOf(int card) const
 
 int ComputerPlayer::choosePick(const std::vector<int> &faceDown, int firstPick, const Uniform &uniform) const
 {
-    const auto inPlay = [&](int card) { return card != firstPick && std::ranges::find(faceDown, card) != faceDown.end(); };
+    const auto inPlay = [&](int card) {
+        return card != firstPick && std::ranges::find(faceDown, card) != faceDown.end();
+    };
     // The partner of a value it remembers, if it remembers one.
     const auto partnerOf = [&](int card, int value) {
         for (const auto &[other, otherValue] : m_heard) {

@@ -44,7 +44,8 @@ public:
 
     // Who plays in turn: the players, the first being name(), then the computer if it plays.
     static constexpr int MaxSeats = 4;
-    struct Seat {
+    struct Seat
+    {
         QString name;
         bool isComputer = false;
         int pairs = 0;

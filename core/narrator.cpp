@@ -100,7 +100,8 @@ void Narrator::tellTimeLeft()
         return;
     }
     if (m_game.seats().size() > 1) {
-        emit announce(QStringList{turn(), score(m_game), tr("%1 seconds played.").arg(m_game.secondsPlayed())}.join(u' '));
+        emit announce(
+            QStringList{turn(), score(m_game), tr("%1 seconds played.").arg(m_game.secondsPlayed())}.join(u' '));
         return;
     }
     if (!m_game.isTimed()) {

@@ -47,8 +47,8 @@ struct GameChoices
 
 GameChoices choicesOf(const Game &game)
 {
-    return {game.name(), game.duration(), game.board().pairs, game.placement(), game.otherPlayers(),
-            game.computerLevel()};
+    return {game.name(),      game.duration(),     game.board().pairs,
+            game.placement(), game.otherPlayers(), game.computerLevel()};
 }
 
 bool writeChoices(const QString &path, const GameChoices &choices)
@@ -69,7 +69,7 @@ bool writeChoices(const QString &path, const GameChoices &choices)
 QString SettingsFile::standardPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/zelbo/zelbo.conf");
+           + QStringLiteral("/zelbo/zelbo.conf");
 }
 
 SettingsFile::SettingsFile(QString path)

@@ -68,9 +68,8 @@ QPushButton *addButton(QWidget *window, const QString &name, const QRect &rect, 
 
 MainWindow::MainWindow(Game &game, const RecordKeeper &records, Narrator &narrator, ComputerTurns &computerTurns,
                        SoundSets *soundSets, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_game(game)
     , m_records(records.records())
     , m_soundSets(soundSets)
@@ -273,8 +272,8 @@ void MainWindow::orderTabs()
     QList<QWidget *> order{m_playButton};
     for (CardButton *card : m_cards)
         order << card;
-    order << durationOption(120) << durationOption(90) << durationOption(60) << m_exitButton
-          << durationOption(40) << m_endButton << m_recordsButton << m_nameEdit << m_optionsButton;
+    order << durationOption(120) << durationOption(90) << durationOption(60) << m_exitButton << durationOption(40)
+          << m_endButton << m_recordsButton << m_nameEdit << m_optionsButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -401,7 +400,8 @@ void MainWindow::showSeats()
             const QString name = m_game.seatName(i);
             // Marked by a sign and by type, not by colour alone.
             const bool current = m_game.isRunning() && i == m_game.currentSeat();
-            const QString text = QStringLiteral("%1%2 %3").arg(current ? QStringLiteral("\u25B6 ") : QString(), name).arg(pairs);
+            const QString text =
+                QStringLiteral("%1%2 %3").arg(current ? QStringLiteral("\u25B6 ") : QString(), name).arg(pairs);
             const QString said = current ? tr("%1, pairs: %2, playing now").arg(name).arg(pairs)
                                          : tr("%1, pairs: %2").arg(name).arg(pairs);
             if (label->text() != text) {
@@ -431,8 +431,7 @@ void MainWindow::showEndSummary()
         m_endSummary->setGeometry(Layout::EndSummary);
         m_endSummary->setFont(sansFont(12, true));
         m_endSummary->setWordWrap(false);
-        m_endSummary->setText(
-            tr("Time played: %1 s - Picks: %2").arg(m_game.secondsPlayed()).arg(m_game.picks()));
+        m_endSummary->setText(tr("Time played: %1 s - Picks: %2").arg(m_game.secondsPlayed()).arg(m_game.picks()));
     }
     m_endSummary->setVisible(ended && (m_game.seats().size() > 1 || !m_game.isTimed()));
 }
@@ -504,8 +503,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::reportRecordNotSaved(RecordKeeper::Fault fault, const QString &reason)
 {
     const QString what = fault == RecordKeeper::Fault::CouldNotRead
-        ? tr("The records could not be read, so your time was not saved.")
-        : tr("Your time could not be saved in the records.");
+                             ? tr("The records could not be read, so your time was not saved.")
+                             : tr("Your time could not be saved in the records.");
     // The board is the one just won on: it cannot change before this box is shown.
     const QString path = m_records.forBoard(m_game.board().pairs).path();
     QMessageBox::warning(this, windowTitle(), QStringLiteral("%1\n\n%2: %3").arg(what, path, reason));

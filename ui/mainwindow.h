@@ -83,11 +83,11 @@ private:
     QPointer<RecordsWindow> m_recordsWindow;
     QPointer<HelpWindow> m_helpWindow;
     HelpWindow::Folders m_helpFolders;
-    int m_barPaintedFor = 0; // seconds left; only a changed bar is repainted
+    int m_barPaintedFor = 0;     // seconds left; only a changed bar is repainted
     Board m_boardShown{0, 1, 1}; // the cards stand for this board
 
     Announcer *m_announcer = nullptr;
-    Narrator *m_narrator;            // never null: handed in
+    Narrator *m_narrator;           // never null: handed in
     ComputerTurns *m_computerTurns; // never null: handed in
 
     QLabel *m_startPrompt = nullptr;

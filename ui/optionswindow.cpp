@@ -64,10 +64,7 @@ QWidget *OptionsWindow::buildBoardChoice()
     auto *boxLayout = new QVBoxLayout(box);
     m_boardOptions = new QButtonGroup(box);
     for (const Board &board : Boards::All) {
-        auto *option = new QRadioButton(tr("%1 pairs (%2 × %3)")
-                                            .arg(board.pairs)
-                                            .arg(board.columns)
-                                            .arg(board.rows),
+        auto *option = new QRadioButton(tr("%1 pairs (%2 × %3)").arg(board.pairs).arg(board.columns).arg(board.rows),
                                         box);
         option->setObjectName(QStringLiteral("pairs%1").arg(board.pairs));
         option->setChecked(board == m_game.board());
@@ -94,15 +91,15 @@ QWidget *OptionsWindow::buildPlacementChoice()
         auto *option = new QRadioButton(columns ? tr("left to right") : tr("centred"), box);
         option->setObjectName(name);
         option->setAccessibleName(option->text());
-        option->setAccessibleDescription(columns ? tr("Each card is heard from its column, the first on the left and the last on the right")
-                                                 : tr("Every card is heard alike in both ears"));
+        option->setAccessibleDescription(
+            columns ? tr("Each card is heard from its column, the first on the left and the last on the right")
+                    : tr("Every card is heard alike in both ears"));
         option->setChecked(placement == m_game.placement());
         group->addButton(option, int(placement));
         boxLayout->addWidget(option);
     }
-    connect(group, &QButtonGroup::idClicked, &m_game, [this](int placement) {
-        m_game.setPlacement(Placement(placement));
-    });
+    connect(group, &QButtonGroup::idClicked, &m_game,
+            [this](int placement) { m_game.setPlacement(Placement(placement)); });
     return box;
 }
 
@@ -115,9 +112,8 @@ QWidget *OptionsWindow::buildTimeChoice()
     auto *noLimit = new QCheckBox(tr("no limit"), box);
     noLimit->setObjectName(QStringLiteral("noLimit"));
     noLimit->setChecked(m_game.duration() == Game::NoLimit);
-    connect(noLimit, &QCheckBox::toggled, &m_game, [this](bool on) {
-        m_game.setDuration(on ? Game::NoLimit : Game::DefaultDuration);
-    });
+    connect(noLimit, &QCheckBox::toggled, &m_game,
+            [this](bool on) { m_game.setDuration(on ? Game::NoLimit : Game::DefaultDuration); });
     (new QVBoxLayout(box))->addWidget(noLimit);
     return box;
 }
@@ -279,9 +275,8 @@ void OptionsWindow::showPlayers()
     m_playerCount->setMaximum(Game::MaxSeats - (computer ? 1 : 0));
     const bool full = m_playerCount->value() == Game::MaxSeats;
     m_computerLevel->setEnabled(!full);
-    m_computerLevel->setToolTip(full ? tr("At most %1 seats: with fewer players, the computer can play too.")
-                                           .arg(Game::MaxSeats)
-                                     : QString());
+    m_computerLevel->setToolTip(
+        full ? tr("At most %1 seats: with fewer players, the computer can play too.").arg(Game::MaxSeats) : QString());
     for (std::size_t i = 0; i < m_playerNames.size(); ++i)
         m_playerNames[i]->setEnabled(int(i) + 2 <= m_playerCount->value());
 }
