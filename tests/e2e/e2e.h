@@ -12,3 +12,4 @@
 #include "files.h"
 #include "player.h"
 #include "screen.h"
+#include "wait.h"

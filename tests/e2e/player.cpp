@@ -10,13 +10,14 @@
 #include "files.h"
 #include "measure/run.h"
 #include "screen.h"
+#include "wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QProcessEnvironment>
-#include <QThread>
 
 #include <unistd.h>
 
@@ -144,18 +145,12 @@ QImage GameProcess::shot() const
 
 bool GameProcess::waitFor(const std::function<bool(const QImage &)> &ok, int timeoutMs, QImage *last) const
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
+    return pollUntil([&] {
         const QImage image = shot();
         if (last)
             *last = image;
-        if (!image.isNull() && ok(image))
-            return true;
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
+        return !image.isNull() && ok(image);
+    }, timeoutMs, 20);
 }
 
 bool GameProcess::start(int timeoutMs)

@@ -56,6 +56,7 @@ QImage settled(const QRect &rect)
 {
     QImage last = X::grab().copy(rect);
     for (int i = 0; i < 30; ++i) {
+        // Settled means alike across this time: a repaint still under way would differ.
         QThread::msleep(150);
         QImage now = X::grab().copy(rect);
         if (!now.isNull() && now == last)
@@ -70,12 +71,7 @@ bool openOptions(GameProcess &game, QImage *shown)
 {
     game.clickAt(Layout::Options);
     QList<qulonglong> found;
-    for (int i = 0; i < 100 && found.isEmpty(); ++i) {
-        found = X::windows(optionsTitle(), game.pid());
-        if (found.isEmpty())
-            QThread::msleep(50);
-    }
-    if (found.isEmpty())
+    if (!pollUntil([&] { return !(found = X::windows(optionsTitle(), game.pid())).isEmpty(); }, 5000, 50))
         return false;
     const QRect at = X::geometry(found.first());
     // Keys go where the pointer rests: on the window's margin, where it lights up nothing.
@@ -87,12 +83,7 @@ bool openOptions(GameProcess &game, QImage *shown)
 bool closeOptions(const GameProcess &game)
 {
     X::keys({"Return"});
-    for (int i = 0; i < 100; ++i) {
-        if (X::windows(optionsTitle(), game.pid()).isEmpty())
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
+    return pollUntil([&] { return X::windows(optionsTitle(), game.pid()).isEmpty(); }, 5000, 50);
 }
 
 // The arrow keys walk the window's boards from `from` to `to`; each board they pass is chosen.

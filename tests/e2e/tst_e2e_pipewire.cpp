@@ -17,7 +17,9 @@
 #include "sound/cardsoundplayer.h"
 #include "sound/deviceformat.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <algorithm>
@@ -345,6 +347,7 @@ private slots:
             qInfo("card %d without a server returned after %.0f ms", card, *returned);
             QVERIFY(*returned < 500);
         }
+        // The game's clock is what is checked: it must have run three seconds.
         QTest::qWait(std::max(0, 3000 - int(ms(steady_clock::now() - played))));
         const double seconds = ms(steady_clock::now() - played) / 1000;
         const int gone = secondsGone(*s.game);
@@ -422,9 +425,13 @@ private:
             // played as the game plays, in the same graph: it breaks where the server loses
             // a cycle, or a client like the game's wakes too late for one.
             const auto from = s.picks.back().clickedAt - 250ms;
-            // Some recording past the break, to tell the graph standing still from a
-            // recorder writing late.
-            QTest::qWait(1000);
+            // A second more of both recordings (16-bit stereo at 44.1 kHz) past the break, to
+            // tell the graph standing still from a recorder writing late; 5 s at most.
+            const std::array<QString, 2> recordings{s.server.recording(), s.server.steadyControlRecording()};
+            const std::array<qint64, 2> sizes{QFileInfo(recordings[0]).size(), QFileInfo(recordings[1]).size()};
+            const QDeadlineTimer recorded(5000);
+            for (std::size_t i = 0; i < recordings.size(); ++i)
+                (void)waitToGrow(recordings[i], sizes[i] + 44100 * 4, int(std::max<qint64>(0, recorded.remainingTime())));
             const auto to = steady_clock::now();
             // The tone is judged where the sound parted from the one it was, when the ear can
             // tell; else over the whole pick.

@@ -110,16 +110,10 @@ QImage quickShot(const GameProcess &game)
 // Polls the screen until `ok` holds for the client area; the last read is kept.
 bool quicklyWaitFor(const GameProcess &game, const std::function<bool(const QImage &)> &ok, int timeoutMs, QImage *last)
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
+    return pollUntil([&] {
         *last = quickShot(game);
-        if (!last->isNull() && ok(*last))
-            return true;
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(5);
-    }
+        return !last->isNull() && ok(*last);
+    }, timeoutMs, 5);
 }
 
 // The cards come to show what the player knows, and nothing else happens on them for
@@ -221,15 +215,12 @@ QString endShown(const QStringList &seats, const std::vector<int> &pairs)
         return error;
     QString fault;
     QList<Accessible> tree;
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
+    // The whole tree is read afresh each time.
+    (void)pollUntil([&] {
         tree = probe.tree();
         fault = endFault(tree, seats, pairs);
-        if (fault.isEmpty() || timer.elapsed() > 10000)
-            break;
-        QThread::msleep(200);
-    }
+        return fault.isEmpty();
+    }, 10000, 200);
     QString labels;
     for (const Accessible &object : tree)
         if (object.role == QLatin1String("label") && !object.name.isEmpty())
