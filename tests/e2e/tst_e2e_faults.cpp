@@ -79,7 +79,7 @@ class TestE2EFaults : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        NEEDS_PARTS(Part::Display);
         qInfo("records rows run the game as %s", geteuid() == 0 ? "user nobody (setpriv)" : "this user");
     }
 

@@ -68,7 +68,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        NEEDS_PARTS(Part::Display);
     }
 
     void randomInputsNeverStopTheGame()

@@ -172,11 +172,9 @@ QString nearestBreak(const std::vector<SteadyTime> &breaks, SteadyTime at)
     return QStringLiteral("; the tone broke %1 ms from it, nearest").arg(ms(nearest - at), 0, 'f', 0);
 }
 
-// Why the server can judge no game now; empty when it can.
+// Why the server that started can judge no game now; empty when it can.
 QString serverNotReady(SoundServer &server)
 {
-    if (!server.start())
-        return "no private sound server here: " + server.lastError();
     if (!server.controlIsWhole() && !server.controlIsWhole())
         return "the server drops buffers of its own now, not judged: " + server.lastError();
     return {};
@@ -196,8 +194,12 @@ QString gameBrokeIt(const QString &why)
     return why + " (the control tone after it came through whole)";
 }
 
+// A server that does not start is a part missing; one that drops buffers of its own judges
+// nothing of the game.
 #define START_SERVER(s)                                                                             \
     do {                                                                                            \
+        if (!(s).start())                                                                           \
+            MISSING_PART("the sound server did not start: " + (s).lastError());                    \
         if (const QString notReady = serverNotReady(s); !notReady.isEmpty())                       \
             QSKIP(qPrintable("skipped: " + notReady));                                              \
     } while (false)
@@ -225,9 +227,9 @@ class TestE2EPipeWire : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        NEEDS_PARTS(Part::Display);
         if (const QString why = SoundServer::unavailable(); !why.isEmpty())
-            QSKIP(qPrintable("skipped: " + why));
+            MISSING_PART("the sound server: " + why);
     }
 
     void wholeGameByEar_data()
@@ -364,6 +366,8 @@ private:
         Session s(driver, GameFolder::Sounds::Built,
                   heldQuantum > 0 ? SoundServer::Driver::GameSink : SoundServer::Driver::SilentSink);
         QVERIFY(s.folder.isValid());
+        if (!s.server.start())
+            MISSING_PART("the sound server did not start: " + s.server.lastError());
         notJudged = serverNotReady(s.server);
         if (!notJudged.isEmpty())
             return;

@@ -50,7 +50,7 @@ class TestE2EPlay : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        NEEDS_PARTS(Part::Display);
         QVERIFY(!X::grab().isNull());
     }
 

@@ -397,8 +397,7 @@ class TestE2EScreenReader : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"), "run by a11y_session.sh");
+        NEEDS_PARTS(Part::Display, Part::AccessibilityBus, Part::FocusProbe, Part::ScreenReader);
         QDir(m_keep).removeRecursively();
         QVERIFY(QDir().mkpath(m_keep));
     }

@@ -247,8 +247,7 @@ class TestE2ETurns : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"), "run under a11y_session.sh");
+        NEEDS_PARTS(Part::Display, Part::AccessibilityBus, Part::FocusProbe);
         QVERIFY(!X::grab().isNull());
     }
 
