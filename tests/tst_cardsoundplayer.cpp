@@ -12,11 +12,12 @@
 
 #include <QDataStream>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <iostream>
 #include <numbers>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -229,6 +231,16 @@ private:
     bool m_ok = false;
     bool m_lifted = false;
 };
+
+// Whether SDL has every device it opened marked stopped, as its own audio thread marks one
+// lost, just after the write that failed. The player loads the SDL this test links.
+bool noSdlDevicePlays()
+{
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id) // SDL keeps 16 open at most
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -682,6 +694,9 @@ private slots:
             QElapsedTimer timer;
             timer.start();
             while (!unread.isEmpty() && timer.elapsed() < 10000) {
+                pollfd ready{watch, POLLIN, 0};
+                if (poll(&ready, 1, int(std::max<qint64>(0, 10000 - timer.elapsed()))) <= 0)
+                    continue;
                 alignas(inotify_event) std::array<char, 4096> buffer;
                 const ssize_t got = read(watch, buffer.data(), buffer.size());
                 for (ssize_t at = 0; at < got;) {
@@ -690,8 +705,6 @@ private slots:
                         unread.removeAll(QString::fromLocal8Bit(event->name));
                     at += ssize_t(sizeof(inotify_event) + event->len);
                 }
-                if (got <= 0)
-                    QThread::msleep(5);
             }
             for (const QString &name : names)
                 QFile::remove(dir + "/" + name);
@@ -765,7 +778,8 @@ private slots:
         QVERIFY(!sound.isDeviceOpen());
         sound.play(2);
         QTRY_VERIFY_WITH_TIMEOUT(!sound.isDeviceOpen(), 500);
-        // A closed device writes nothing more.
+        // A closed device writes nothing more. Nothing to wait for: an open one would have
+        // written a buffer every 6 ms, so 100 ms would show it.
         const qint64 size = QFileInfo(m_output).size();
         QTest::qWait(100);
         QCOMPARE(QFileInfo(m_output).size(), size);
@@ -803,7 +817,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(m_output).size(), 64 * 1024 + 100, 5000);
         // The output is back (the headphones plugged in again); SDL itself never retries.
         limit.lift();
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(noSdlDevicePlays(), 5000);
         sound.play(2);
         sound.holdDevice(false);
         QVERIFY2(findSamples(readRawSamples(m_output), markedSamples(2, 3002)) >= 0,

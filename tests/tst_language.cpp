@@ -5,6 +5,7 @@
 // The game's own words in the player's language, its fixed captions in every language, and
 // the help window.
 #include "support/fakes.h"
+#include "support/missingpart.h"
 #include "support/windowfixture.h"
 
 #include "core/recordsfile.h"
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(report.value(1), chosen == QLatin1String("es") ? QStringLiteral("Carta %1 elegida.")
                                                                : QStringLiteral("Card %1 picked."));
         if (chosen == QLatin1String("es") && report.value(2) == QLatin1String("Cancel"))
-            QSKIP("Qt's own Spanish is not installed (qt6-translations-l10n)");
+            MISSING_PART(QStringLiteral("Qt's own Spanish (qt6-translations-l10n is not installed)"));
         QCOMPARE(report.value(2), chosen == QLatin1String("es") ? QStringLiteral("Cancelar") : QStringLiteral("Cancel"));
     }
 

@@ -241,7 +241,12 @@ private slots:
                 device.play(sound);
                 returned.push_back(Clock::now());
             }
-            QTest::qWait(100);
+            // The speaker pulls 100 ms more after the last pick returned: a sound played
+            // again, or late, would be in them.
+            const FakeServer &speaker = Fake::device(1);
+            const std::size_t pulled = speaker.heard().size();
+            const std::size_t more = std::size_t(Rate / 10 / speaker.bufferFrames()) + 1;
+            QTRY_VERIFY(speaker.heard().size() >= pulled + more);
         }
         QCOMPARE(Fake::devices().servers.size(), std::size_t(1));
         const std::vector<Run> runs = runsIn(Fake::devices().servers.front()->heard());

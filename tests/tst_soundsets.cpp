@@ -307,6 +307,7 @@ private slots:
         preview.start();
         QTRY_COMPARE(sound.played.size(), 2);
         preview.stop();
+        // No sound may come, and none can be waited for: one due would come within a gap.
         QTest::qWait(3 * SoundPreview::SpeechGapMs);
         QCOMPARE(sound.played, (QList<int>{1, 2}));
         QVERIFY(!preview.isPlaying());
@@ -344,6 +345,7 @@ private slots:
         QTest::keyClick(&options, Qt::Key_Escape);
         QVERIFY(options.isVisible()); // the first Escape only stops
         const qsizetype played = sound.played.size();
+        // No sound may come, and none can be waited for: one due would come within a gap.
         QTest::qWait(3 * SoundPreview::SpeechGapMs);
         QCOMPARE(sound.played.size(), played);
         QTest::keyClick(&options, Qt::Key_Escape);

@@ -7,11 +7,12 @@
 // the whole tree (focusprobe.py, run by Debian's own python3, which has pyatspi). Needs the
 // session a11y_session.sh makes, and the game run with its accessibility bridge on.
 
+#include "wait.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QProcess>
 #include <QString>
-#include <QThread>
 
 #include <functional>
 
@@ -65,18 +66,12 @@ public:
     // Polls until `ok` holds for the focused object; the last answer is kept.
     bool waitFor(const std::function<bool(const Focus &)> &ok, int timeoutMs, Focus *last = nullptr)
     {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
+        return pollUntil([&] {
             const Focus f = focus();
             if (last)
                 *last = f;
-            if (ok(f))
-                return true;
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QThread::msleep(50);
-        }
+            return ok(f);
+        }, timeoutMs, 50);
     }
     bool waitForName(const QString &name, int timeoutMs = 5000, Focus *last = nullptr)
     {

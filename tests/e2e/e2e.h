@@ -10,5 +10,7 @@
 #include "display.h"
 #include "measure/ear.h"
 #include "files.h"
+#include "parts.h"
 #include "player.h"
 #include "screen.h"
+#include "wait.h"

@@ -10,8 +10,10 @@
 #include "files.h"
 #include "measure/run.h"
 #include "screen.h"
+#include "wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -144,18 +146,12 @@ QImage GameProcess::shot() const
 
 bool GameProcess::waitFor(const std::function<bool(const QImage &)> &ok, int timeoutMs, QImage *last) const
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
+    return pollUntil([&] {
         const QImage image = shot();
         if (last)
             *last = image;
-        if (!image.isNull() && ok(image))
-            return true;
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
+        return !image.isNull() && ok(image);
+    }, timeoutMs, 20);
 }
 
 bool GameProcess::start(int timeoutMs)
@@ -259,6 +255,7 @@ QImage settled(const QRect &rect)
 {
     QImage last = X::grab().copy(rect);
     for (int i = 0; i < 30; ++i) {
+        // Settled means alike across this time: a repaint still under way would differ.
         QThread::msleep(150);
         QImage now = X::grab().copy(rect);
         if (!now.isNull() && now == last)
@@ -282,12 +279,7 @@ bool openOptions(GameProcess &game, QImage *shown)
 {
     game.clickAt(Layout::Options);
     QList<qulonglong> found;
-    for (int i = 0; i < 100 && found.isEmpty(); ++i) {
-        found = X::windows(optionsTitle(), game.pid());
-        if (found.isEmpty())
-            QThread::msleep(50);
-    }
-    if (found.isEmpty())
+    if (!pollUntil([&] { return !(found = X::windows(optionsTitle(), game.pid())).isEmpty(); }, 5000, 50))
         return false;
     const QRect at = X::geometry(found.first());
     // Keys go where the pointer rests: on the window's margin, where it lights up nothing.
@@ -299,12 +291,7 @@ bool openOptions(GameProcess &game, QImage *shown)
 bool closeOptions(const GameProcess &game)
 {
     X::keys({"Return"});
-    for (int i = 0; i < 100; ++i) {
-        if (X::windows(optionsTitle(), game.pid()).isEmpty())
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
+    return pollUntil([&] { return X::windows(optionsTitle(), game.pid()).isEmpty(); }, 5000, 50);
 }
 
 bool startPlay(GameProcess &game, int option)

@@ -94,7 +94,7 @@ class TestE2EBoards : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        NEEDS_PARTS(Part::Display);
         QVERIFY(!X::grab().isNull());
     }
 

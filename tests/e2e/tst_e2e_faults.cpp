@@ -79,7 +79,7 @@ class TestE2EFaults : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        NEEDS_PARTS(Part::Display);
         qInfo("records rows run the game as %s", geteuid() == 0 ? "user nobody (setpriv)" : "this user");
     }
 
@@ -99,7 +99,7 @@ private slots:
         findPairBlind(game, 1, 500, &partner);
         if (QTest::currentTestFailed())
             return;
-        // The clock ran all along: 3 pixels a second.
+        // The clock ran all along: 3 pixels a second. Its seconds are what is timed.
         QTest::qWait(std::max(0, 3000 - int(clock.elapsed())));
         const QImage client = game.shot();
         const int ticks = (3 * 90 - barEnd(client)) / 3;
@@ -330,7 +330,8 @@ private slots:
         auto boxes = [&] { return X::windows(QStringLiteral("^Zelbo !!$"), game.pid()).size() - 1; };
         if (saved) {
             QVERIFY(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
-            QTest::qWait(1500); // a message box would be up by now
+            // No box may come, and none can be waited for: one would be up well within 1.5 s.
+            QTest::qWait(1500);
             QCOMPARE(boxes(), 0);
             QStringList lines;
             QString why;
@@ -352,7 +353,8 @@ private slots:
             X::keys({"Return"});
             QTRY_COMPARE_WITH_TIMEOUT(boxes(), 0, 5000);
             QVERIFY(game.waitFor([](const QImage &c) { return bannerShown(c) == Banner::Win; }, 5000));
-            QTest::qWait(1500); // told once, not again
+            // Told once, not again: a second box would be up well within 1.5 s.
+            QTest::qWait(1500);
             QCOMPARE(boxes(), 0);
             // Left as it was.
             const QFileInfo left(records);

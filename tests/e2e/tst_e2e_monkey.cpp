@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
-#include <QThread>
 
 using namespace e2e;
 
@@ -61,21 +60,15 @@ private:
         QElapsedTimer timer;
         timer.start();
         m_game->clickAt(Layout::Records);
-        while (timer.elapsed() < limitMs) {
-            if (recordsShown() != before) {
-                *took = timer.elapsed();
-                return true;
-            }
-            QThread::msleep(20);
-        }
+        const bool toggled = pollUntil([&] { return recordsShown() != before; }, limitMs, 20);
         *took = timer.elapsed();
-        return false;
+        return toggled;
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        NEEDS_PARTS(Part::Display);
     }
 
     void randomInputsNeverStopTheGame()

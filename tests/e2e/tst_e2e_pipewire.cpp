@@ -17,7 +17,9 @@
 #include "sound/cardsoundplayer.h"
 #include "sound/deviceformat.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <algorithm>
@@ -170,11 +172,9 @@ QString nearestBreak(const std::vector<SteadyTime> &breaks, SteadyTime at)
     return QStringLiteral("; the tone broke %1 ms from it, nearest").arg(ms(nearest - at), 0, 'f', 0);
 }
 
-// Why the server can judge no game now; empty when it can.
+// Why the server that started can judge no game now; empty when it can.
 QString serverNotReady(SoundServer &server)
 {
-    if (!server.start())
-        return "no private sound server here: " + server.lastError();
     if (!server.controlIsWhole() && !server.controlIsWhole())
         return "the server drops buffers of its own now, not judged: " + server.lastError();
     return {};
@@ -194,8 +194,12 @@ QString gameBrokeIt(const QString &why)
     return why + " (the control tone after it came through whole)";
 }
 
+// A server that does not start is a part missing; one that drops buffers of its own judges
+// nothing of the game.
 #define START_SERVER(s)                                                                             \
     do {                                                                                            \
+        if (!(s).start())                                                                           \
+            MISSING_PART("the sound server did not start: " + (s).lastError());                    \
         if (const QString notReady = serverNotReady(s); !notReady.isEmpty())                       \
             QSKIP(qPrintable("skipped: " + notReady));                                              \
     } while (false)
@@ -223,9 +227,9 @@ class TestE2EPipeWire : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        NEEDS_PARTS(Part::Display);
         if (const QString why = SoundServer::unavailable(); !why.isEmpty())
-            QSKIP(qPrintable("skipped: " + why));
+            MISSING_PART("the sound server: " + why);
     }
 
     void wholeGameByEar_data()
@@ -345,6 +349,7 @@ private slots:
             qInfo("card %d without a server returned after %.0f ms", card, *returned);
             QVERIFY(*returned < 500);
         }
+        // The game's clock is what is checked: it must have run three seconds.
         QTest::qWait(std::max(0, 3000 - int(ms(steady_clock::now() - played))));
         const double seconds = ms(steady_clock::now() - played) / 1000;
         const int gone = secondsGone(*s.game);
@@ -361,6 +366,8 @@ private:
         Session s(driver, GameFolder::Sounds::Built,
                   heldQuantum > 0 ? SoundServer::Driver::GameSink : SoundServer::Driver::SilentSink);
         QVERIFY(s.folder.isValid());
+        if (!s.server.start())
+            MISSING_PART("the sound server did not start: " + s.server.lastError());
         notJudged = serverNotReady(s.server);
         if (!notJudged.isEmpty())
             return;
@@ -422,9 +429,13 @@ private:
             // played as the game plays, in the same graph: it breaks where the server loses
             // a cycle, or a client like the game's wakes too late for one.
             const auto from = s.picks.back().clickedAt - 250ms;
-            // Some recording past the break, to tell the graph standing still from a
-            // recorder writing late.
-            QTest::qWait(1000);
+            // A second more of both recordings (16-bit stereo at 44.1 kHz) past the break, to
+            // tell the graph standing still from a recorder writing late; 5 s at most.
+            const std::array<QString, 2> recordings{s.server.recording(), s.server.steadyControlRecording()};
+            const std::array<qint64, 2> sizes{QFileInfo(recordings[0]).size(), QFileInfo(recordings[1]).size()};
+            const QDeadlineTimer recorded(5000);
+            for (std::size_t i = 0; i < recordings.size(); ++i)
+                (void)waitToGrow(recordings[i], sizes[i] + 44100 * 4, int(std::max<qint64>(0, recorded.remainingTime())));
             const auto to = steady_clock::now();
             // The tone is judged where the sound parted from the one it was, when the ear can
             // tell; else over the whole pick.

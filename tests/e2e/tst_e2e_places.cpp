@@ -18,7 +18,7 @@ class TestE2EPlaces : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        NEEDS_PARTS(Part::Display);
     }
 
     void installedCopyPlaysAndKeepsRecordsInTheDataFolder()

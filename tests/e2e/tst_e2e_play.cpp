@@ -50,7 +50,7 @@ class TestE2EPlay : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        NEEDS_PARTS(Part::Display);
         QVERIFY(!X::grab().isNull());
     }
 
@@ -212,7 +212,8 @@ private slots:
         r.game.clickCard(7);
         QVERIFY(r.ear.next() > 0);
 
-        // 3 pixels a second off the bar.
+        // 3 pixels a second off the bar. The game's clock is what is timed: these waits are
+        // its seconds.
         QTest::qWait(5000 - int(clock.elapsed()));
         const int at5 = barEnd(r.game.shot());
         QTest::qWait(25000 - int(clock.elapsed()));
@@ -299,6 +300,7 @@ private slots:
         QString lateLook;
         player.setBeforeLastPick([&] {
             while (lateLook.isEmpty() && clock.elapsed() < LastPickAfterMs) {
+                // A look every five seconds while the longest clock runs out.
                 QTest::qWait(5000);
                 const QImage client = game.shot();
                 if (barEnd(client) != 0 || bannerShown(client) != Banner::None)

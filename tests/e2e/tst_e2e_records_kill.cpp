@@ -40,6 +40,7 @@ private slots:
             QProcess writer;
             writer.start(QStringLiteral(RECORDS_WRITER), {path});
             QVERIFY2(writer.waitForReadyRead(20000), qPrintable(writer.readAllStandardError()));
+            // A random moment is the point: the kill must land anywhere in the writes.
             QThread::usleep(random.bounded(20000));
             ::kill(pid_t(writer.processId()), SIGKILL);
             QVERIFY(writer.waitForFinished(10000));

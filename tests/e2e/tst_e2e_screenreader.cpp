@@ -18,8 +18,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <unistd.h>
@@ -44,8 +44,8 @@ public:
         QElapsedTimer waited;
         waited.start();
         for (;;) {
-            while (!otherOrcas().isEmpty() && waited.elapsed() < 180000)
-                QThread::msleep(500);
+            // Looked for in /proc twice a second: another's Orca ends on its own time.
+            (void)pollUntil([&] { return otherOrcas().isEmpty(); }, int(std::max<qint64>(0, 180000 - waited.elapsed())), 500);
             if (startOnce(folder, error))
                 return true;
             const QStringList others = otherOrcas();
@@ -103,7 +103,9 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        do {
+        for (;;) {
+            // Read at this size or later: a line written after it wakes the wait below.
+            const qint64 size = QFileInfo(m_log).size();
             const QStringList &lines = spoken();
             for (qsizetype i = m_heard; i < lines.size(); ++i) {
                 if (lines[i].contains(words)) {
@@ -111,9 +113,10 @@ public:
                     return true;
                 }
             }
-            QThread::msleep(50);
-        } while (timer.elapsed() < timeoutMs);
-        return false;
+            if (timer.elapsed() >= timeoutMs)
+                return false;
+            (void)waitToGrow(m_log, size, int(timeoutMs - timer.elapsed()));
+        }
     }
 
     const QString &log() const { return m_log; }
@@ -394,8 +397,7 @@ class TestE2EScreenReader : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"), "run by a11y_session.sh");
+        NEEDS_PARTS(Part::Display, Part::AccessibilityBus, Part::FocusProbe, Part::ScreenReader);
         QDir(m_keep).removeRecursively();
         QVERIFY(QDir().mkpath(m_keep));
     }

@@ -119,16 +119,10 @@ QImage quickShot(const GameProcess &game)
 // Polls the screen until `ok` holds for the client area; the last read is kept.
 bool quicklyWaitFor(const GameProcess &game, const std::function<bool(const QImage &)> &ok, int timeoutMs, QImage *last)
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
+    return pollUntil([&] {
         *last = quickShot(game);
-        if (!last->isNull() && ok(*last))
-            return true;
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(5);
-    }
+        return !last->isNull() && ok(*last);
+    }, timeoutMs, 5);
 }
 
 // The cards come to show what the player knows, and nothing else happens on them for
@@ -230,15 +224,12 @@ QString endShown(const QStringList &seats, const std::vector<int> &pairs)
         return error;
     QString fault;
     QList<Accessible> tree;
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
+    // The whole tree is read afresh each time.
+    (void)pollUntil([&] {
         tree = probe.tree();
         fault = endFault(tree, seats, pairs);
-        if (fault.isEmpty() || timer.elapsed() > 10000)
-            break;
-        QThread::msleep(200);
-    }
+        return fault.isEmpty();
+    }, 10000, 200);
     QString labels;
     for (const Accessible &object : tree)
         if (object.role == QLatin1String("label") && !object.name.isEmpty())
@@ -287,8 +278,7 @@ class TestE2ETurns : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"), "run under a11y_session.sh");
+        NEEDS_PARTS(Part::Display, Part::AccessibilityBus, Part::FocusProbe);
         QVERIFY(!X::grab().isNull());
     }
 

@@ -121,7 +121,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+        NEEDS_PARTS(Part::Display);
         const QDir folder(QStringLiteral(ZELBO_PACKAGE_DIR));
         QStringList debs = folder.entryList({"zelbo_*.deb"}, QDir::Files);
         QVERIFY2(debs.size() == 1,
@@ -188,7 +188,7 @@ private slots:
 
     void installedGamePlaysAndPurgeLeavesOnlyThePlayersRecords()
     {
-        if (qEnvironmentVariableIsEmpty("CI") && qEnvironmentVariableIsEmpty("ZELBO_TEST_INSTALL"))
+        if (!TestSupport::isCiRun() && qEnvironmentVariableIsEmpty("ZELBO_TEST_INSTALL"))
             QSKIP("installing changes this machine: set CI=1 or ZELBO_TEST_INSTALL=1 to run it");
         QVERIFY2(!isInstalled(QStringLiteral("zelbo")),
                  "zelbo is installed already, and this test would purge it: apt-get purge zelbo first");
