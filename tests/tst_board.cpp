@@ -55,7 +55,8 @@ private slots:
                 for (const auto &[columns, rows] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     const int next = board.cardAfterStep(card, columns, rows);
                     QVERIFY2(next >= 1 && next <= board.cards(),
-                             qPrintable(QStringLiteral("%1 pairs: card %2 steps to %3").arg(board.pairs).arg(card).arg(next)));
+                             qPrintable(
+                                 QStringLiteral("%1 pairs: card %2 steps to %3").arg(board.pairs).arg(card).arg(next)));
                     QCOMPARE(board.cardAfterStep(next, -columns, -rows), card); // and the opposite key comes back
                 }
     }

@@ -276,7 +276,8 @@ private:
     {
         QString dir = folder(QStringLiteral("marked"));
         for (int n = 1; n <= 12; ++n)
-            writeFile(dir + QStringLiteral("/%1.dat").arg(n, 2, 10, QLatin1Char('0')), wavOf(markedSamples(n, 3000 + n)));
+            writeFile(dir + QStringLiteral("/%1.dat").arg(n, 2, 10, QLatin1Char('0')),
+                      wavOf(markedSamples(n, 3000 + n)));
         return dir;
     }
 
@@ -310,7 +311,8 @@ private slots:
         QFETCH(int, rate);
         QFETCH(int, tolerance);
         const Fixture fixture{Wav::Encoding(encoding), bits, channels, rate};
-        const QString dir = folder(QStringLiteral("format-%1-%2-%3-%4").arg(encoding).arg(bits).arg(channels).arg(rate));
+        const QString dir = folder(
+            QStringLiteral("format-%1-%2-%3-%4").arg(encoding).arg(bits).arg(channels).arg(rate));
         QVERIFY(writeFile(dir + "/01.dat", toneWav(fixture)));
 
         const Samples out = capture({dir.toStdString()}, [](CardSoundPlayer &s) { s.play(1); });
@@ -433,7 +435,8 @@ private slots:
             timer.start();
             sound.play(3);
             const qint64 elapsed = timer.nsecsElapsed();
-            qInfo("pick %d: blocked %.1f ms for a %.1f ms sound", pick + 1, double(elapsed) / 1e6, double(lengthNs) / 1e6);
+            qInfo("pick %d: blocked %.1f ms for a %.1f ms sound", pick + 1, double(elapsed) / 1e6,
+                  double(lengthNs) / 1e6);
             QVERIFY2(elapsed >= lengthNs, "returned before the sound could have ended");
             QVERIFY2(elapsed < lengthNs + 60'000'000, "returned long after the sound ended");
         }
@@ -540,7 +543,8 @@ private slots:
         QTest::newRow("-30 LUFS: raised") << int(Shape::Tone) << -30.0 << 0.6 << "at the level";
         QTest::newRow("-16 LUFS: turned down") << int(Shape::Tone) << -16.0 << 0.6 << "at the level";
         QTest::newRow("-3 LUFS: turned down") << int(Shape::Tone) << -3.0 << 0.6 << "at the level";
-        QTest::newRow("0.2 s click, shorter than a gating block") << int(Shape::Click) << -26.0 << 0.2 << "at the level";
+        QTest::newRow("0.2 s click, shorter than a gating block")
+            << int(Shape::Click) << -26.0 << 0.2 << "at the level";
         QTest::newRow("-30 LUFS with high peaks: raised to the peak cap")
             << int(Shape::Bursts) << -30.0 << 1.0 << "at the peak cap";
         QTest::newRow("silence") << int(Shape::Silence) << 0.0 << 0.5 << "silent";
@@ -623,7 +627,8 @@ private slots:
         const std::vector<double> sound = playerSound(Shape(shape), 0.6);
         const Samples file = toPcm(sound, fileLufs - Loudness::measure(sound, 1, Rate).lufs);
         const QString dir = folder(QStringLiteral("placed-%1").arg(QTest::currentDataTag()).left(14));
-        QVERIFY(writeFile(dir + "/06.dat", QByteArray::fromStdString(Wav::encode(file, 1, Rate)))); // one channel, as the sets
+        QVERIFY(writeFile(dir + "/06.dat",
+                          QByteArray::fromStdString(Wav::encode(file, 1, Rate)))); // one channel, as the sets
 
         const Samples today = capture({dir.toStdString()}, [](CardSoundPlayer &s) { s.play(6); });
         const Samples out = capture({dir.toStdString()}, [&](CardSoundPlayer &s) { s.play(6, place); });
@@ -635,7 +640,8 @@ private slots:
             QCOMPARE(centred[i], centred[i + 1]);
         const qsizetype placedFirst = firstSoundFrame(out);
         QVERIFY(placedFirst >= 0 && qsizetype(out.size()) >= (placedFirst * Channels + qsizetype(centred.size())));
-        const Samples placed(out.begin() + placedFirst * Channels, out.begin() + placedFirst * Channels + qsizetype(centred.size()));
+        const Samples placed(out.begin() + placedFirst * Channels,
+                             out.begin() + placedFirst * Channels + qsizetype(centred.size()));
         QCOMPARE(nonZero(out), nonZero(placed)); // nothing else was played
         if (place == 0.0) {
             QCOMPARE(placed, centred);
@@ -651,11 +657,13 @@ private slots:
         const double leftGain = std::sqrt(left / mono);
         const double rightGain = std::sqrt(right / mono);
         const double spread = 20 * std::log10(leftGain / rightGain);
-        QVERIFY2(std::abs(spread - leftOverRightDb) <= tolerance, qPrintable(QStringLiteral("%1 dB left over right").arg(spread)));
+        QVERIFY2(std::abs(spread - leftOverRightDb) <= tolerance,
+                 qPrintable(QStringLiteral("%1 dB left over right").arg(spread)));
         // Only a gain on each channel: no delay, no other change.
         double worst = 0;
         for (std::size_t i = 0; i < centred.size(); i += 2)
-            worst = std::max({worst, std::abs(placed[i] - leftGain * centred[i]), std::abs(placed[i + 1] - rightGain * centred[i + 1])});
+            worst = std::max({worst, std::abs(placed[i] - leftGain * centred[i]),
+                              std::abs(placed[i + 1] - rightGain * centred[i + 1])});
         QVERIFY2(worst <= 1.0, qPrintable(QStringLiteral("a sample off by %1").arg(worst)));
 
         const Loudness::Level was = Loudness::measure(centred, Channels, Rate);
@@ -760,8 +768,8 @@ private slots:
 
         qsizetype at = 0;
         qsizetype expectedSound = 0;
-        for (const Samples &expected :
-             {markedSamples(1, 3001), markedSamples(2, 3002), markedSamples(3, 3003), CardSoundPlayer::alertSamples()}) {
+        for (const Samples &expected : {markedSamples(1, 3001), markedSamples(2, 3002), markedSamples(3, 3003),
+                                        CardSoundPlayer::alertSamples()}) {
             at = findSamples(out, expected, at);
             QVERIFY2(at >= 0, "a pick is missing or out of order");
             at += qsizetype(expected.size());

@@ -119,16 +119,16 @@ private slots:
         QTest::newRow("the partner of the first pick") << Remembers << QList{1, 5, 4, 17} << six << 4 << QList{1};
         QTest::newRow("the first pick's partner unheard: a card not heard")
             << Remembers << QList{1, 5, 2, 6} << six << 3 << QList{4, 5, 6};
-        QTest::newRow("nothing known: a card not heard") << Remembers << QList{1, 5, 2, 6} << six << 0
-                                                         << QList{3, 4, 5, 6};
+        QTest::newRow("nothing known: a card not heard")
+            << Remembers << QList{1, 5, 2, 6} << six << 0 << QList{3, 4, 5, 6};
         QTest::newRow("a pair of found cards is not taken")
             << Remembers << QList{1, 5, 2, 17} << QList{3, 4, 5, 6} << 0 << QList{3, 4, 5, 6};
         QTest::newRow("a memory of two forgets all but the last two")
             << 2 << QList{1, 5, 2, 6, 3, 7, 4, 8} << six << 0 << QList{1, 2, 5, 6};
         QTest::newRow("a memory of two forgets the first of a pair")
             << 2 << QList{1, 5, 2, 6, 3, 17} << six << 3 << QList{1, 4, 5, 6};
-        QTest::newRow("a card heard again is remembered anew") << 2 << QList{1, 5, 2, 6, 1, 5, 3, 17} << six << 3
-                                                               << QList{1};
+        QTest::newRow("a card heard again is remembered anew")
+            << 2 << QList{1, 5, 2, 6, 1, 5, 3, 17} << six << 3 << QList{1};
         QTest::newRow("easy remembers only the card shown last")
             << ComputerPlayer::memoryOf(ComputerLevel::Easy) << QList{1, 5, 2, 17} << six << 0 << QList{1, 3, 4, 5, 6};
         QTest::newRow("all heard, no pair known: any card but the first")

@@ -23,29 +23,29 @@ private slots:
         QTest::addColumn<int>("pairs");
         QTest::addColumn<std::vector<double>>("draws");
         QTest::addColumn<Deal>("expected");
-        QTest::newRow("all draws 0 take the first value left") << 12
-            << std::vector<double>(24, 0.0)
+        QTest::newRow("all draws 0 take the first value left")
+            << 12 << std::vector<double>(24, 0.0)
             << Deal{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
-        QTest::newRow("draws just below 1 take the last value left") << 12
-            << std::vector<double>(24, 0.999999)
+        QTest::newRow("draws just below 1 take the last value left")
+            << 12 << std::vector<double>(24, 0.999999)
             << Deal{24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
-        QTest::newRow("all draws 0.5 zigzag from the middle") << 12
-            << std::vector<double>(24, 0.5)
+        QTest::newRow("all draws 0.5 zigzag from the middle")
+            << 12 << std::vector<double>(24, 0.5)
             << Deal{13, 12, 14, 11, 15, 10, 16, 9, 17, 8, 18, 7, 19, 6, 20, 5, 21, 4, 22, 3, 23, 2, 24, 1};
         // floor(0.99 * 24) + 1 = 24, then floor(0.5 * 23) + 1 = 12 of 1..23,
         // floor(0.1 * 22) + 1 = 3 of 1..11,13..23; the rest take the first left.
-        QTest::newRow("mixed draws") << 12
-            << std::vector<double>{0.99, 0.5, 0.1}
-            << Deal{24, 12, 3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+        QTest::newRow("mixed draws") << 12 << std::vector<double>{0.99, 0.5, 0.1}
+                                     << Deal{24, 12, 3,  1,  2,  4,  5,  6,  7,  8,  9,  10,
+                                             11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
         // A smaller board first draws its sounds from 1..12, then deals their values.
-        QTest::newRow("3 pairs, all draws 0: sounds 1, 2, 3") << 3 << std::vector<double>(9, 0.0)
-                                                             << Deal{1, 2, 3, 13, 14, 15};
-        QTest::newRow("3 pairs, draws below 1: sounds 12, 11, 10, dealt from the top") << 3
-            << std::vector<double>(9, 0.999999) << Deal{24, 23, 22, 12, 11, 10};
+        QTest::newRow("3 pairs, all draws 0: sounds 1, 2, 3")
+            << 3 << std::vector<double>(9, 0.0) << Deal{1, 2, 3, 13, 14, 15};
+        QTest::newRow("3 pairs, draws below 1: sounds 12, 11, 10, dealt from the top")
+            << 3 << std::vector<double>(9, 0.999999) << Deal{24, 23, 22, 12, 11, 10};
         // Sounds: floor(0.5 * 12) + 1 = 7, then floor(0.0 * 11) + 1 = 1, floor(0.99 * 10) + 1 = 10
         // of what is left: 12. Values 1, 7, 12, 13, 19, 24, dealt by 0.5, 0.99, then zeros.
-        QTest::newRow("3 pairs, mixed draws") << 3 << std::vector<double>{0.5, 0.0, 0.99, 0.5, 0.99}
-                                              << Deal{13, 24, 1, 7, 12, 19};
+        QTest::newRow("3 pairs, mixed draws")
+            << 3 << std::vector<double>{0.5, 0.0, 0.99, 0.5, 0.99} << Deal{13, 24, 1, 7, 12, 19};
     }
 
     void fixedDrawsGiveTheHandWorkedDeal()
@@ -76,10 +76,12 @@ private slots:
         QSet<int> soundsSeen;
         for (int round = 0; round < 300; ++round) {
             int drawn = 0;
-            const Deal deal = dealCards([&] {
-                ++drawn;
-                return std::generate_canonical<double, 32>(engine);
-            }, pairs);
+            const Deal deal = dealCards(
+                [&] {
+                    ++drawn;
+                    return std::generate_canonical<double, 32>(engine);
+                },
+                pairs);
             QCOMPARE(drawn, draws);
             QCOMPARE(int(deal.size()), 2 * pairs);
             QCOMPARE(QSet<int>(deal.begin(), deal.end()).size(), 2 * pairs);

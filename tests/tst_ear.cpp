@@ -81,7 +81,8 @@ bool writeRecording(const QString &path, const Samples &recording)
 {
     QFile file(path);
     const qint64 bytes = qint64(recording.size()) * 2;
-    return file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char *>(recording.data()), bytes) == bytes;
+    return file.open(QIODevice::WriteOnly)
+           && file.write(reinterpret_cast<const char *>(recording.data()), bytes) == bytes;
 }
 
 } // namespace
@@ -124,7 +125,8 @@ private slots:
         Samples leftGarbled = s;
         for (int i = mid; i < mid + Quantum; ++i)
             leftGarbled[2 * std::size_t(i)] = qint16(-leftGarbled[2 * std::size_t(i)]);
-        QTest::newRow("a quantum of one channel wrong, not silent") << before + leftGarbled + after << Ear::UnknownSound << 0;
+        QTest::newRow("a quantum of one channel wrong, not silent")
+            << before + leftGarbled + after << Ear::UnknownSound << 0;
     }
     void hearsThroughDropoutsOnly()
     {

@@ -183,9 +183,11 @@ private slots:
         QTest::newRow("pair, high value first") << true << L{15, 3} << L{15, 3} << first << L{3, 15} << 1 << L{};
         QTest::newRow("non-pair covers both") << true << L{3, 4} << L{3, 4} << first << L{} << 0 << L{};
         QTest::newRow("values 12 apart only") << true << L{1, 24} << L{1, 24} << first << L{} << 0 << L{};
-        QTest::newRow("a found card takes no pick") << true << L{3, 15, 3, 15} << L{3, 15} << first << L{3, 15} << 1 << L{};
+        QTest::newRow("a found card takes no pick")
+            << true << L{3, 15, 3, 15} << L{3, 15} << first << L{3, 15} << 1 << L{};
         QTest::newRow("pair after a miss") << true << L{1, 2, 2, 14} << L{1, 2, 2, 14} << first << L{2, 14} << 1 << L{};
-        QTest::newRow("first of the next pair marked") << true << L{3, 15, 7} << L{3, 15, 7} << second << L{3, 15} << 1 << L{7};
+        QTest::newRow("first of the next pair marked")
+            << true << L{3, 15, 7} << L{3, 15, 7} << second << L{3, 15} << 1 << L{7};
         QTest::newRow("cards outside 1..24 are ignored") << true << L{0, 25, -1} << L{} << first << L{} << 0 << L{};
     }
 

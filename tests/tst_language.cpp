@@ -122,10 +122,11 @@ private slots:
         QCOMPARE(report.value(0), chosen);
         // The game's words, and Qt's own where the system has Qt's translations.
         QCOMPARE(report.value(1), chosen == QLatin1String("es") ? QStringLiteral("Carta %1 elegida.")
-                                                               : QStringLiteral("Card %1 picked."));
+                                                                : QStringLiteral("Card %1 picked."));
         if (chosen == QLatin1String("es") && report.value(2) == QLatin1String("Cancel"))
             MISSING_PART(QStringLiteral("Qt's own Spanish (qt6-translations-l10n is not installed)"));
-        QCOMPARE(report.value(2), chosen == QLatin1String("es") ? QStringLiteral("Cancelar") : QStringLiteral("Cancel"));
+        QCOMPARE(report.value(2),
+                 chosen == QLatin1String("es") ? QStringLiteral("Cancelar") : QStringLiteral("Cancel"));
     }
 
     // The captions pair English with Spanish already: no translation may touch them.
@@ -145,7 +146,8 @@ private slots:
         Fixture f;
         QCOMPARE(f.window.windowTitle(), QStringLiteral("Zelbo !!"));
         QCOMPARE(f.child<QLabel>("nameLabel")->text(), QStringLiteral("Name / Nombre:"));
-        QCOMPARE(f.child<QLabel>("startPrompt")->text(), QStringLiteral("CLICK PLAY TO BEGIN / CLICK EN JUGAR Y EMPIEZA"));
+        QCOMPARE(f.child<QLabel>("startPrompt")->text(),
+                 QStringLiteral("CLICK PLAY TO BEGIN / CLICK EN JUGAR Y EMPIEZA"));
         QCOMPARE(f.child<QPushButton>("playButton")->text(), QStringLiteral("Play / Jugar"));
         QCOMPARE(f.child<QPushButton>("endButton")->text(), QStringLiteral("End / Fin"));
         QCOMPARE(f.child<QPushButton>("exitButton")->text(), QStringLiteral("Exit / Salir"));
@@ -175,15 +177,33 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("words"); // a few of each part: rules, keys, choices, files
         QTest::newRow("English") << false << "How to play"
-                                 << QStringList{"same sound", "Keys", "Arrow keys", "Space", "F1", "F2",
-                                                "Escape", "3, 4, 6, 8, 10 or 12 pairs", "My sounds",
-                                                "Records, one file for each board", "MIT licence",
-                                                "no limit", "seconds played"};
+                                 << QStringList{"same sound",
+                                                "Keys",
+                                                "Arrow keys",
+                                                "Space",
+                                                "F1",
+                                                "F2",
+                                                "Escape",
+                                                "3, 4, 6, 8, 10 or 12 pairs",
+                                                "My sounds",
+                                                "Records, one file for each board",
+                                                "MIT licence",
+                                                "no limit",
+                                                "seconds played"};
         QTest::newRow("Spanish") << true << "Cómo jugar"
-                                 << QStringList{"suenan igual", "Teclas", "Flechas", "Espacio", "F1", "F2",
-                                                "Escape", "3, 4, 6, 8, 10 o 12 parejas", "Mis sonidos",
-                                                "Récords, un archivo por tablero", "licencia MIT",
-                                                "sin límite", "segundos jugados"};
+                                 << QStringList{"suenan igual",
+                                                "Teclas",
+                                                "Flechas",
+                                                "Espacio",
+                                                "F1",
+                                                "F2",
+                                                "Escape",
+                                                "3, 4, 6, 8, 10 o 12 parejas",
+                                                "Mis sonidos",
+                                                "Récords, un archivo por tablero",
+                                                "licencia MIT",
+                                                "sin límite",
+                                                "segundos jugados"};
     }
 
     void f1OpensTheHelpInThePlayersLanguage()

@@ -65,8 +65,7 @@ private slots:
         QTest::addColumn<int>("rate");
         QTest::addColumn<bool>("pcm"); // 16-bit samples rather than doubles
         QTest::addColumn<double>("lufs");
-        QTest::newRow("997 Hz, 0 dB FS, one channel")
-            << Where::Mono << 997.0 << 0.0 << 48000 << false << -3.01;
+        QTest::newRow("997 Hz, 0 dB FS, one channel") << Where::Mono << 997.0 << 0.0 << 48000 << false << -3.01;
         QTest::newRow("997 Hz, 0 dB FS, one channel, 16-bit at 44.1 kHz")
             << Where::Mono << 997.0 << 0.0 << 44100 << true << -3.01;
         QTest::newRow("997 Hz, -20 dB FS, one channel, 44.1 kHz")

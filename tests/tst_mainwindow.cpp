@@ -242,7 +242,8 @@ private slots:
             QTest::mouseClick(f.card(n + 3), Qt::LeftButton);
         }
         QVERIFY(f.child<QLabel>("winBanner")->isVisible());
-        QVERIFY(said.last().contains(QStringLiteral("Pair found: plucked string, 3 of 3. You won in 0 seconds, place 1")));
+        QVERIFY(
+            said.last().contains(QStringLiteral("Pair found: plucked string, 3 of 3. You won in 0 seconds, place 1")));
         // In the board's own records; the whole deck's untouched.
         QVERIFY(QFile::exists(f.dir.filePath(QStringLiteral("soni-3.dat"))));
         QVERIFY(!QFile::exists(f.records.path()));
@@ -271,8 +272,15 @@ private slots:
         QStringList expected{QStringLiteral("playButton")};
         for (int n = 1; n <= 24; ++n)
             expected << QStringLiteral("card%1").arg(n);
-        expected << "durationOption120" << "durationOption90" << "durationOption60" << "exitButton"
-                 << "durationOption40" << "endButton" << "recordsButton" << "nameEdit" << "optionsButton";
+        expected << "durationOption120"
+                 << "durationOption90"
+                 << "durationOption60"
+                 << "exitButton"
+                 << "durationOption40"
+                 << "endButton"
+                 << "recordsButton"
+                 << "nameEdit"
+                 << "optionsButton";
         QStringList chain;
         auto *w = f.child<QWidget>("playButton");
         do {
@@ -402,8 +410,10 @@ private slots:
     {
         QTest::addColumn<QString>("inPlace"); // what stands where the records file goes
         QTest::addColumn<QString>("says");
-        QTest::newRow("unreadable: a folder") << "folder" << "The records could not be read, so your time was not saved.";
-        QTest::newRow("unwritable: no such folder") << "no folder" << "Your time could not be saved in the records.";
+        QTest::newRow("unreadable: a folder") << "folder"
+                                              << "The records could not be read, so your time was not saved.";
+        QTest::newRow("unwritable: no such folder") << "no folder"
+                                                    << "Your time could not be saved in the records.";
     }
 
     void aWinTellsOnceWhyItsTimeWasNotSaved()
@@ -561,10 +571,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("option");
         QTest::addColumn<int>("pairs");
-        QTest::newRow("first run") << QByteArray("(none)") << "Anonimo" << "durationOption90" << 12;
-        QTest::newRow("the last game's") << QByteArray("name=Ana\nseconds=40\npairs=6\n") << "Ana" << "durationOption40" << 6;
-        QTest::newRow("garbage") << QByteArray("\xff\xfe\x00[=]\n", 7) << "Anonimo" << "durationOption90" << 12;
-        QTest::newRow("out of range") << QByteArray("name=Abcdefghijklm\nseconds=75\npairs=5\n") << "Anonimo" << "durationOption90" << 12;
+        QTest::newRow("first run") << QByteArray("(none)") << "Anonimo"
+                                   << "durationOption90" << 12;
+        QTest::newRow("the last game's") << QByteArray("name=Ana\nseconds=40\npairs=6\n") << "Ana"
+                                         << "durationOption40" << 6;
+        QTest::newRow("garbage") << QByteArray("\xff\xfe\x00[=]\n", 7) << "Anonimo"
+                                 << "durationOption90" << 12;
+        QTest::newRow("out of range") << QByteArray("name=Abcdefghijklm\nseconds=75\npairs=5\n") << "Anonimo"
+                                      << "durationOption90" << 12;
         QTest::newRow("no limit: none of the four") << QByteArray("seconds=0\n") << "Anonimo" << QString() << 12;
     }
 
@@ -664,7 +678,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             chain << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(chain, (QStringList{"card1", "card2", "card3", "card4", "card5", "card6", "card7", "card8", "durationOption120"}));
+        QCOMPARE(chain, (QStringList{"card1", "card2", "card3", "card4", "card5", "card6", "card7", "card8",
+                                     "durationOption120"}));
     }
 
     void aWholeGameWonWithTheKeyboardAlone()
@@ -745,13 +760,16 @@ private slots:
         QString slow;
         for (int i = 0; i < 10; ++i)
             slow += QStringLiteral(" 0 Segundos - Ana\r\n");
-        QTest::newRow("first place") << QString() << true
-                                     << "Card 24 picked. Pair found: fanfare, 12 of 12. You won in 0 seconds, place 1 in the records.";
+        QTest::newRow("first place")
+            << QString() << true
+            << "Card 24 picked. Pair found: fanfare, 12 of 12. You won in 0 seconds, place 1 in the records.";
         QTest::newRow("too slow for the records")
-            << slow << true << "Card 24 picked. Pair found: fanfare, 12 of 12. You won in 0 seconds, not fast enough for the records.";
-        QTest::newRow("not saved") << "folder" << true
-                                   << "Card 24 picked. Pair found: fanfare, 12 of 12. You won in 0 seconds, but your time "
-                                      "could not be saved in the records.";
+            << slow << true
+            << "Card 24 picked. Pair found: fanfare, 12 of 12. You won in 0 seconds, not fast enough for the records.";
+        QTest::newRow("not saved")
+            << "folder" << true
+            << "Card 24 picked. Pair found: fanfare, 12 of 12. You won in 0 seconds, but your time "
+               "could not be saved in the records.";
         QTest::newRow("given up") << QString() << false << "Game ended: 1 of 12 pairs found.";
     }
 
@@ -828,7 +846,8 @@ private slots:
             QCOMPARE(option->toolTip(), why);
         }
         for (int i = 1; i <= Game::MaxSeats; ++i)
-            QCOMPARE(f.child<QLabel>(QStringLiteral("seatLabel%1").arg(i))->isVisible(), turns && i <= int(others.size()) + 1 + (computer ? 1 : 0));
+            QCOMPARE(f.child<QLabel>(QStringLiteral("seatLabel%1").arg(i))->isVisible(),
+                     turns && i <= int(others.size()) + 1 + (computer ? 1 : 0));
     }
 
     // The seats and their pairs show in the bar's row, the one playing marked by a sign and by
@@ -892,8 +911,8 @@ private slots:
                                   << "Luis wins!\nScore: Ana 1, Luis 5, Bea 0.";
         QTest::newRow("a tie") << QList<int>{1, 7, 2, 8, 3, 4, 3, 9, 4, 10, 5, 6, 5, 11, 6, 12}
                                << "A tie between Ana, Luis and Bea.\nScore: Ana 2, Luis 2, Bea 2.";
-        QTest::newRow("ended before the last pair") << QList<int>{1, 7, 2, 3, -1}
-                                                    << "Game ended.\nScore: Ana 1, Luis 0, Bea 0.";
+        QTest::newRow("ended before the last pair")
+            << QList<int>{1, 7, 2, 3, -1} << "Game ended.\nScore: Ana 1, Luis 0, Bea 0.";
     }
 
     void theEndOfAGameOfTurns()
@@ -986,7 +1005,8 @@ private slots:
         QCOMPARE(c8->text(QAccessible::Description), QStringLiteral("found"));
         f.window.game().tick();
         QVERIFY(QAccessible::queryAccessibleInterface(f.child<QLabel>("secondsLabel"))
-                    ->text(QAccessible::Name).endsWith(QStringLiteral(": 89")));
+                    ->text(QAccessible::Name)
+                    .endsWith(QStringLiteral(": 89")));
         f.click("endButton");
         QCOMPARE(QAccessible::queryAccessibleInterface(f.child<QLabel>("timeUpBanner"))->text(QAccessible::Name),
                  QStringLiteral("Your time is over"));

@@ -44,27 +44,29 @@ private slots:
         QTest::addColumn<QStringList>("words");
 
         QTest::newRow("nothing before Play") << QStringList{"seconds 40"} << QStringList{};
-        QTest::newRow("start") << QStringList{"seconds 60", "start"}
-                               << QStringList{"Game started: 60 seconds."};
+        QTest::newRow("start") << QStringList{"seconds 60", "start"} << QStringList{"Game started: 60 seconds."};
         QTest::newRow("a miss names the cards after their sounds")
             << QStringList{"start", "pick 1", "pick 2"}
             << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 2 picked."};
-        QTest::newRow("a pair")
-            << QStringList{"start", "pick 3", "pick 15"}
-            << QStringList{"Game started: 90 seconds.", "Card 3 picked.", "Card 15 picked. Pair found: plucked string, 1 of 12."};
+        QTest::newRow("a pair") << QStringList{"start", "pick 3", "pick 15"}
+                                << QStringList{"Game started: 90 seconds.", "Card 3 picked.",
+                                               "Card 15 picked. Pair found: plucked string, 1 of 12."};
         QTest::newRow("a found card takes no pick, and says nothing")
             << QStringList{"start", "pairs 1", "pick 1"}
             << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: bell, 1 of 12."};
         QTest::newRow("the clock speaks at 30 and 10 only")
             << QStringList{"seconds 40", "start", "tick 9", "tick 1", "tick 1", "tick 19", "tick 1"}
             << QStringList{"Game started: 40 seconds.", "30 seconds left.", "10 seconds left."};
-        QTest::newRow("time up")
-            << QStringList{"seconds 40", "start", "pairs 1", "tick 41"}
-            << QStringList{"Game started: 40 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: bell, 1 of 12.",
-                           "30 seconds left.", "10 seconds left.", "Time is up: 1 of 12 pairs found."};
-        QTest::newRow("given up")
-            << QStringList{"start", "pick 5", "end"}
-            << QStringList{"Game started: 90 seconds.", "Card 5 picked.", "Game ended: 0 of 12 pairs found."};
+        QTest::newRow("time up") << QStringList{"seconds 40", "start", "pairs 1", "tick 41"}
+                                 << QStringList{"Game started: 40 seconds.",
+                                                "Card 1 picked.",
+                                                "Card 13 picked. Pair found: bell, 1 of 12.",
+                                                "30 seconds left.",
+                                                "10 seconds left.",
+                                                "Time is up: 1 of 12 pairs found."};
+        QTest::newRow("given up") << QStringList{"start", "pick 5", "end"}
+                                  << QStringList{"Game started: 90 seconds.", "Card 5 picked.",
+                                                 "Game ended: 0 of 12 pairs found."};
         // The clock shows 0 for a whole second before the time is up: End then is still giving up.
         QTest::newRow("given up with the clock at 0")
             << QStringList{"seconds 40", "start", "tick 40", "end"}
@@ -76,11 +78,13 @@ private slots:
             << QStringList{"Game started: 90 seconds.", "Card 2 picked.", "Card 5 picked. Pair found: bird, 1 of 3.",
                            "90 seconds left, 1 of 3 pairs found.", "Game ended: 1 of 3 pairs found."};
         QTest::newRow("F2 with no game") << QStringList{"f2"} << QStringList{"No game running."};
-        QTest::newRow("F2 mid-game")
-            << QStringList{"start", "pairs 2", "tick 3", "f2"}
-            << QStringList{"Game started: 90 seconds.", "Card 1 picked.", "Card 13 picked. Pair found: bell, 1 of 12.",
-                           "Card 2 picked.", "Card 14 picked. Pair found: bird, 2 of 12.",
-                           "87 seconds left, 2 of 12 pairs found."};
+        QTest::newRow("F2 mid-game") << QStringList{"start", "pairs 2", "tick 3", "f2"}
+                                     << QStringList{"Game started: 90 seconds.",
+                                                    "Card 1 picked.",
+                                                    "Card 13 picked. Pair found: bell, 1 of 12.",
+                                                    "Card 2 picked.",
+                                                    "Card 14 picked. Pair found: bird, 2 of 12.",
+                                                    "87 seconds left, 2 of 12 pairs found."};
         // With no limit the clock never speaks, F2 says the time played, and the end the
         // picks: every card taken, the miss too.
         QTest::newRow("no limit: F2, then End")
@@ -95,9 +99,9 @@ private slots:
         QTest::newRow("turns: nothing of seconds left at 10 and 30 played")
             << QStringList{"seconds 40", "players Luis", "start", "tick 10", "tick 20", "tick 1"}
             << QStringList{"Game started, in turns: Anonimo, Luis. Anonimo's turn."};
-        QTest::newRow("F2 after the game") << QStringList{"start", "end", "f2"}
-                                           << QStringList{"Game started: 90 seconds.",
-                                                          "Game ended: 0 of 12 pairs found.", "No game running."};
+        QTest::newRow("F2 after the game")
+            << QStringList{"start", "end", "f2"}
+            << QStringList{"Game started: 90 seconds.", "Game ended: 0 of 12 pairs found.", "No game running."};
     }
 
     void wordsForEvents()
@@ -120,31 +124,49 @@ private slots:
         const QStringList two{"name Ana", "players Luis"};
         QTest::newRow("a miss passes the turn, a pair keeps it")
             << false << two + QStringList{"start", "pick 1 2", "pick 3 15", "pick 4"}
-            << QStringList{"Game started, in turns: Ana, Luis. Ana's turn.", "Card 1 picked.",
-                           "Card 2 picked. Luis's turn.", "Card 3 picked.",
+            << QStringList{"Game started, in turns: Ana, Luis. Ana's turn.",
+                           "Card 1 picked.",
+                           "Card 2 picked. Luis's turn.",
+                           "Card 3 picked.",
                            "Card 15 picked. Luis found a pair: plucked string. Score: Ana 0, Luis 1.",
                            "Card 4 picked."};
         QTest::newRow("F2: whose turn, the score and the seconds played")
             << false << two + QStringList{"start", "pick 1 13 2 3", "tick 7", "f2"}
-            << QStringList{"Game started, in turns: Ana, Luis. Ana's turn.", "Card 1 picked.",
-                           "Card 13 picked. Ana found a pair: bell. Score: Ana 1, Luis 0.", "Card 2 picked.",
-                           "Card 3 picked. Luis's turn.", "Luis's turn. Score: Ana 1, Luis 0. 7 seconds played."};
+            << QStringList{"Game started, in turns: Ana, Luis. Ana's turn.",
+                           "Card 1 picked.",
+                           "Card 13 picked. Ana found a pair: bell. Score: Ana 1, Luis 0.",
+                           "Card 2 picked.",
+                           "Card 3 picked. Luis's turn.",
+                           "Luis's turn. Score: Ana 1, Luis 0. 7 seconds played."};
         QTest::newRow("the last pair names the winner")
             << false << two + QStringList{"board 3", "start", "pick 1 2 1 4 2 5 3 6"}
-            << QStringList{"Game started, in turns: Ana, Luis. Ana's turn.", "Card 1 picked.",
-                           "Card 2 picked. Luis's turn.", "Card 1 picked.",
-                           "Card 4 picked. Luis found a pair: bell. Score: Ana 0, Luis 1.", "Card 2 picked.",
-                           "Card 5 picked. Luis found a pair: bird. Score: Ana 0, Luis 2.", "Card 3 picked.",
+            << QStringList{"Game started, in turns: Ana, Luis. Ana's turn.",
+                           "Card 1 picked.",
+                           "Card 2 picked. Luis's turn.",
+                           "Card 1 picked.",
+                           "Card 4 picked. Luis found a pair: bell. Score: Ana 0, Luis 1.",
+                           "Card 2 picked.",
+                           "Card 5 picked. Luis found a pair: bird. Score: Ana 0, Luis 2.",
+                           "Card 3 picked.",
                            "Card 6 picked. Luis found a pair: plucked string. Luis wins! Score: Ana 0, Luis 3."};
         QTest::newRow("a tie of three")
-            << false << QStringList{"name Ana", "players Luis,Bea", "board 6", "start", "pick 1 7 2 8 3 4 3 9 4 10 5 6 5 11 6 12"}
-            << QStringList{"Game started, in turns: Ana, Luis, Bea. Ana's turn.", "Card 1 picked.",
-                           "Card 7 picked. Ana found a pair: bell. Score: Ana 1, Luis 0, Bea 0.", "Card 2 picked.",
-                           "Card 8 picked. Ana found a pair: bird. Score: Ana 2, Luis 0, Bea 0.", "Card 3 picked.",
-                           "Card 4 picked. Luis's turn.", "Card 3 picked.",
+            << false
+            << QStringList{"name Ana", "players Luis,Bea", "board 6", "start",
+                           "pick 1 7 2 8 3 4 3 9 4 10 5 6 5 11 6 12"}
+            << QStringList{"Game started, in turns: Ana, Luis, Bea. Ana's turn.",
+                           "Card 1 picked.",
+                           "Card 7 picked. Ana found a pair: bell. Score: Ana 1, Luis 0, Bea 0.",
+                           "Card 2 picked.",
+                           "Card 8 picked. Ana found a pair: bird. Score: Ana 2, Luis 0, Bea 0.",
+                           "Card 3 picked.",
+                           "Card 4 picked. Luis's turn.",
+                           "Card 3 picked.",
                            "Card 9 picked. Luis found a pair: plucked string. Score: Ana 2, Luis 1, Bea 0.",
-                           "Card 4 picked.", "Card 10 picked. Luis found a pair: drums. Score: Ana 2, Luis 2, Bea 0.",
-                           "Card 5 picked.", "Card 6 picked. Bea's turn.", "Card 5 picked.",
+                           "Card 4 picked.",
+                           "Card 10 picked. Luis found a pair: drums. Score: Ana 2, Luis 2, Bea 0.",
+                           "Card 5 picked.",
+                           "Card 6 picked. Bea's turn.",
+                           "Card 5 picked.",
                            "Card 11 picked. Bea found a pair: singing voice. Score: Ana 2, Luis 2, Bea 1.",
                            "Card 6 picked.",
                            QStringLiteral("Card 12 picked. Bea found a pair: flute trill. A tie between Ana, Luis "
@@ -160,22 +182,29 @@ private slots:
                            "Card 2 picked. Computer's turn.", "Card 1 picked.", "Card 2 picked. Ana's turn."};
         QTest::newRow("in Spanish: turns, a pair and F2")
             << true << QStringList{"name Ana", "computer Luis", "start", "pick 1 2", "pick 3 15", "f2"}
-            << QStringList{"Empieza la partida, por turnos: Ana, Luis, Ordenador. Turno de Ana.", "Carta 1 elegida.",
-                           "Carta 2 elegida. Turno de Luis.", "Carta 3 elegida.",
-                           "Carta 15 elegida. Luis encontró una pareja: cuerda pulsada. Puntos: Ana 0, Luis 1, Ordenador 0.",
-                           "Turno de Luis. Puntos: Ana 0, Luis 1, Ordenador 0. 0 segundos jugados."};
+            << QStringList{
+                   "Empieza la partida, por turnos: Ana, Luis, Ordenador. Turno de Ana.",
+                   "Carta 1 elegida.",
+                   "Carta 2 elegida. Turno de Luis.",
+                   "Carta 3 elegida.",
+                   "Carta 15 elegida. Luis encontró una pareja: cuerda pulsada. Puntos: Ana 0, Luis 1, Ordenador 0.",
+                   "Turno de Luis. Puntos: Ana 0, Luis 1, Ordenador 0. 0 segundos jugados."};
         QTest::newRow("in Spanish: a tie")
             << true << two + QStringList{"board 6", "start", "pick 1 7 2 8 3 9 4 5 4 10 5 11 6 12"}
             << QStringList{"Carta 12 elegida. Luis encontró una pareja: trino de flauta. Empate entre Ana y Luis. "
                            "Puntos: Ana 3, Luis 3."};
         QTest::newRow("in Spanish: the winner")
             << true << two + QStringList{"board 3", "start", "pick 1 4 2 3 2 5 3 6"}
-            << QStringList{"Empieza la partida, por turnos: Ana, Luis. Turno de Ana.", "Carta 1 elegida.",
-                           "Carta 4 elegida. Ana encontró una pareja: campana. Puntos: Ana 1, Luis 0.",
-                           "Carta 2 elegida.", "Carta 3 elegida. Turno de Luis.", "Carta 2 elegida.",
-                           "Carta 5 elegida. Luis encontró una pareja: pájaro. Puntos: Ana 1, Luis 1.",
-                           "Carta 3 elegida.",
-                           "Carta 6 elegida. Luis encontró una pareja: cuerda pulsada. Gana Luis. Puntos: Ana 1, Luis 2."};
+            << QStringList{
+                   "Empieza la partida, por turnos: Ana, Luis. Turno de Ana.",
+                   "Carta 1 elegida.",
+                   "Carta 4 elegida. Ana encontró una pareja: campana. Puntos: Ana 1, Luis 0.",
+                   "Carta 2 elegida.",
+                   "Carta 3 elegida. Turno de Luis.",
+                   "Carta 2 elegida.",
+                   "Carta 5 elegida. Luis encontró una pareja: pájaro. Puntos: Ana 1, Luis 1.",
+                   "Carta 3 elegida.",
+                   "Carta 6 elegida. Luis encontró una pareja: cuerda pulsada. Gana Luis. Puntos: Ana 1, Luis 2."};
     }
 
     void wordsForTurns()
@@ -270,17 +299,18 @@ private slots:
         QTest::newRow("Notes") << Kind::Notes << false << 1 << "Card 13 picked. Pair found: C4, 1 of 12.";
         QTest::newRow("Instruments") << Kind::Instruments << false << 3
                                      << "Card 15 picked. Pair found: trumpet, 1 of 12.";
-        QTest::newRow("Instruments, the last") << Kind::Instruments << false << 12
-                                               << "Card 24 picked. Pair found: accordion, 1 of 12.";
-        QTest::newRow("a player's folder") << Kind::Folder << false << 3 << "Card 15 picked. Pair found: sound 3, 1 of 12.";
-        QTest::newRow("Classic in Spanish") << Kind::Classic << true << 8
-                                            << "Carta 20 elegida. Pareja encontrada: marimba, 1 de 12.";
-        QTest::newRow("Notes in Spanish") << Kind::Notes << true << 1
-                                          << "Carta 13 elegida. Pareja encontrada: do4, 1 de 12.";
-        QTest::newRow("Instruments in Spanish") << Kind::Instruments << true << 3
-                                                << "Carta 15 elegida. Pareja encontrada: trompeta, 1 de 12.";
-        QTest::newRow("a player's folder in Spanish") << Kind::Folder << true << 3
-                                                      << "Carta 15 elegida. Pareja encontrada: sonido 3, 1 de 12.";
+        QTest::newRow("Instruments, the last")
+            << Kind::Instruments << false << 12 << "Card 24 picked. Pair found: accordion, 1 of 12.";
+        QTest::newRow("a player's folder")
+            << Kind::Folder << false << 3 << "Card 15 picked. Pair found: sound 3, 1 of 12.";
+        QTest::newRow("Classic in Spanish")
+            << Kind::Classic << true << 8 << "Carta 20 elegida. Pareja encontrada: marimba, 1 de 12.";
+        QTest::newRow("Notes in Spanish")
+            << Kind::Notes << true << 1 << "Carta 13 elegida. Pareja encontrada: do4, 1 de 12.";
+        QTest::newRow("Instruments in Spanish")
+            << Kind::Instruments << true << 3 << "Carta 15 elegida. Pareja encontrada: trompeta, 1 de 12.";
+        QTest::newRow("a player's folder in Spanish")
+            << Kind::Folder << true << 3 << "Carta 15 elegida. Pareja encontrada: sonido 3, 1 de 12.";
     }
 
     void pairNamedBySet()
@@ -301,7 +331,8 @@ private slots:
         for (int n = 1; n <= Cards::Pairs; ++n)
             QVERIFY(QFile(QDir(folder).filePath(QStringLiteral("%1.dat").arg(n, 2, 10, QLatin1Char('0'))))
                         .open(QIODevice::WriteOnly));
-        QVERIFY(f.sets.choose(set == SoundSet::Kind::Folder ? SoundSet::folderAt(folder) : SoundSet{set, {}}).isEmpty());
+        QVERIFY(
+            f.sets.choose(set == SoundSet::Kind::Folder ? SoundSet::folderAt(folder) : SoundSet{set, {}}).isEmpty());
         f.play({"start", QStringLiteral("pick %1").arg(card), QStringLiteral("pick %1").arg(card + 12)});
         QCOMPARE(f.said.last(), words);
         // Nothing said before the pair names the sound.
@@ -327,7 +358,8 @@ private slots:
 private:
     // A game told by the narrator, step by step. `Base` is the plain game, or the game with
     // its records kept, which the narrator then tells a win's place in.
-    template <typename Base> struct Told : Base
+    template <typename Base>
+    struct Told : Base
     {
         static constexpr bool KeepsRecords = std::is_base_of_v<RecordsFixture<>, Base>;
 

@@ -83,7 +83,8 @@ private slots:
             for (int i = 2; i <= 4; ++i)
                 names << dialog->findChild<QLineEdit *>(QStringLiteral("playerName%1").arg(i));
             QVERIFY(count && computer && !names.contains(nullptr));
-            for (QWidget *w : {static_cast<QWidget *>(count), static_cast<QWidget *>(computer), static_cast<QWidget *>(names[0])}) {
+            for (QWidget *w :
+                 {static_cast<QWidget *>(count), static_cast<QWidget *>(computer), static_cast<QWidget *>(names[0])}) {
                 QCOMPARE(w->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
                 QVERIFY(!QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty());
             }
@@ -114,8 +115,8 @@ private slots:
             computer->setCurrentIndex(int(ComputerLevel::Off));
             QTest::keyClick(count, Qt::Key_Up);
             QCOMPARE(count->value(), 4);
-            QCOMPARE(f.game.otherPlayers(), (QStringList{QStringLiteral("Luisalon"), QStringLiteral("Player 3"),
-                                                          QStringLiteral("Player 4")}));
+            QCOMPARE(f.game.otherPlayers(),
+                     (QStringList{QStringLiteral("Luisalon"), QStringLiteral("Player 3"), QStringLiteral("Player 4")}));
             QVERIFY(!computer->isEnabled());
             QVERIFY(!computer->toolTip().isEmpty());
             QTest::keyClick(count, Qt::Key_Up);

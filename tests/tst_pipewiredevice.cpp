@@ -351,9 +351,12 @@ private slots:
             QCOMPARE(runs[i].mark, std::int16_t(i + 1));
             QCOMPARE(runs[i].frames, sounds[i].size() / Channels);
             const double late = msBetween(runs[i].to, returned[i]);
-            QVERIFY2(late >= -0.5, qPrintable(QStringLiteral("pick %1 returned %2 ms before its sound had been heard to the end")
-                                                  .arg(i + 1).arg(-late)));
-            QVERIFY2(late <= 40, qPrintable(QStringLiteral("pick %1 returned %2 ms after its sound").arg(i + 1).arg(late)));
+            QVERIFY2(late >= -0.5,
+                     qPrintable(QStringLiteral("pick %1 returned %2 ms before its sound had been heard to the end")
+                                    .arg(i + 1)
+                                    .arg(-late)));
+            QVERIFY2(late <= 40,
+                     qPrintable(QStringLiteral("pick %1 returned %2 ms after its sound").arg(i + 1).arg(late)));
         }
     }
 

@@ -115,7 +115,8 @@ private slots:
 
         QTest::newRow("6 x 4: a row, then the last row's ends")
             << 12 << QList<int>{1, 2, 3, 4, 5, 6, 19, 24} << QList<double>{-1.0, -0.6, -0.2, 0.2, 0.6, 1.0, -1.0, 1.0};
-        QTest::newRow("3 x 2: as wide") << 3 << QList<int>{1, 2, 3, 4, 5, 6} << QList<double>{-1.0, 0.0, 1.0, -1.0, 0.0, 1.0};
+        QTest::newRow("3 x 2: as wide") << 3 << QList<int>{1, 2, 3, 4, 5, 6}
+                                        << QList<double>{-1.0, 0.0, 1.0, -1.0, 0.0, 1.0};
         QTest::newRow("5 x 4") << 10 << QList<int>{2, 8, 14, 20} << QList<double>{-0.5, 0.0, 0.5, 1.0};
     }
 
@@ -186,8 +187,9 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<int>("number");
         const QString dir = qEnvironmentVariable("ZELBO_SOUND_DIR");
-        for (const auto &[set, folder] : {std::pair{"Classic", dir}, std::pair{"Notes", QDir(dir).filePath(NotesFolder)},
-                                          std::pair{"Instruments", QDir(dir).filePath(InstrumentsFolder)}})
+        for (const auto &[set, folder] :
+             {std::pair{"Classic", dir}, std::pair{"Notes", QDir(dir).filePath(NotesFolder)},
+              std::pair{"Instruments", QDir(dir).filePath(InstrumentsFolder)}})
             for (int number = 1; number <= Cards::Pairs; ++number)
                 QTest::addRow("%s %02d", set, number) << folder << number;
     }
@@ -222,8 +224,10 @@ private slots:
             leftOfPrevious = toDb(gains.left / gains.right);
             PanLaw::copyPlaced(centred.data(), placed.data(), centred.size(), gains);
             const Loudness::Level level = Loudness::measure(placed, DeviceFormat::Channels, DeviceFormat::Rate);
-            QVERIFY2(std::abs(level.lufs - centredLevel.lufs) <= 0.5,
-                     qPrintable(QStringLiteral("at %1: %2 LUFS, centred %3").arg(place).arg(level.lufs).arg(centredLevel.lufs)));
+            QVERIFY2(
+                std::abs(level.lufs - centredLevel.lufs) <= 0.5,
+                qPrintable(
+                    QStringLiteral("at %1: %2 LUFS, centred %3").arg(place).arg(level.lufs).arg(centredLevel.lufs)));
             QVERIFY2(level.truePeakDb <= Loudness::MaxTruePeakDb,
                      qPrintable(QStringLiteral("at %1: %2 dBTP").arg(place).arg(level.truePeakDb)));
             QVERIFY2(largestScaled(centred, gains) <= 32767.0, qPrintable(QStringLiteral("clips at %1").arg(place)));
@@ -239,7 +243,8 @@ private slots:
         constexpr double FullSpreadDb = 7.66;
         QVERIFY2(endSpreadDb > FullSpreadDb - 0.01 || endPeakDb > Loudness::MaxTruePeakDb - 0.05,
                  qPrintable(QStringLiteral("the end columns %1 dB apart at %2 dBTP").arg(endSpreadDb).arg(endPeakDb)));
-        qInfo("centred %.2f LUFS %.2f dBTP; placed: worst %.3f LU off, highest %.2f dBTP, left end %.2f dB left over right at %.2f dBTP",
+        qInfo("centred %.2f LUFS %.2f dBTP; placed: worst %.3f LU off, highest %.2f dBTP, left end %.2f dB left over "
+              "right at %.2f dBTP",
               centredLevel.lufs, centredLevel.truePeakDb, worstLu, highestPeakDb, endSpreadDb, endPeakDb);
     }
 };

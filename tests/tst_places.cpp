@@ -32,8 +32,10 @@ private slots:
         QTest::addColumn<QStringList>("classicFolders");
         QTest::addColumn<QString>("recordsFolder");
         QTest::addColumn<QString>("setsFolder"); // where the Notes and Instruments sets lie
-        QTest::newRow("build folder") << true << false << QStringList{"bin"} << "bin" << "bin";
-        QTest::newRow("build folder beside an install") << true << true << QStringList{"bin"} << "bin" << "bin";
+        QTest::newRow("build folder") << true << false << QStringList{"bin"} << "bin"
+                                      << "bin";
+        QTest::newRow("build folder beside an install") << true << true << QStringList{"bin"} << "bin"
+                                                        << "bin";
         QTest::newRow("installed") << false << true << QStringList{"player", "share/zelbo"} << "player"
                                    << "share/zelbo";
         QTest::newRow("no sounds anywhere stays beside the program") << false << false << QStringList{"bin"} << "bin"

@@ -139,14 +139,17 @@ private slots:
             QVERIFY(dated);
             const long long played = r.playedAt[std::size_t(frame)];
             QVERIFY2(*dated >= played - framesNs(quantum),
-                     qPrintable(QStringLiteral("frame %1 dated %2 ms early").arg(frame).arg(double(played - *dated) / 1e6)));
+                     qPrintable(
+                         QStringLiteral("frame %1 dated %2 ms early").arg(frame).arg(double(played - *dated) / 1e6)));
             // The first write holding it bounds it tightly when nothing was lost in between.
             const auto next = std::find_if(r.writes.begin(), r.writes.end(),
                                            [&](const RecordingWrite &w) { return w.bytes > frame * 4; });
             const long long newest = next->bytes / 4 - 1;
             if (r.playedAt[std::size_t(newest)] - played == framesNs(newest - frame))
-                QVERIFY2(*dated <= played + MostLateNs,
-                         qPrintable(QStringLiteral("frame %1 dated %2 ms late").arg(frame).arg(double(*dated - played) / 1e6)));
+                QVERIFY2(
+                    *dated <= played + MostLateNs,
+                    qPrintable(
+                        QStringLiteral("frame %1 dated %2 ms late").arg(frame).arg(double(*dated - played) / 1e6)));
         }
     }
 
@@ -186,7 +189,8 @@ private slots:
         QTest::newRow("stood still before the moments judged")
             << History{.stallAt = 2000ms, .stall = 150ms} << 4500 << 6000 << 0 << 30;
         // Too near the end to tell from one late write: not yet counted.
-        QTest::newRow("stood still at the last write") << History{.stallAt = 5900ms, .stall = 150ms} << 3000 << 6000 << 0 << 30;
+        QTest::newRow("stood still at the last write")
+            << History{.stallAt = 5900ms, .stall = 150ms} << 3000 << 6000 << 0 << 30;
     }
     void stoodStill()
     {
@@ -195,8 +199,11 @@ private slots:
         QFETCH(int, toMs);
         QFETCH(int, least);
         QFETCH(int, most);
-        const long long stood = duration_cast<milliseconds>(nanoseconds(RecordingWrites::stoodStill(
-            history.writes(), nanoseconds(Start + milliseconds(fromMs)).count(), nanoseconds(Start + milliseconds(toMs) + 30ms).count()))).count();
+        const long long stood = duration_cast<milliseconds>(
+                                    nanoseconds(RecordingWrites::stoodStill(
+                                        history.writes(), nanoseconds(Start + milliseconds(fromMs)).count(),
+                                        nanoseconds(Start + milliseconds(toMs) + 30ms).count())))
+                                    .count();
         QVERIFY2(stood >= least && stood <= most, qPrintable(QStringLiteral("%1 ms").arg(stood)));
     }
 };

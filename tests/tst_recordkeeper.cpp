@@ -81,47 +81,49 @@ private slots:
         const QStringList seeded = TestSupport::seededRecordLines();
         QTest::newRow("no file yet: 0 s at the top")
             << 12 << 90 << 0 << none << "soni.dat" << 1
-            << QStringList{" 0 Segundos - Zoe", "39 Segundos - Tobel", "45 Segundos - Runo", "50 Segundos - Quisba",
+            << QStringList{" 0 Segundos - Zoe",   "39 Segundos - Tobel", "45 Segundos - Runo",   "50 Segundos - Quisba",
                            "60 Segundos - Fermo", "65 Segundos - Ibaro", "70 Segundos - LaBuma", "75 Segundos - Kimpo",
                            "80 Segundos - Sulfo", "90 Segundos - Odrano"};
-        QTest::newRow("44 s: second")
-            << 12 << 90 << 44 << none << "soni.dat" << 2
-            << QStringList{"39 Segundos - Tobel", "44 Segundos - Zoe", "45 Segundos - Runo", "50 Segundos - Quisba",
-                           "60 Segundos - Fermo", "65 Segundos - Ibaro", "70 Segundos - LaBuma", "75 Segundos - Kimpo",
-                           "80 Segundos - Sulfo", "90 Segundos - Odrano"};
+        QTest::newRow("44 s: second") << 12 << 90 << 44 << none << "soni.dat" << 2
+                                      << QStringList{"39 Segundos - Tobel",  "44 Segundos - Zoe",
+                                                     "45 Segundos - Runo",   "50 Segundos - Quisba",
+                                                     "60 Segundos - Fermo",  "65 Segundos - Ibaro",
+                                                     "70 Segundos - LaBuma", "75 Segundos - Kimpo",
+                                                     "80 Segundos - Sulfo",  "90 Segundos - Odrano"};
         QTest::newRow("45 s: an equal time goes below")
             << 12 << 90 << 45 << none << "soni.dat" << 3
-            << QStringList{"39 Segundos - Tobel", "45 Segundos - Runo", "45 Segundos - Zoe", "50 Segundos - Quisba",
+            << QStringList{"39 Segundos - Tobel", "45 Segundos - Runo",  "45 Segundos - Zoe",    "50 Segundos - Quisba",
                            "60 Segundos - Fermo", "65 Segundos - Ibaro", "70 Segundos - LaBuma", "75 Segundos - Kimpo",
                            "80 Segundos - Sulfo", "90 Segundos - Odrano"};
         QTest::newRow("won after the last tick: 40 s of 40")
             << 12 << 40 << 40 << none << "soni.dat" << 2
-            << QStringList{"39 Segundos - Tobel", "40 Segundos - Zoe", "45 Segundos - Runo", "50 Segundos - Quisba",
+            << QStringList{"39 Segundos - Tobel", "40 Segundos - Zoe",   "45 Segundos - Runo",   "50 Segundos - Quisba",
                            "60 Segundos - Fermo", "65 Segundos - Ibaro", "70 Segundos - LaBuma", "75 Segundos - Kimpo",
                            "80 Segundos - Sulfo", "90 Segundos - Odrano"};
         QTest::newRow("105 s: below all ten, the table written as it was")
             << 12 << 120 << 105 << none << "soni.dat" << 0 << Classic;
         QTest::newRow("the player's table: 7 s")
             << 12 << 40 << 7 << seeded << "soni.dat" << 2
-            << QStringList{" 5 Segundos - Ana",   " 7 Segundos - Zoe",   " 8 Segundos - Bea",   "11 Segundos - Cai",
-                           "14 Segundos - Dot",   "17 Segundos - Eli",   "300 Segundos - Fay", "310 Segundos - Gus",
+            << QStringList{" 5 Segundos - Ana",  " 7 Segundos - Zoe", " 8 Segundos - Bea",  "11 Segundos - Cai",
+                           "14 Segundos - Dot",  "17 Segundos - Eli", "300 Segundos - Fay", "310 Segundos - Gus",
                            "320 Segundos - Hal", "330 Segundos - Ivo"};
         QTest::newRow("the player's table: 105 s")
             << 12 << 120 << 105 << seeded << "soni.dat" << 6
-            << QStringList{" 5 Segundos - Ana",  " 8 Segundos - Bea",   "11 Segundos - Cai",   "14 Segundos - Dot",
+            << QStringList{" 5 Segundos - Ana",  " 8 Segundos - Bea",  "11 Segundos - Cai",  "14 Segundos - Dot",
                            "17 Segundos - Eli",  "105 Segundos - Zoe", "300 Segundos - Fay", "310 Segundos - Gus",
                            "320 Segundos - Hal", "330 Segundos - Ivo"};
         // A smaller board starts from the classic times scaled to its pairs.
         QTest::newRow("3 pairs: its own file")
             << 3 << 90 << 0 << none << "soni-3.dat" << 1
-            << QStringList{" 0 Segundos - Zoe", "10 Segundos - Tobel", "11 Segundos - Runo", "13 Segundos - Quisba",
+            << QStringList{" 0 Segundos - Zoe",   "10 Segundos - Tobel", "11 Segundos - Runo",   "13 Segundos - Quisba",
                            "15 Segundos - Fermo", "16 Segundos - Ibaro", "18 Segundos - LaBuma", "19 Segundos - Kimpo",
                            "20 Segundos - Sulfo", "23 Segundos - Odrano"};
-        QTest::newRow("6 pairs: 24 s")
-            << 6 << 90 << 24 << none << "soni-6.dat" << 3
-            << QStringList{"20 Segundos - Tobel", "23 Segundos - Runo", "24 Segundos - Zoe", "25 Segundos - Quisba",
-                           "30 Segundos - Fermo", "33 Segundos - Ibaro", "35 Segundos - LaBuma", "38 Segundos - Kimpo",
-                           "40 Segundos - Sulfo", "45 Segundos - Odrano"};
+        QTest::newRow("6 pairs: 24 s") << 6 << 90 << 24 << none << "soni-6.dat" << 3
+                                       << QStringList{"20 Segundos - Tobel",  "23 Segundos - Runo",
+                                                      "24 Segundos - Zoe",    "25 Segundos - Quisba",
+                                                      "30 Segundos - Fermo",  "33 Segundos - Ibaro",
+                                                      "35 Segundos - LaBuma", "38 Segundos - Kimpo",
+                                                      "40 Segundos - Sulfo",  "45 Segundos - Odrano"};
     }
 
     void aWinIsPlacedInItsBoardsTable()

@@ -80,8 +80,7 @@ bool writeAsPlayer(const std::function<bool()> &write)
 QByteArray describe(const RecordsFile::Reading &reading)
 {
     constexpr std::array<const char *, 3> names = {"missing", "read", "unreadable"};
-    return QByteArray(names[int(reading.status)]) + ": " + reading.error.toUtf8() + " | "
-        + reading.table[0].toUtf8();
+    return QByteArray(names[int(reading.status)]) + ": " + reading.error.toUtf8() + " | " + reading.table[0].toUtf8();
 }
 
 } // namespace
@@ -249,7 +248,9 @@ private slots:
         placeLine(table, recordLine(7, QStringLiteral("Ñandú")));
         QVERIFY(file.write(table));
         QCOMPARE(file.read().table, table);
-        QVERIFY(readFile(file.path()).startsWith(" 7 Segundos - \xc3\x91" "and\xc3\xba\r\n39 Segundos"));
+        QVERIFY(readFile(file.path())
+                    .startsWith(" 7 Segundos - \xc3\x91"
+                                "and\xc3\xba\r\n39 Segundos"));
     }
 
     void readingFaults_data()
@@ -265,13 +266,11 @@ private slots:
             sevenBytes += l.toUtf8() + "\r\n";
 
         QTest::newRow("empty") << QByteArray() << defaults;
-        QTest::newRow("seven lines keep theirs, the rest from the default")
-            << sevenBytes << (seven + defaults.mid(7));
+        QTest::newRow("seven lines keep theirs, the rest from the default") << sevenBytes << (seven + defaults.mid(7));
         QTest::newRow("twelve lines read ten")
             << (defaultBytes() + "10 Segundos - Extra\r\n11 Segundos - Extra\r\n") << defaults;
         QTest::newRow("LF only") << defaultBytes().replace("\r\n", "\n") << defaults;
-        QTest::newRow("no end of line after the last")
-            << defaultBytes().chopped(2) << defaults;
+        QTest::newRow("no end of line after the last") << defaultBytes().chopped(2) << defaults;
         QTest::newRow("Windows-1252 names")
             << QByteArray("12 Segundos - Mu\xf1oz\r\n") + defaultBytes()
             << (QStringList{QStringLiteral("12 Segundos - Muñoz")} + defaults.mid(0, 9));
@@ -317,7 +316,9 @@ private slots:
         QTest::addColumn<QByteArray>("outcome"); // how it reads, the system's reason, line 1
         const QByteArray defaults = " | 39 Segundos - Tobel";
         // The system's reasons in the language the tests run in.
-        auto unreadable = [](int error) { return QByteArray("unreadable: ") + QString::fromLocal8Bit(std::strerror(error)).toUtf8(); };
+        auto unreadable = [](int error) {
+            return QByteArray("unreadable: ") + QString::fromLocal8Bit(std::strerror(error)).toUtf8();
+        };
         QTest::newRow("missing") << "missing" << true << "missing: " + defaults;
         QTest::newRow("a file of records") << "file" << true << QByteArray("read:  | 10 Segundos - Mine");
         QTest::newRow("write-only (0200)") << "write-only" << true << unreadable(EACCES) + defaults;
@@ -382,8 +383,8 @@ private slots:
         QTemporaryDir dir;
         QString path = dir.filePath("soni.dat");
         const QByteArray old = "11 Segundos - Old\r\n" + defaultBytes().chopped(21);
-        QFile::Permissions folderMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-            | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QFile::Permissions folderMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                        | QFile::WriteOther | QFile::ExeOther;
         if (fault == "directory") {
             QVERIFY(QDir(dir.path()).mkdir("soni.dat"));
         } else if (fault == "missing") {

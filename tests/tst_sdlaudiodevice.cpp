@@ -50,7 +50,8 @@ class FakeServer
 {
 public:
     FakeServer(const SDL_AudioSpec &spec, Pace pace)
-        : m_spec(spec), m_pace(pace)
+        : m_spec(spec)
+        , m_pace(pace)
     {
         m_thread = std::thread([this] { run(); });
     }
@@ -102,7 +103,8 @@ private:
                 std::vector<std::int16_t> buffer(std::size_t(m_spec.samples) * Channels, 0);
                 if (!paused) {
                     const std::lock_guard audio(audioLock);
-                    m_spec.callback(m_spec.userdata, reinterpret_cast<Uint8 *>(buffer.data()), int(buffer.size() * sizeof(std::int16_t)));
+                    m_spec.callback(m_spec.userdata, reinterpret_cast<Uint8 *>(buffer.data()),
+                                    int(buffer.size() * sizeof(std::int16_t)));
                 }
                 const auto at = std::max(speakerFreeAt, Clock::now());
                 speakerFreeAt = at + duration_cast<Clock::duration>(buffers(1));
@@ -111,7 +113,8 @@ private:
                 if (pulled == m_pace.pauseAfter)
                     break;
             }
-            m_wake.wait_until(state, wakeAt + duration_cast<Clock::duration>(buffers(burst)), [this] { return m_closing; });
+            m_wake.wait_until(state, wakeAt + duration_cast<Clock::duration>(buffers(burst)),
+                              [this] { return m_closing; });
         }
     }
 
@@ -146,8 +149,14 @@ FakeServer &device(SDL_AudioDeviceID id)
     return *devices().servers.at(id - 1);
 }
 
-SDL_bool setHint(const char *, const char *, SDL_HintPriority) { return SDL_TRUE; }
-int init(Uint32) { return 0; }
+SDL_bool setHint(const char *, const char *, SDL_HintPriority)
+{
+    return SDL_TRUE;
+}
+int init(Uint32)
+{
+    return 0;
+}
 void quit(Uint32) {}
 SDL_AudioDeviceID open(const char *, int, const SDL_AudioSpec *want, SDL_AudioSpec *, int)
 {
@@ -165,9 +174,18 @@ void close(SDL_AudioDeviceID id)
     all.closed.at(id - 1) = true;
     all.servers.at(id - 1)->paused = true;
 }
-void pause(SDL_AudioDeviceID id, int on) { device(id).paused = on != 0; }
-void lock(SDL_AudioDeviceID id) { device(id).audioLock.lock(); }
-void unlock(SDL_AudioDeviceID id) { device(id).audioLock.unlock(); }
+void pause(SDL_AudioDeviceID id, int on)
+{
+    device(id).paused = on != 0;
+}
+void lock(SDL_AudioDeviceID id)
+{
+    device(id).audioLock.lock();
+}
+void unlock(SDL_AudioDeviceID id)
+{
+    device(id).audioLock.unlock();
+}
 SDL_AudioStatus status(SDL_AudioDeviceID id)
 {
     Devices &all = devices();
@@ -176,7 +194,10 @@ SDL_AudioStatus status(SDL_AudioDeviceID id)
         return SDL_AUDIO_STOPPED;
     return all.servers.at(id - 1)->paused ? SDL_AUDIO_PAUSED : SDL_AUDIO_PLAYING;
 }
-const char *driver() { return "fake"; }
+const char *driver()
+{
+    return "fake";
+}
 
 const Sdl *library()
 {
@@ -224,14 +245,16 @@ private slots:
         QTest::newRow("one buffer at a time") << Pace{};
         QTest::newRow("four buffers at a time") << Pace{.burst = 4, .burstAfter = 4};
         QTest::newRow("stops mid-sound, then four at a time") << Pace{.pauseAfter = 30, .pauseMs = 60, .burstAfter = 4};
-        QTest::newRow("stops mid-sound, then eight at a time") << Pace{.pauseAfter = 30, .pauseMs = 60, .burstAfter = 8};
+        QTest::newRow("stops mid-sound, then eight at a time")
+            << Pace{.pauseAfter = 30, .pauseMs = 60, .burstAfter = 8};
         QTest::newRow("four at a time, stops, then one") << Pace{.burst = 4, .pauseAfter = 50, .pauseMs = 80};
     }
     void eachPickHeardWholeBeforeItReturns()
     {
         QFETCH(Pace, pace);
         Fake::devices().pace = pace;
-        const std::vector<DeviceFormat::Samples> sounds = {marked(1, 300), marked(2, 170), marked(3, 260), marked(4, 120)};
+        const std::vector<DeviceFormat::Samples> sounds = {marked(1, 300), marked(2, 170), marked(3, 260),
+                                                           marked(4, 120)};
         std::vector<Clock::time_point> returned;
         {
             SdlAudioDevice device(&Fake::library);
@@ -257,11 +280,15 @@ private slots:
             QCOMPARE(run.mark, std::int16_t(i + 1));
             QCOMPARE(run.frames, sounds[i].size() / Channels);
             const double early = duration<double, std::milli>(run.to - returned[i]).count();
-            QVERIFY2(early <= 0.5, qPrintable(QStringLiteral("pick %1 returned %2 ms before its sound had been heard to the end")
-                                                  .arg(i + 1).arg(early)));
+            QVERIFY2(early <= 0.5,
+                     qPrintable(QStringLiteral("pick %1 returned %2 ms before its sound had been heard to the end")
+                                    .arg(i + 1)
+                                    .arg(early)));
             // Past its end: one buffer the device may still hold, and the wake-ups.
             const double late = -early - 1000.0 * buffer / Rate;
-            QVERIFY2(late <= 40, qPrintable(QStringLiteral("pick %1 returned %2 ms after its sound and a buffer").arg(i + 1).arg(late)));
+            QVERIFY2(late <= 40,
+                     qPrintable(
+                         QStringLiteral("pick %1 returned %2 ms after its sound and a buffer").arg(i + 1).arg(late)));
         }
     }
 

@@ -33,8 +33,8 @@ private slots:
         QTest::newRow("a folder in its place") << QByteArray("(folder)") << "Anonimo" << 90 << 12;
         QTest::newRow("a 13-character name") << QByteArray("name=Abcdefghijklm\nseconds=60\n") << "Anonimo" << 60 << 12;
         QTest::newRow("an empty name") << QByteArray("name=\npairs=4\n") << "Anonimo" << 90 << 4;
-        QTest::newRow("a control character in the name") << QByteArray("name=\"A\\tB\"\npairs=8\n")
-                                                         << "Anonimo" << 90 << 8;
+        QTest::newRow("a control character in the name")
+            << QByteArray("name=\"A\\tB\"\npairs=8\n") << "Anonimo" << 90 << 8;
         QTest::newRow("no limit") << QByteArray("name=Ana\nseconds=0\npairs=10\n") << "Ana" << 0 << 10;
         QTest::newRow("-1 seconds") << QByteArray("seconds=-1\n") << "Anonimo" << 90 << 12;
         QTest::newRow("75 seconds") << QByteArray("name=Ana\nseconds=75\npairs=10\n") << "Ana" << 90 << 10;
@@ -130,21 +130,21 @@ private slots:
         QTest::newRow("none: alone") << QByteArray("name=Ana\n") << QStringList() << off;
         QTest::newRow("one name: alone") << QByteArray("players=Ana\n") << QStringList() << off;
         QTest::newRow("two players") << QByteArray("name=Ana\nplayers=Ana, Luis\n") << QStringList{"Luis"} << off;
-        QTest::newRow("four players") << QByteArray("players=A, B, C, D\ncomputer=off\n")
-                                      << QStringList{"B", "C", "D"} << off;
-        QTest::newRow("against the computer") << QByteArray("players=Ana\ncomputer=easy\n") << QStringList()
-                                              << int(ComputerLevel::Easy);
+        QTest::newRow("four players") << QByteArray("players=A, B, C, D\ncomputer=off\n") << QStringList{"B", "C", "D"}
+                                      << off;
+        QTest::newRow("against the computer")
+            << QByteArray("players=Ana\ncomputer=easy\n") << QStringList() << int(ComputerLevel::Easy);
         QTest::newRow("three players and the computer")
             << QByteArray("players=A, B, C\ncomputer=hard\n") << QStringList{"B", "C"} << int(ComputerLevel::Hard);
         QTest::newRow("a long name is cut") << QByteArray("players=Ana, Maximiliano\ncomputer=medium\n")
                                             << QStringList{"Maximili"} << int(ComputerLevel::Medium);
         QTest::newRow("an empty name is left out") << QByteArray("players=Ana, , Luis\n") << QStringList{"Luis"} << off;
-        QTest::newRow("control characters are dropped") << QByteArray("players=Ana, \"Lu\\tis\"\n")
-                                                        << QStringList{"Luis"} << off;
+        QTest::newRow("control characters are dropped")
+            << QByteArray("players=Ana, \"Lu\\tis\"\n") << QStringList{"Luis"} << off;
         QTest::newRow("five seats: alone") << QByteArray("players=A, B, C, D\ncomputer=easy\n") << QStringList() << off;
         QTest::newRow("five players: alone") << QByteArray("players=A, B, C, D, E\n") << QStringList() << off;
-        QTest::newRow("an unknown level: alone") << QByteArray("players=Ana, Luis\ncomputer=expert\n")
-                                                 << QStringList() << off;
+        QTest::newRow("an unknown level: alone")
+            << QByteArray("players=Ana, Luis\ncomputer=expert\n") << QStringList() << off;
         QTest::newRow("a capital: alone") << QByteArray("players=Ana, Luis\ncomputer=Easy\n") << QStringList() << off;
     }
 
@@ -213,15 +213,14 @@ private slots:
         const int off = int(ComputerLevel::Off);
         const int columns = int(Placement::Columns);
         const int centre = int(Placement::Centre);
-        QTest::newRow("two players and the computer") << QStringList{"Luis"} << int(ComputerLevel::Medium) << 6
-                                                      << columns << 90 << "Ana";
-        QTest::newRow("four players, centred") << QStringList{"Bo", "Cy", "Di"} << off << 3 << centre << 90
-                                               << "Ana";
-        QTest::newRow("against the computer, hard") << QStringList() << int(ComputerLevel::Hard) << 10 << columns
-                                                    << 90 << "Anonimo";
+        QTest::newRow("two players and the computer")
+            << QStringList{"Luis"} << int(ComputerLevel::Medium) << 6 << columns << 90 << "Ana";
+        QTest::newRow("four players, centred") << QStringList{"Bo", "Cy", "Di"} << off << 3 << centre << 90 << "Ana";
+        QTest::newRow("against the computer, hard")
+            << QStringList() << int(ComputerLevel::Hard) << 10 << columns << 90 << "Anonimo";
         QTest::newRow("alone, 40 seconds") << QStringList() << off << 12 << columns << 40 << "Bea";
-        QTest::newRow("alone, no limit, centred") << QStringList() << off << 8 << centre << int(Game::NoLimit)
-                                                  << "Anonimo";
+        QTest::newRow("alone, no limit, centred")
+            << QStringList() << off << 8 << centre << int(Game::NoLimit) << "Anonimo";
         QTest::newRow("the name alone") << QStringList() << off << 12 << columns << 90 << "Zoë";
         QTest::newRow("the placement alone") << QStringList() << off << 12 << centre << 90 << "Anonimo";
     }

@@ -170,8 +170,8 @@ double binHz(std::size_t k)
 // What a listener tells sounds apart by: how loud each third-octave band is in each
 // 50 ms slot. Amplitudes, not powers, so quieter detail still counts; gain does not
 // matter because sounds are compared by the angle between their vectors.
-constexpr int Slots = 20;  // 1 s
-constexpr int Bands = 18;  // 100 Hz .. 6.4 kHz
+constexpr int Slots = 20; // 1 s
+constexpr int Bands = 18; // 100 Hz .. 6.4 kHz
 using Fingerprint = std::array<double, std::size_t{Slots} * Bands>;
 
 // The power of each third-octave band in each 50 ms slot; the last slot takes the rest.
@@ -322,8 +322,9 @@ private:
     enum Set { Classic, Notes, Instruments };
     static QString folderOf(Set set)
     {
-        return set == Notes ? QString::fromLatin1(NotesFolder)
-               : set == Instruments ? QString::fromLatin1(InstrumentsFolder) : QString();
+        return set == Notes         ? QString::fromLatin1(NotesFolder)
+               : set == Instruments ? QString::fromLatin1(InstrumentsFolder)
+                                    : QString();
     }
     static QString rowName(Set set, int value)
     {
@@ -378,8 +379,8 @@ private slots:
         const SoundFile &f = m_files[index];
         QVERIFY(!f.samples.empty());
         const double seconds = static_cast<double>(f.samples.size()) / Rate;
-        qInfo("%.2f s, %.1f LUFS, true peak %.1f dBTP; through a small speaker %.1f LUFS", seconds,
-              f.level.lufs, f.level.truePeakDb, f.speakerLevel.lufs);
+        qInfo("%.2f s, %.1f LUFS, true peak %.1f dBTP; through a small speaker %.1f LUFS", seconds, f.level.lufs,
+              f.level.truePeakDb, f.speakerLevel.lufs);
         QVERIFY2(seconds >= 0.3 && seconds <= maxSeconds, qPrintable(QString("%1 s").arg(seconds)));
         QVERIFY2(std::abs(f.level.lufs - Loudness::SetLufs) <= LoudnessTolerance,
                  qPrintable(QString("%1 LUFS").arg(f.level.lufs, 0, 'f', 1)));
@@ -484,7 +485,8 @@ private slots:
             }
         }
         QVERIFY(total > 0);
-        QVERIFY2(high / total < 0.02, qPrintable(QString("%1 % of the energy above 5 kHz").arg(100 * high / total, 0, 'f', 2)));
+        QVERIFY2(high / total < 0.02,
+                 qPrintable(QString("%1 % of the energy above 5 kHz").arg(100 * high / total, 0, 'f', 2)));
     }
 
     void unlikeEveryOther_data()
@@ -638,7 +640,8 @@ private slots:
         for (std::size_t i = 0; i < tone.size(); ++i) {
             const double t = static_cast<double>(i) / Rate;
             tone[i] = 0.2 * std::exp(-t / 0.3)
-                      * (std::sin(2 * std::numbers::pi * hz * t) + secondHarmonic * std::sin(4 * std::numbers::pi * hz * t));
+                      * (std::sin(2 * std::numbers::pi * hz * t)
+                         + secondHarmonic * std::sin(4 * std::numbers::pi * hz * t));
         }
         const double cents = 1200.0 * std::log2(pitchOf(toPcm(tone)) / hz);
         QVERIFY2(std::abs(cents) < PitchMeasureCents / 2, qPrintable(QStringLiteral("%1 cents off").arg(cents)));

@@ -78,10 +78,7 @@ private:
     int m_folders = 0;
     const SdlSoundFileChecker m_checker{};
 
-    QString newFolder()
-    {
-        return m_dir.filePath(QStringLiteral("folder%1").arg(++m_folders));
-    }
+    QString newFolder() { return m_dir.filePath(QStringLiteral("folder%1").arg(++m_folders)); }
 
     QString useDisk() { return TestSupport::useDiskAudio(m_dir); }
 
@@ -131,8 +128,8 @@ private slots:
         QTest::newRow("a text file named 05.dat") << Damage::TextFile << "05.dat" << Kind::NotASound << 0;
         QTest::newRow("a 0-byte file") << Damage::EmptyFile << "07.dat" << Kind::NotASound << 0;
         QTest::newRow("a FIFO in place of a file") << Damage::Fifo << "09.dat" << Kind::NotAFile << 0;
-        QTest::newRow("a folder without read permission") << Damage::FolderUnreadable << "" << Kind::FolderUnusable
-                                                          << EACCES;
+        QTest::newRow("a folder without read permission")
+            << Damage::FolderUnreadable << "" << Kind::FolderUnusable << EACCES;
         QTest::newRow("a folder deleted after it was chosen")
             << Damage::FolderDeletedAfterChoosing << "" << Kind::FolderUnusable << ENOENT;
     }
@@ -146,7 +143,8 @@ private slots:
         const QString folder = newFolder();
         QVERIFY(writeSet(folder, 0));
         auto path = [&](const char *name) { return QDir(folder).filePath(QLatin1String(name)); };
-        auto restorePermission = qScopeGuard([&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        auto restorePermission = qScopeGuard(
+            [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
         switch (damage) {
         case Damage::MissingFile:
             QVERIFY(QFile::remove(path("03.dat")));
@@ -282,9 +280,10 @@ private slots:
         // Saved as read back: the same word, or the folder's path.
         QVERIFY(settings.saveSoundSet(sets));
         QCOMPARE(QSettings(path, QSettings::IniFormat).value("sounds").toString(),
-                 chosen == SoundSet::Kind::Folder ? folder
-                 : chosen == SoundSet::Kind::Notes ? QStringLiteral("notes")
-                 : chosen == SoundSet::Kind::Instruments ? QStringLiteral("instruments") : QStringLiteral("classic"));
+                 chosen == SoundSet::Kind::Folder        ? folder
+                 : chosen == SoundSet::Kind::Notes       ? QStringLiteral("notes")
+                 : chosen == SoundSet::Kind::Instruments ? QStringLiteral("instruments")
+                                                         : QStringLiteral("classic"));
     }
 
     // Announced, then played, one after the other, 1 to 12; a stop between two ends it.

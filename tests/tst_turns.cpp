@@ -38,7 +38,7 @@ private slots:
         QTest::addColumn<QStringList>("others");
         QTest::addColumn<int>("pairs");
         QTest::addColumn<Picks>("picks");
-        QTest::addColumn<int>("seat");         // whose turn after the picks
+        QTest::addColumn<int>("seat");          // whose turn after the picks
         QTest::addColumn<QList<int>>("scores"); // each seat's pairs
         QTest::addColumn<bool>("ended");
         QTest::addColumn<QList<int>>("leaders");
@@ -46,21 +46,20 @@ private slots:
         const QStringList luis{"Luis"};
         QTest::newRow("a pair keeps the turn") << luis << 3 << Picks{1, 4} << 0 << QList{1, 0} << false << QList{0};
         QTest::newRow("a miss passes it") << luis << 3 << Picks{1, 2} << 1 << QList{0, 0} << false << QList{0, 1};
-        QTest::newRow("one card twice is a miss") << luis << 3 << Picks{2, 2} << 1 << QList{0, 0} << false
-                                                  << QList{0, 1};
-        QTest::newRow("the second seat's pair") << luis << 3 << Picks{1, 2, 2, 5} << 1 << QList{0, 1} << false
-                                                << QList{1};
-        QTest::newRow("the last seat wraps to the first")
-            << QStringList{"Luis", "Ana"} << 3 << Picks{1, 2, 1, 2, 1, 2} << 0 << QList{0, 0, 0} << false
-            << QList{0, 1, 2};
+        QTest::newRow("one card twice is a miss")
+            << luis << 3 << Picks{2, 2} << 1 << QList{0, 0} << false << QList{0, 1};
+        QTest::newRow("the second seat's pair")
+            << luis << 3 << Picks{1, 2, 2, 5} << 1 << QList{0, 1} << false << QList{1};
+        QTest::newRow("the last seat wraps to the first") << QStringList{"Luis", "Ana"} << 3 << Picks{1, 2, 1, 2, 1, 2}
+                                                          << 0 << QList{0, 0, 0} << false << QList{0, 1, 2};
         QTest::newRow("a found card takes no pick and keeps the turn")
             << luis << 3 << Picks{1, 4, 1, 4, 2} << 0 << QList{1, 0} << false << QList{0};
         QTest::newRow("the end names the winner")
             << luis << 3 << Picks{1, 4, 2, 3, 2, 5, 3, 6} << 1 << QList{1, 2} << true << QList{1};
         QTest::newRow("a tie") << luis << 4 << Picks{1, 5, 2, 3, 2, 6, 3, 4, 3, 7, 4, 4, 4, 8} << 1 << QList{2, 2}
                                << true << QList{0, 1};
-        QTest::newRow("alone: the same seat throughout") << QStringList() << 3 << Picks{1, 2, 3, 6} << 0
-                                                         << QList{1} << false << QList{0};
+        QTest::newRow("alone: the same seat throughout")
+            << QStringList() << 3 << Picks{1, 2, 3, 6} << 0 << QList{1} << false << QList{0};
     }
 
     void turns()

@@ -66,12 +66,14 @@ public:
     // Polls until `ok` holds for the focused object; the last answer is kept.
     bool waitFor(const std::function<bool(const Focus &)> &ok, int timeoutMs, Focus *last = nullptr)
     {
-        return pollUntil([&] {
-            const Focus f = focus();
-            if (last)
-                *last = f;
-            return ok(f);
-        }, timeoutMs, 50);
+        return pollUntil(
+            [&] {
+                const Focus f = focus();
+                if (last)
+                    *last = f;
+                return ok(f);
+            },
+            timeoutMs, 50);
     }
     bool waitForName(const QString &name, int timeoutMs = 5000, Focus *last = nullptr)
     {

@@ -48,24 +48,25 @@ QImage grabArea(const QRect &area)
 void click(QPoint p, int button)
 {
     QString error;
-    if (!run(QStringLiteral("xdotool"), {"mousemove", QString::number(p.x()), QString::number(p.y()),
-                                         "click", "--delay", "0", QString::number(button)}, nullptr, &error))
+    if (!run(QStringLiteral("xdotool"),
+             {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "--delay", "0",
+              QString::number(button)},
+             nullptr, &error))
         qWarning("%s", qPrintable(error));
 }
 
 void move(QPoint p)
 {
     QString error;
-    if (!run(QStringLiteral("xdotool"), {"mousemove", QString::number(p.x()), QString::number(p.y())},
-             nullptr, &error))
+    if (!run(QStringLiteral("xdotool"), {"mousemove", QString::number(p.x()), QString::number(p.y())}, nullptr, &error))
         qWarning("%s", qPrintable(error));
 }
 
 void keys(const QStringList &names, int delayMs)
 {
     QString error;
-    if (!run(QStringLiteral("xdotool"), QStringList{"key", "--delay", QString::number(delayMs)} + names,
-             nullptr, &error))
+    if (!run(QStringLiteral("xdotool"), QStringList{"key", "--delay", QString::number(delayMs)} + names, nullptr,
+             &error))
         qWarning("%s", qPrintable(error));
 }
 

@@ -23,10 +23,10 @@ using measure::run;
 // --- the X display ---------------------------------------------------------------------
 
 namespace X {
-QImage grab();                                  // the whole screen; null on failure
+QImage grab(); // the whole screen; null on failure
 // Part of the screen, asked of the X server directly: a few milliseconds where grab() takes
 // a large part of a second, quick enough to catch a mark shown only while a card sounds.
-QImage grabArea(const QRect &area);             // null on failure
+QImage grabArea(const QRect &area); // null on failure
 void click(QPoint screen, int button = 1);
 void move(QPoint screen);
 void keys(const QStringList &keys, int delayMs = 20); // xdotool key names

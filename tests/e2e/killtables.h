@@ -11,8 +11,8 @@
 
 namespace KillTables {
 inline const QStringList First = TestSupport::defaultRecordLines();
-inline const QStringList Second = {
-    " 7 Segundos - Ñandú", "12 Segundos - Zoë", "101 Segundos - Abcdefgh", "102 Segundos - Bcdefghi",
-    "103 Segundos - Cdefghij", "104 Segundos - Defghijk", "105 Segundos - Efghijkl", "106 Segundos - Fghijklm",
-    "107 Segundos - Ghijklmn", "108 Segundos - Hijklmno"};
+inline const QStringList Second = {" 7 Segundos - Ñandú",     "12 Segundos - Zoë",       "101 Segundos - Abcdefgh",
+                                   "102 Segundos - Bcdefghi", "103 Segundos - Cdefghij", "104 Segundos - Defghijk",
+                                   "105 Segundos - Efghijkl", "106 Segundos - Fghijklm", "107 Segundos - Ghijklmn",
+                                   "108 Segundos - Hijklmno"};
 } // namespace KillTables

@@ -16,8 +16,8 @@ namespace {
 QString notInstalled(const char *tool)
 {
     return QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()
-        ? QStringLiteral("%1 is not installed").arg(QLatin1String(tool))
-        : QString();
+               ? QStringLiteral("%1 is not installed").arg(QLatin1String(tool))
+               : QString();
 }
 
 QString missing(Part part)
@@ -31,7 +31,8 @@ QString missing(Part part)
     switch (part) {
     case Part::Display:
         // Where the launcher found no display to start, it said so already.
-        if (qEnvironmentVariableIsEmpty("DISPLAY") && !qEnvironmentVariable("ZELBO_MISSING_PARTS").contains(QLatin1String("the display")))
+        if (qEnvironmentVariableIsEmpty("DISPLAY")
+            && !qEnvironmentVariable("ZELBO_MISSING_PARTS").contains(QLatin1String("the display")))
             why << QStringLiteral("no DISPLAY (CTest runs the test on a virtual one)");
         need(notInstalled("xdotool"));
         need(notInstalled("import"));

@@ -29,8 +29,8 @@ QString missingOf(std::initializer_list<Part> parts);
 } // namespace e2e
 
 // In initTestCase: fails in CI, else skips, unless every part named is there.
-#define NEEDS_PARTS(...)                                                              \
-    do {                                                                              \
+#define NEEDS_PARTS(...)                                                                         \
+    do {                                                                                         \
         if (const QString missingParts = e2e::missingOf({__VA_ARGS__}); !missingParts.isEmpty()) \
-            MISSING_PART(missingParts);                                               \
+            MISSING_PART(missingParts);                                                          \
     } while (false)

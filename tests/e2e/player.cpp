@@ -31,9 +31,8 @@ GameFolder::GameFolder(Sounds sounds)
     if (!m_dir.isValid())
         return;
     // Another user may be asked to run this copy.
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                            | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                                            | QFile::ExeOther);
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     if (!QFile::copy(QStringLiteral(ZELBO_EXE), program()))
         return;
     QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
@@ -72,12 +71,15 @@ QString whyNoWindow(qint64 pid)
     for (const QByteArray &line : out.trimmed().split('\n')) {
         const QString window = QString::fromLatin1(line.trimmed());
         if (QByteArray name; !window.isEmpty() && run(QStringLiteral("xdotool"), {"getwindowname", window}, &name))
-            report += QStringLiteral("window %1, unshown or unmatched: \"%2\"\n").arg(window, QString::fromLocal8Bit(name.trimmed()));
+            report += QStringLiteral("window %1, unshown or unmatched: \"%2\"\n")
+                          .arg(window, QString::fromLocal8Bit(name.trimmed()));
     }
     if (!QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()
-        && run(QStringLiteral("gdb"), {"-batch", "-nx", "-p", id, "-ex", "thread apply all bt 25"}, &out, nullptr, 60000))
+        && run(QStringLiteral("gdb"), {"-batch", "-nx", "-p", id, "-ex", "thread apply all bt 25"}, &out, nullptr,
+               60000))
         return report + QString::fromLocal8Bit(out);
-    for (const QFileInfo &task : QDir(QStringLiteral("/proc/%1/task").arg(id)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &task :
+         QDir(QStringLiteral("/proc/%1/task").arg(id)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const auto read = [&](const char *name) {
             return QString::fromLocal8Bit(readFile(task.filePath() + u'/' + QLatin1String(name)).trimmed());
         };
@@ -146,12 +148,14 @@ QImage GameProcess::shot() const
 
 bool GameProcess::waitFor(const std::function<bool(const QImage &)> &ok, int timeoutMs, QImage *last) const
 {
-    return pollUntil([&] {
-        const QImage image = shot();
-        if (last)
-            *last = image;
-        return !image.isNull() && ok(image);
-    }, timeoutMs, 20);
+    return pollUntil(
+        [&] {
+            const QImage image = shot();
+            if (last)
+                *last = image;
+            return !image.isNull() && ok(image);
+        },
+        timeoutMs, 20);
 }
 
 bool GameProcess::start(int timeoutMs)
@@ -235,8 +239,9 @@ bool GameProcess::start(int timeoutMs)
     }
     m_origin = X::geometry(m_window).topLeft();
     const QPoint background(int(10 * scale()), int(300 * scale()));
-    if (!waitFor([&](const QImage &client) { return (client.pixel(background) & 0xffffff) == (Colours::Window & 0xffffff); },
-                 std::max<int>(1000, timeoutMs - int(timer.elapsed())))) {
+    if (!waitFor(
+            [&](const QImage &client) { return (client.pixel(background) & 0xffffff) == (Colours::Window & 0xffffff); },
+            std::max<int>(1000, timeoutMs - int(timer.elapsed())))) {
         m_error = QStringLiteral("the window was never painted");
         return false;
     }
@@ -270,8 +275,8 @@ QImage settled(const QRect &rect)
 void typeName(GameProcess &game, const QString &name)
 {
     game.clickAt(Layout::NameBox);
-    X::keys({"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
-             "BackSpace", "BackSpace"});
+    X::keys({"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+             "BackSpace"});
     X::type(name);
 }
 
@@ -305,14 +310,16 @@ bool startPlay(GameProcess &game, int option)
 bool showsFound(const GameProcess &game, const std::array<bool, 24> &found, int marked, const Board &board)
 {
     QImage last;
-    const bool ok = game.waitFor([&](const QImage &client) {
-        for (int n = 1; n <= board.cards(); ++n) {
-            const Look want = found[std::size_t(n - 1)] ? Look::Locked : n == marked ? Look::Mark : Look::Back;
-            if (cardLook(client, n, board) != want)
-                return false;
-        }
-        return true;
-    }, 3000, &last);
+    const bool ok = game.waitFor(
+        [&](const QImage &client) {
+            for (int n = 1; n <= board.cards(); ++n) {
+                const Look want = found[std::size_t(n - 1)] ? Look::Locked : n == marked ? Look::Mark : Look::Back;
+                if (cardLook(client, n, board) != want)
+                    return false;
+            }
+            return true;
+        },
+        3000, &last);
     if (!ok)
         qWarning("cards on screen: %s", qPrintable(looks(last, board)));
     return ok;
@@ -345,7 +352,11 @@ int PerfectEar::pickAndHear(int card, bool first)
     }
     if (seenAt < 0 || seenAt >= m_ear.position()) {
         m_error = QStringLiteral("pick %1 (card %2): not on screen while its sound played (seen at byte %3, "
-                                 "the sound ended at %4)").arg(m_picks).arg(card).arg(seenAt).arg(m_ear.position());
+                                 "the sound ended at %4)")
+                      .arg(m_picks)
+                      .arg(card)
+                      .arg(seenAt)
+                      .arg(m_ear.position());
         return Ear::UnknownSound;
     }
     m_log.push_back(key);

@@ -58,10 +58,10 @@ public:
     struct Options
     {
         QString program = {};
-        QString audioFile = {};             // empty: SDL's disk driver not set up
-        QStringList env = {};               // NAME=value, added last
-        double scale = 1;                   // QT_SCALE_FACTOR
-        bool asOtherUser = false;           // as "nobody" when run by root
+        QString audioFile = {};                // empty: SDL's disk driver not set up
+        QStringList env = {};                  // NAME=value, added last
+        double scale = 1;                      // QT_SCALE_FACTOR
+        bool asOtherUser = false;              // as "nobody" when run by root
         std::function<void()> childSetup = {}; // runs in the child before exec
     };
     explicit GameProcess(Options options);
@@ -72,7 +72,7 @@ public:
     bool isRunning() const;
     qint64 pid() const { return m_process.processId(); }
     void stop();
-    QString output() const;  // what the program printed, for diagnostics
+    QString output() const; // what the program printed, for diagnostics
 
     qulonglong window() const { return m_window; }
     QPoint origin() const { return m_origin; } // the client area's top left on screen
@@ -130,13 +130,20 @@ public:
     using Check = std::function<bool(const std::array<bool, 24> &found)>;
 
     PerfectEar(Ear &ear, PickCard pick, const Board &board = Boards::Full)
-        : m_ear(ear), m_pick(std::move(pick)), m_board(board) {}
+        : m_ear(ear)
+        , m_pick(std::move(pick))
+        , m_board(board)
+    {
+    }
     void setCheck(Check check) { m_check = std::move(check); }
     // Right after the first pick of each pair is made: the output size once the screen
     // showed what it should, or -1. The sound must still have been playing then.
     void setWhilePlaying(std::function<qint64(int card)> f) { m_whilePlaying = std::move(f); }
     // After the first pick of each pair, once its sound has played: false stops the game.
-    void setAfterFirstPick(std::function<bool(int card, const std::array<bool, 24> &found)> f) { m_afterFirst = std::move(f); }
+    void setAfterFirstPick(std::function<bool(int card, const std::array<bool, 24> &found)> f)
+    {
+        m_afterFirst = std::move(f);
+    }
     // Before the last pick of the game (for reading the clock just before it ends).
     void setBeforeLastPick(std::function<void()> f) { m_beforeLast = std::move(f); }
 

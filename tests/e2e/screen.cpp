@@ -80,10 +80,14 @@ int barEnd(const QImage &client, int y)
 const char *lookName(Look look)
 {
     switch (look) {
-    case Look::Back: return "B";
-    case Look::Mark: return "M";
-    case Look::Locked: return "L";
-    case Look::Unknown: break;
+    case Look::Back:
+        return "B";
+    case Look::Mark:
+        return "M";
+    case Look::Locked:
+        return "L";
+    case Look::Unknown:
+        break;
     }
     return "?";
 }
@@ -94,7 +98,8 @@ Look cardLook(const QImage &client, int n, const Board &board)
     const QRect inner(4, 4, 42, 58);
     static const QImage back = picture(QStringLiteral("cardback.svg"), {50, 66}).copy(inner);
     static const QImage mark = picture(QStringLiteral("mark.svg"), {50, 66}).copy(inner);
-    static const QImage locked = picture(QStringLiteral("cardback.svg"), {50, 66}, 1, qRgb(224, 224, 224), 0.35).copy(inner);
+    static const QImage locked =
+        picture(QStringLiteral("cardback.svg"), {50, 66}, 1, qRgb(224, 224, 224), 0.35).copy(inner);
     const QImage shown = client.copy(inner.translated(Layout::card(n, board).topLeft()));
     const std::array<double, 3> d = {difference(shown, back), difference(shown, mark), difference(shown, locked)};
     const int best = int(std::min_element(d.begin(), d.end()) - d.begin());
@@ -137,10 +142,14 @@ int boardShown(const QImage &client)
 const char *bannerName(Banner banner)
 {
     switch (banner) {
-    case Banner::None: return "none";
-    case Banner::Win: return "win";
-    case Banner::TimeUp: return "time-up";
-    case Banner::Unknown: break;
+    case Banner::None:
+        return "none";
+    case Banner::Win:
+        return "win";
+    case Banner::TimeUp:
+        return "time-up";
+    case Banner::Unknown:
+        break;
     }
     return "unknown";
 }
@@ -174,7 +183,8 @@ bool recordsWindowAt(const QImage &screen, QPoint at)
     auto is = [&](QPoint p, QRgb c) { return (screen.pixel(p) & 0xffffff) == (c & 0xffffff); };
     // Its grey face begins right at `at`, not a pixel before, and every line is yellow.
     if (!is(at + QPoint(2, 2), Colours::RecordsWindow) || is(at + QPoint(-1, 2), Colours::RecordsWindow)
-        || !is(at + QPoint(Layout::RecordsWindow::Client.width() - 1, Layout::RecordsWindow::Client.height() - 1), Colours::RecordsWindow))
+        || !is(at + QPoint(Layout::RecordsWindow::Client.width() - 1, Layout::RecordsWindow::Client.height() - 1),
+               Colours::RecordsWindow))
         return false;
     for (int top : Layout::RecordsWindow::LineTops)
         if (!is(at + QPoint(1, top + 1), Colours::RecordLine))
@@ -186,7 +196,8 @@ std::array<QImage, 10> recordRows(const QImage &screen, QPoint at)
 {
     std::array<QImage, 10> rows;
     for (int i = 0; i < 10; ++i)
-        rows[i] = screen.copy(QRect(at + QPoint(0, Layout::RecordsWindow::LineTops[i]), QSize(Layout::RecordsWindow::Client.width(), 16)));
+        rows[i] = screen.copy(QRect(at + QPoint(0, Layout::RecordsWindow::LineTops[i]),
+                                    QSize(Layout::RecordsWindow::Client.width(), 16)));
     return rows;
 }
 

@@ -18,8 +18,8 @@ namespace e2e {
 
 // The bar's middle row, and the banners' picture inside their frame.
 constexpr int BarRow = Layout::BarTop + Layout::BarHeight / 2;
-constexpr QRect BannerPicture = Layout::Banner.adjusted(Layout::BannerFrame, Layout::BannerFrame,
-                                                        -Layout::BannerFrame, -Layout::BannerFrame);
+constexpr QRect BannerPicture = Layout::Banner.adjusted(Layout::BannerFrame, Layout::BannerFrame, -Layout::BannerFrame,
+                                                        -Layout::BannerFrame);
 
 // Mean absolute difference per channel over `a` and `b` (same size); 255 when sizes differ.
 double difference(const QImage &a, const QImage &b);

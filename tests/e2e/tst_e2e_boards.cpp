@@ -125,8 +125,9 @@ private slots:
             QVERIFY(writeFile(r.folder.file(boardRecords), tableBytes(seededRecordLines())));
         } else {
             QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("zelbo"))));
-            QVERIFY(writeFile(settingsPath(config.path()),
-                              QStringLiteral("[General]\nname=%1\nseconds=120\npairs=%2\n").arg(name).arg(pairs).toUtf8()));
+            QVERIFY(
+                writeFile(settingsPath(config.path()),
+                          QStringLiteral("[General]\nname=%1\nseconds=120\npairs=%2\n").arg(name).arg(pairs).toUtf8()));
         }
 
         QVERIFY2(r.game.start(), qPrintable(r.game.lastError()));
@@ -146,7 +147,8 @@ private slots:
         clock.start();
         QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 120; }, 3000));
 
-        PerfectEar ear(r.ear, [&](int card) { r.game.clickCard(card, board); }, board);
+        PerfectEar ear(
+            r.ear, [&](int card) { r.game.clickCard(card, board); }, board);
         ear.setCheck([&](const std::array<bool, 24> &found) { return showsFound(r.game, found, 0, board); });
         double realSeconds = 0; // from Play to the last pick
         ear.setBeforeLastPick([&] { realSeconds = double(clock.elapsed()) / 1000.0; });
@@ -227,7 +229,8 @@ private slots:
             r.game.clickAt(Layout::Play);
             QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 40; }, 3000));
             r.game.clickAt(Layout::End);
-            QVERIFY(r.game.waitFor([&](const QImage &c) { return bannerShown(c, *Boards::find(pairs)) == Banner::TimeUp; }, 3000));
+            QVERIFY(r.game.waitFor(
+                [&](const QImage &c) { return bannerShown(c, *Boards::find(pairs)) == Banner::TimeUp; }, 3000));
         }
 
         const QSettings saved(settingsPath(config.path()), QSettings::IniFormat);

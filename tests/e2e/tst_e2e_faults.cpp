@@ -88,8 +88,8 @@ private slots:
         GameFolder folder(GameFolder::Sounds::Short);
         QVERIFY(folder.isValid());
         const QString audio = folder.file(QStringLiteral("out.raw"));
-        GameProcess game({.program = folder.program(),
-                          .env = {"SDL_AUDIODRIVER=no-such-driver", "SDL_DISKAUDIOFILE=" + audio}});
+        GameProcess game(
+            {.program = folder.program(), .env = {"SDL_AUDIODRIVER=no-such-driver", "SDL_DISKAUDIOFILE=" + audio}});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         QElapsedTimer clock;
         QVERIFY(startPlay(game));
@@ -176,8 +176,8 @@ private slots:
             QString error;
             // Only root may mount, and a container may deny even root: the file size limit
             // row stands in then.
-            if (!run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(Limit), "tmpfs", tiny},
-                     nullptr, &error))
+            if (!run(QStringLiteral("mount"),
+                     {"-t", "tmpfs", "-o", QStringLiteral("size=%1").arg(Limit), "tmpfs", tiny}, nullptr, &error))
                 QSKIP(qPrintable("no tmpfs: " + error));
             mounted = tiny;
             audio = tiny + "/out.raw";
@@ -205,14 +205,16 @@ private slots:
             qint64 size = -1;
             QElapsedTimer stall;
             stall.start();
-            QTRY_VERIFY_WITH_TIMEOUT([&] {
-                const qint64 now = ear.outputSize();
-                if (now != size) {
-                    size = now;
-                    stall.restart();
-                }
-                return stall.elapsed() > 500;
-            }(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    const qint64 now = ear.outputSize();
+                    if (now != size) {
+                        size = now;
+                        stall.restart();
+                    }
+                    return stall.elapsed() > 500;
+                }(),
+                20000);
             QVERIFY2(size > Limit - qint64{64} * 1024, qPrintable(QStringLiteral("stalled at %1 bytes").arg(size)));
             ear.skipToEnd();
         };
@@ -301,8 +303,9 @@ private slots:
             if (geteuid() == 0)
                 QVERIFY(chown(path.constData(), Nobody, Nobody) == 0);
             const QFile::Permissions mode = kind == "read-only" ? QFile::ReadOwner | QFile::ReadOther
-                : kind == "write-only"                          ? QFile::WriteOwner
-                                                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
+                                            : kind == "write-only"
+                                                ? QFile::WriteOwner
+                                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
             QVERIFY(QFile::setPermissions(records, mode));
         } else if (kind == "folder") {
             QVERIFY(QDir().mkdir(records));

@@ -27,8 +27,8 @@ constexpr int SoundMs = 300; // the longest short sound, its latency and some sl
 const QStringList Keys = [] {
     // No Tab, and no Space: Left from End skips the options (disabled in a game) to Exit,
     // and Space would press it. Return presses cards only, never a button.
-    QStringList keys{"Return", "KP_Enter", "Left", "Right", "Up", "Down", "Left", "Right", "Up", "Down",
-                     "BackSpace", "Delete", "Home", "End", "Escape", "Menu", "shift+a", "shift+Z"};
+    QStringList keys{"Return", "KP_Enter",  "Left",   "Right", "Up",  "Down",   "Left", "Right",   "Up",
+                     "Down",   "BackSpace", "Delete", "Home",  "End", "Escape", "Menu", "shift+a", "shift+Z"};
     for (char c = 'a'; c <= 'z'; ++c)
         keys << QString(QLatin1Char(c));
     for (char c = '0'; c <= '9'; ++c)
@@ -66,10 +66,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        NEEDS_PARTS(Part::Display);
-    }
+    void initTestCase() { NEEDS_PARTS(Part::Display); }
 
     void randomInputsNeverStopTheGame()
     {
@@ -128,9 +125,13 @@ private slots:
                     const int button = random.bounded(100) < 88 ? 1 : random.bounded(2) ? 2 : 3;
                     args << "mousemove" << QString::number(s.x()) << QString::number(s.y()) << "click";
                     if (random.bounded(100) < 10)
-                        args << "--repeat" << "2" << "--delay" << "40";
+                        args << "--repeat"
+                             << "2"
+                             << "--delay"
+                             << "40";
                     else
-                        args << "--delay" << "0"; // xdotool waits 100 ms after a click otherwise
+                        args << "--delay"
+                             << "0"; // xdotool waits 100 ms after a click otherwise
                     args << QString::number(button);
                 } else {
                     const QString &key = Keys[int(random.bounded(Keys.size()))];
@@ -143,7 +144,8 @@ private slots:
             QVERIFY2(run(QStringLiteral("xdotool"), args, nullptr, &error), qPrintable(error));
             ++bursts;
 
-            const QString where = QStringLiteral("after burst %1 (%2 events, seed %3)").arg(bursts).arg(events).arg(used);
+            const QString where =
+                QStringLiteral("after burst %1 (%2 events, seed %3)").arg(bursts).arg(events).arg(used);
             QVERIFY2(game.isRunning(), qPrintable(where + ": the game is gone\n" + game.output()));
             // Close a context menu left open, then Records must answer: at first behind what
             // the burst queued, then within a second.
@@ -162,12 +164,13 @@ private slots:
             gamesSeen += playing && !wasPlaying;
             wasPlaying = playing;
         }
-        qInfo("%d events in %d bursts over %.0f s; %d games seen running; slowest idle answer %d ms",
-              events, bursts, double(clock.elapsed()) / 1000.0, gamesSeen, slowest);
+        qInfo("%d events in %d bursts over %.0f s; %d games seen running; slowest idle answer %d ms", events, bursts,
+              double(clock.elapsed()) / 1000.0, gamesSeen, slowest);
         QVERIFY(events >= 1000);
         // Play is clicked a few times in every burst: a monkey that never got a game going,
         // or never a second one after the first ended, tested little.
-        QVERIFY2(gamesSeen >= 2, qPrintable(QStringLiteral("%1 games seen running (seed %2)").arg(gamesSeen).arg(used)));
+        QVERIFY2(gamesSeen >= 2,
+                 qPrintable(QStringLiteral("%1 games seen running (seed %2)").arg(gamesSeen).arg(used)));
         // Each answer was already held to a second, burst by burst.
         QCOMPARE_LE(slowest, 1000);
 

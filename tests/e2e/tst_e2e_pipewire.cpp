@@ -76,7 +76,8 @@ struct Session
 {
     explicit Session(const QString &driver, GameFolder::Sounds sounds = GameFolder::Sounds::Short,
                      SoundServer::Driver graphDriver = SoundServer::Driver::SilentSink)
-        : server(graphDriver), folder(sounds)
+        : server(graphDriver)
+        , folder(sounds)
     {
         QStringList env = server.clientEnv();
         env << QStringLiteral("LD_PRELOAD=" KEYPROBE) << "ZELBO_PROBE_OUT=" + probeLog;
@@ -186,7 +187,8 @@ QString serverBrokeItToo(SoundServer &server, const QString &why)
 {
     if (server.controlIsWhole())
         return {};
-    return "the server dropped buffers of its own in this run, not judged (" + why + "; control: " + server.lastError() + ")";
+    return "the server dropped buffers of its own in this run, not judged (" + why + "; control: " + server.lastError()
+           + ")";
 }
 
 QString gameBrokeIt(const QString &why)
@@ -196,12 +198,12 @@ QString gameBrokeIt(const QString &why)
 
 // A server that does not start is a part missing; one that drops buffers of its own judges
 // nothing of the game.
-#define START_SERVER(s)                                                                             \
-    do {                                                                                            \
-        if (!(s).start())                                                                           \
-            MISSING_PART("the sound server did not start: " + (s).lastError());                    \
-        if (const QString notReady = serverNotReady(s); !notReady.isEmpty())                       \
-            QSKIP(qPrintable("skipped: " + notReady));                                              \
+#define START_SERVER(s)                                                         \
+    do {                                                                        \
+        if (!(s).start())                                                       \
+            MISSING_PART("the sound server did not start: " + (s).lastError()); \
+        if (const QString notReady = serverNotReady(s); !notReady.isEmpty())    \
+            QSKIP(qPrintable("skipped: " + notReady));                          \
     } while (false)
 
 #define HEARD_WHOLE(ok, server, why)                                                                \
@@ -256,7 +258,8 @@ private slots:
             qInfo("game %d not judged: %s", game, qPrintable(why));
             notJudged << why;
         }
-        QSKIP(qPrintable(QStringLiteral("skipped: %1 games, none judged: ").arg(WholeGamesTried) + notJudged.join(u'/')));
+        QSKIP(
+            qPrintable(QStringLiteral("skipped: %1 games, none judged: ").arg(WholeGamesTried) + notJudged.join(u'/')));
     }
 
     void outputSwitchedMidGame_data() { addDriverRows(); }
@@ -281,7 +284,8 @@ private slots:
         for (int card = 2; card <= 4; ++card) {
             s.pick(card);
             const int key = ear.next(4000);
-            HEARD_WHOLE(key > 0, s.server, QStringLiteral("card %1 after the switch: %2").arg(card).arg(ear.lastError()));
+            HEARD_WHOLE(key > 0, s.server,
+                        QStringLiteral("card %1 after the switch: %2").arg(card).arg(ear.lastError()));
             const auto returned = s.returnedAfterMs(s.picks.back());
             QVERIFY2(returned, "the pick never returned");
             qInfo("card %d on the second output, returned after %.0f ms", card, *returned);
@@ -308,13 +312,15 @@ private slots:
         for (int card = 2; card <= 4; ++card) {
             s.pick(card);
             const auto returned = s.waitForReturn(3000);
-            QVERIFY2(returned, qPrintable(QStringLiteral("card %1: the pick did not return with the server down").arg(card)));
+            QVERIFY2(returned,
+                     qPrintable(QStringLiteral("card %1: the pick did not return with the server down").arg(card)));
             qInfo("card %d with the server down returned after %.0f ms", card, *returned);
             QVERIFY(*returned < 500);
         }
         QVERIFY2(s.server.startServers(), qPrintable(s.server.lastError()));
         if (!s.server.controlIsWhole() && !s.server.controlIsWhole())
-            QSKIP(qPrintable("skipped: the restarted server drops buffers of its own, not judged: " + s.server.lastError()));
+            QSKIP(qPrintable("skipped: the restarted server drops buffers of its own, not judged: "
+                             + s.server.lastError()));
         ear.skipToEnd();
 
         // Back: the next pick is heard again.
@@ -386,8 +392,10 @@ private:
         QVERIFY2(s.startPlaying(ear), qPrintable(s.game->lastError()));
         // Left to choose, the game plays through its own stream, at its own small quantum; a
         // driver named for SDL wins over it.
-        const QByteArray ownQuantum =
-            QStringLiteral("node.latency = \"%1/%2\"").arg(PipeWireDevice::QuantumFrames).arg(DeviceFormat::Rate).toLatin1();
+        const QByteArray ownQuantum = QStringLiteral("node.latency = \"%1/%2\"")
+                                          .arg(PipeWireDevice::QuantumFrames)
+                                          .arg(DeviceFormat::Rate)
+                                          .toLatin1();
         // Whether the game itself (not the steady tone's player, which plays as it does) has a
         // stream at its own quantum.
         auto gameStreamNow = [&] {
@@ -435,7 +443,8 @@ private:
             const std::array<qint64, 2> sizes{QFileInfo(recordings[0]).size(), QFileInfo(recordings[1]).size()};
             const QDeadlineTimer recorded(5000);
             for (std::size_t i = 0; i < recordings.size(); ++i)
-                (void)waitToGrow(recordings[i], sizes[i] + 44100 * 4, int(std::max<qint64>(0, recorded.remainingTime())));
+                (void)waitToGrow(recordings[i], sizes[i] + 44100 * 4,
+                                 int(std::max<qint64>(0, recorded.remainingTime())));
             const auto to = steady_clock::now();
             // The tone is judged where the sound parted from the one it was, when the ear can
             // tell; else over the whole pick.
@@ -494,10 +503,15 @@ private:
             const double spread = leftOverRightDb(recording, s.picks[i].start, end);
             const double full = SpreadDb[std::size_t(column)];
             const bool room = Loudness::measure(sounds.at(key), 2, DeviceFormat::Rate).truePeakDb
-                < Loudness::MaxTruePeakDb - PanLaw::PeakMarginDb - PanLaw::largestRaiseDb();
+                              < Loudness::MaxTruePeakDb - PanLaw::PeakMarginDb - PanLaw::largestRaiseDb();
             const QString where = QStringLiteral("pick %1, card %2 (sound %3, column %4): %5 dB left over right, the "
-                                                 "law's %6").arg(i + 1).arg(s.picks[i].card).arg(key).arg(column + 1)
-                                      .arg(spread, 0, 'f', 2).arg(full);
+                                                 "law's %6")
+                                      .arg(i + 1)
+                                      .arg(s.picks[i].card)
+                                      .arg(key)
+                                      .arg(column + 1)
+                                      .arg(spread, 0, 'f', 2)
+                                      .arg(full);
             QVERIFY2(spread * full > 0 && std::abs(spread) <= std::abs(full) + 0.05, qPrintable(where));
             if (room && heldQuantum == 0) // a dropout in one channel would tip the balance
                 QVERIFY2(std::abs(spread - full) <= 0.1, qPrintable(where));
@@ -507,7 +521,9 @@ private:
             for (auto it = byColumn.begin(); std::next(it) != byColumn.end(); ++it)
                 QVERIFY2(std::next(it)->second < it->second,
                          qPrintable(QStringLiteral("sound %1 stands further left in column %2 than in column %3")
-                                        .arg(key).arg(std::next(it)->first + 1).arg(it->first + 1)));
+                                        .arg(key)
+                                        .arg(std::next(it)->first + 1)
+                                        .arg(it->first + 1)));
         qInfo("every sound on its column's side: %zu picks over %zu sounds", s.picks.size(), spreadOf.size());
 
         std::vector<double> toSound, pastSound;
@@ -528,8 +544,9 @@ private:
         // Each recording has its own clock, good to about a recorder's latency.
         const auto alone = std::count_if(ear.dropouts().begin(), ear.dropouts().end(), [&](qint64 byte) {
             const auto at = clock.momentOf(byte);
-            return !at || std::none_of(controlBreaks.begin(), controlBreaks.end(),
-                                       [&](SteadyTime t) { return t > *at - 100ms && t < *at + 100ms; });
+            return !at || std::none_of(controlBreaks.begin(), controlBreaks.end(), [&](SteadyTime t) {
+                return t > *at - 100ms && t < *at + 100ms;
+            });
         });
         // A game's stream that comes late holds up its sink here, which waits for it, where
         // a sound card would play a gap; the control's sink does not wait for the game.
@@ -537,7 +554,8 @@ private:
         for (const TimedPick &p : s.picks) {
             const auto from = p.clickedAt - 250ms;
             const auto to = p.clickedAt + 1500ms;
-            gameLate = std::max(gameLate, clock.stoodStillWithin(from, to) - s.server.steadyControlStoodStillWithin(from, to));
+            gameLate = std::max(gameLate,
+                                clock.stoodStillWithin(from, to) - s.server.steadyControlStoodStillWithin(from, to));
         }
         const double worstToSound = *std::max_element(toSound.begin(), toSound.end());
         const double worstPast = *std::max_element(pastSound.begin(), pastSound.end());
@@ -556,7 +574,8 @@ private:
         // 25 ms in the other rows, and its dropouts are let through.
         if (heldQuantum > 0)
             return;
-        QVERIFY2(gameLate < AudibleStandstill, "the game's stream came late: its sink stood still where the tone's played on");
+        QVERIFY2(gameLate < AudibleStandstill,
+                 "the game's stream came late: its sink stood still where the tone's played on");
         // Through a server the game's buffer is larger (no gaps won over speed), and a sound
         // waits for the server's next cycle; a sink that drives the graph, as a sound card
         // does, plays it a cycle later still. So two buffers more than the 25 ms wanted of
@@ -570,7 +589,6 @@ private:
         QVERIFY2(median(toSound) <= 25 + 2 * serverBufferMs, "click to sound too slow");
         QVERIFY2(median(pastSound) <= 30, "picks block too long past their sounds");
     }
-
 };
 
 QTEST_MAIN(TestE2EPipeWire)

@@ -16,18 +16,16 @@ class TestE2EPlaces : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        NEEDS_PARTS(Part::Display);
-    }
+    void initTestCase() { NEEDS_PARTS(Part::Display); }
 
     void installedCopyPlaysAndKeepsRecordsInTheDataFolder()
     {
         QTemporaryDir prefix, data, scratch;
         QVERIFY(prefix.isValid() && data.isValid() && scratch.isValid());
         QString error;
-        QVERIFY2(run(QStringLiteral(ZELBO_CMAKE), {"--install", ZELBO_BUILD_DIR, "--prefix", prefix.path()},
-                     nullptr, &error, 120000), qPrintable(error));
+        QVERIFY2(run(QStringLiteral(ZELBO_CMAKE), {"--install", ZELBO_BUILD_DIR, "--prefix", prefix.path()}, nullptr,
+                     &error, 120000),
+                 qPrintable(error));
         const QString program = prefix.filePath(QStringLiteral("bin/zelbo"));
         const QString sounds = prefix.filePath(QStringLiteral("share/zelbo"));
         QVERIFY(QFileInfo(program).isExecutable());
@@ -82,10 +80,13 @@ private slots:
             const double worse = std::min(difference(shown, blocky), difference(shown, blurry));
             worstSharp = std::max(worstSharp, d);
             bestEnlarged = std::min(bestEnlarged, worse);
-            QVERIFY2(d < 0.5 && d * 3 < worse,
-                     qPrintable(QStringLiteral("card %1: %2 from a 2x drawing, %3 from an enlarged one").arg(n).arg(d).arg(worse)));
+            QVERIFY2(
+                d < 0.5 && d * 3 < worse,
+                qPrintable(
+                    QStringLiteral("card %1: %2 from a 2x drawing, %3 from an enlarged one").arg(n).arg(d).arg(worse)));
         }
-        qInfo("cards differ by at most %.2f from a 2x drawing, by at least %.2f from an enlarged 1x one", worstSharp, bestEnlarged);
+        qInfo("cards differ by at most %.2f from a 2x drawing, by at least %.2f from an enlarged 1x one", worstSharp,
+              bestEnlarged);
 
         // The bar, doubled: rows 760..789, from x = 0 to 2 * 270.
         game.clickAt(Layout::Play);

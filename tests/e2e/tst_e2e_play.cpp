@@ -80,10 +80,11 @@ private slots:
         // A name with a letter outside ASCII, typed into the box.
         const QImage boxBefore = r.game.shot().copy(Layout::NameBox);
         r.game.clickAt(Layout::NameBox);
-        X::keys({"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
-                 "BackSpace", "BackSpace"});
+        X::keys({"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+                 "BackSpace"});
         X::type(QStringLiteral("Zoë"));
-        QVERIFY(r.game.waitFor([&](const QImage &c) { return difference(c.copy(Layout::NameBox), boxBefore) > 1; }, 3000));
+        QVERIFY(
+            r.game.waitFor([&](const QImage &c) { return difference(c.copy(Layout::NameBox), boxBefore) > 1; }, 3000));
 
         r.game.clickAt(Layout::option(3)); // 120 seconds
         QElapsedTimer clock;
@@ -98,9 +99,8 @@ private slots:
             const bool seen = r.game.waitFor([&](const QImage &c) { return cardLook(c, card) == Look::Mark; }, 2000);
             return seen ? r.ear.outputSize() : -1;
         });
-        ear.setAfterFirstPick([&](int card, const std::array<bool, 24> &found) {
-            return showsFound(r.game, found, card);
-        });
+        ear.setAfterFirstPick(
+            [&](int card, const std::array<bool, 24> &found) { return showsFound(r.game, found, card); });
         int secondsLeft = -1;
         double realSeconds = 0; // from Play to the last pick
         ear.setBeforeLastPick([&] {
@@ -266,7 +266,8 @@ private slots:
         GameFolder folder;
         QVERIFY(folder.isValid());
         const QString audio = folder.file(QStringLiteral("out.raw"));
-        GameProcess game{{.program = folder.program(), .audioFile = audio,
+        GameProcess game{{.program = folder.program(),
+                          .audioFile = audio,
                           .env = {QStringLiteral("XDG_CONFIG_HOME=") + config.path()}}};
         Ear ear{audio, soundsIn(folder.path())};
         QVERIFY(writeFile(folder.records(), tableBytes(seededRecordLines())));
@@ -282,9 +283,9 @@ private slots:
         QImage counted;
         QVERIFY(game.waitFor([&](const QImage &c) { return difference(c.copy(Layout::TimeLabel), countBefore) > 1; },
                              3000, &counted));
-        QVERIFY(game.waitFor([&](const QImage &c) {
-            return difference(c.copy(Layout::TimeLabel), counted.copy(Layout::TimeLabel)) > 1;
-        }, 3000));
+        QVERIFY(game.waitFor(
+            [&](const QImage &c) { return difference(c.copy(Layout::TimeLabel), counted.copy(Layout::TimeLabel)) > 1; },
+            3000));
         QCOMPARE(barEnd(game.shot()), 0);
 
         PerfectEar player(ear, [&](int card) { game.clickCard(card); });
@@ -305,7 +306,9 @@ private slots:
                 const QImage client = game.shot();
                 if (barEnd(client) != 0 || bannerShown(client) != Banner::None)
                     lateLook = QStringLiteral("at %1 s: bar to %2, banner %3")
-                                   .arg(clock.elapsed() / 1000).arg(barEnd(client)).arg(bannerName(bannerShown(client)));
+                                   .arg(clock.elapsed() / 1000)
+                                   .arg(barEnd(client))
+                                   .arg(bannerName(bannerShown(client)));
             }
         });
         QVERIFY2(player.playToWin(), qPrintable(player.lastError()));
@@ -357,12 +360,14 @@ private slots:
         const QImage boxAfterEnd = client.copy(Layout::NameBox);
         r.game.clickAt(Layout::NameBox);
         X::type(QStringLiteral("Q"));
-        QVERIFY(r.game.waitFor([&](const QImage &c) { return difference(c.copy(Layout::NameBox), boxAfterEnd) > 1; }, 3000));
+        QVERIFY(r.game.waitFor([&](const QImage &c) { return difference(c.copy(Layout::NameBox), boxAfterEnd) > 1; },
+                               3000));
         QCOMPARE(readFile(r.folder.records()), tableBytes(seededRecordLines()));
 
         // And Play starts the next game.
         r.game.clickAt(Layout::Play);
-        QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 90 && bannerShown(c) == Banner::None; }, 3000));
+        QVERIFY(r.game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 90 && bannerShown(c) == Banner::None; },
+                               3000));
     }
 };
 

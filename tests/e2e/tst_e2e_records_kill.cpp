@@ -47,14 +47,15 @@ private slots:
             QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
 
             const QByteArray bytes = readFile(path);
-            QVERIFY2(bytes == first || bytes == second,
-                     qPrintable(QStringLiteral("after kill %1: %2 bytes:\n%3").arg(kill).arg(bytes.size())
-                                    .arg(QString::fromUtf8(bytes))));
+            QVERIFY2(bytes == first || bytes == second, qPrintable(QStringLiteral("after kill %1: %2 bytes:\n%3")
+                                                                       .arg(kill)
+                                                                       .arg(bytes.size())
+                                                                       .arg(QString::fromUtf8(bytes))));
             ++seen[bytes == second];
         }
         // Killed in all sorts of places: both tables were left behind.
-        qInfo("%d kills: the first table %d times, the second %d times; %lld temporary files left",
-              Kills, seen[0], seen[1], QDir(dir.path()).entryList(QDir::Files).size() - 1LL);
+        qInfo("%d kills: the first table %d times, the second %d times; %lld temporary files left", Kills, seen[0],
+              seen[1], QDir(dir.path()).entryList(QDir::Files).size() - 1LL);
         QVERIFY(seen[0] > 0 && seen[1] > 0);
     }
 };

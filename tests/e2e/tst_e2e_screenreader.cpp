@@ -45,7 +45,8 @@ public:
         waited.start();
         for (;;) {
             // Looked for in /proc twice a second: another's Orca ends on its own time.
-            (void)pollUntil([&] { return otherOrcas().isEmpty(); }, int(std::max<qint64>(0, 180000 - waited.elapsed())), 500);
+            (void)pollUntil([&] { return otherOrcas().isEmpty(); }, int(std::max<qint64>(0, 180000 - waited.elapsed())),
+                            500);
             if (startOnce(folder, error))
                 return true;
             const QStringList others = otherOrcas();
@@ -180,8 +181,7 @@ private:
     {
         if (m_process.state() == QProcess::NotRunning)
             return 0;
-        const QByteArray children =
-            readFile(QStringLiteral("/proc/%1/task/%1/children").arg(m_process.processId()));
+        const QByteArray children = readFile(QStringLiteral("/proc/%1/task/%1/children").arg(m_process.processId()));
         return pid_t(children.trimmed().split(' ').first().toInt());
     }
 
@@ -208,14 +208,14 @@ struct Words
     QStringList env;
     QRegularExpression card; // a card's name: "Card 8, row 2, column 2", and its sound's once found
     QString faceDown, found;
-    QString timeKey;      // the window's description: what F2 does
-    QString started;      // a 120-second game
-    QString picked;       // %1: the card
-    QString pair;         // %1: the sound's name, %2: the pairs found, of 12
-    QStringList classic;  // the names of the Classic set's sounds, 1 to 12
-    QString timeAnswered; // in every answer to F2
+    QString timeKey;             // the window's description: what F2 does
+    QString started;             // a 120-second game
+    QString picked;              // %1: the card
+    QString pair;                // %1: the sound's name, %2: the pairs found, of 12
+    QStringList classic;         // the names of the Classic set's sounds, 1 to 12
+    QString timeAnswered;        // in every answer to F2
     QRegularExpression timeLeft; // the answer to F2: the seconds and the pairs
-    QString won;          // %1: the seconds, %2: the place
+    QString won;                 // %1: the seconds, %2: the place
 };
 
 const Words &english()
@@ -320,15 +320,16 @@ struct Run
 {
     explicit Run(bool accessible, const QStringList &env = {}, const QByteArray &settings = {},
                  const QString &sounds = {})
-        : game{{.program = folder.program(), .audioFile = audio,
+        : game{{.program = folder.program(),
+                .audioFile = audio,
                 .env = env + (accessible ? QStringList{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"} : QStringList{})
-                    + (settings.isEmpty() ? QStringList{} : QStringList{"XDG_CONFIG_HOME=" + config.path()})}}
+                       + (settings.isEmpty() ? QStringList{} : QStringList{"XDG_CONFIG_HOME=" + config.path()})}}
         , ear{audio, soundsIn(sounds.isEmpty() ? folder.path() : folder.file(sounds))}
     {
         valid = folder.isValid() && config.isValid()
-            && (settings.isEmpty()
-                || (QDir().mkpath(config.filePath(QStringLiteral("zelbo")))
-                    && writeFile(config.filePath(QStringLiteral("zelbo/zelbo.conf")), settings)));
+                && (settings.isEmpty()
+                    || (QDir().mkpath(config.filePath(QStringLiteral("zelbo")))
+                        && writeFile(config.filePath(QStringLiteral("zelbo/zelbo.conf")), settings)));
     }
     QTemporaryDir config;
     GameFolder folder;
@@ -441,7 +442,8 @@ private slots:
         QVERIFY(tabTo(probe, m_reader, QStringLiteral("Play / Jugar"), QStringLiteral("shift+Tab")));
         X::keys({"space"});
         QVERIFY2(m_reader.waitToSay(words.started), "no word of the start");
-        QVERIFY2(probe.waitFor([&](const Focus &g) { return cardNumber(words, g.name) == 1; }, 5000, &f), qPrintable(f.name));
+        QVERIFY2(probe.waitFor([&](const Focus &g) { return cardNumber(words, g.name) == 1; }, 5000, &f),
+                 qPrintable(f.name));
 
         // Picks by arrows and Space or Enter; the focus is checked on the bus before each.
         QList<int> picks;
@@ -533,8 +535,7 @@ private slots:
         QVERIFY(!spoken.isEmpty());
         QString missing;
         // The window, as it gets the focus, tells of the time key.
-        QVERIFY2(saidInOrder(spoken, {words.timeKey, words.started}, &missing),
-                 qPrintable(missing));
+        QVERIFY2(saidInOrder(spoken, {words.timeKey, words.started}, &missing), qPrintable(missing));
         QStringList said;
         for (int card : picks)
             said << words.picked.arg(card);
@@ -563,15 +564,13 @@ private slots:
         static const QRegularExpression mine(QStringLiteral("^ ?(\\d+) Segundos - Anonimo$"));
         const QStringList ours = lines.filter(mine);
         QCOMPARE(ours.size(), 1);
-        const QString won120 = words.won
-                                   .arg(mine.match(ours.first()).captured(1))
-                                   .arg(lines.indexOf(ours.first()) + 1);
+        const QString won120 = words.won.arg(mine.match(ours.first()).captured(1)).arg(lines.indexOf(ours.first()) + 1);
         QVERIFY2(saidInOrder(spoken, {won120}, &missing), qPrintable(missing));
         // Each record line as one item, in order, then the button.
         QVERIFY2(saidInOrder(spoken, items + QStringList{QStringLiteral("Borrar Records")}, &missing),
                  qPrintable(missing));
-        qInfo("%lld picks; %d utterances; last time key: %d s left", qlonglong(picks.size()),
-              int(spoken.size()), seconds.last());
+        qInfo("%lld picks; %d utterances; last time key: %d s left", qlonglong(picks.size()), int(spoken.size()),
+              seconds.last());
     }
 
     // The whole tree, read as the pairs are found, with the Instruments set, whose names are
@@ -581,11 +580,12 @@ private slots:
     void noFaceDownCardGivesItsSoundAway()
     {
         const Words &words = english();
-        const QStringList instruments{"piano", "violin", "trumpet", "flute", "guitar", "drum kit",
-                                      "xylophone", "organ", "clarinet", "harp", "cello", "accordion"};
+        const QStringList instruments{"piano",     "violin", "trumpet",  "flute", "guitar", "drum kit",
+                                      "xylophone", "organ",  "clarinet", "harp",  "cello",  "accordion"};
         static const QRegularExpression faceDownName(QStringLiteral("^Card (\\d+), row \\d, column \\d$"));
         const Board board = *Boards::find(6);
-        Run r(true, words.env, QStringLiteral("[General]\nseconds=120\npairs=%1\nsounds=instruments\n").arg(board.pairs).toUtf8(),
+        Run r(true, words.env,
+              QStringLiteral("[General]\nseconds=120\npairs=%1\nsounds=instruments\n").arg(board.pairs).toUtf8(),
               QString::fromLatin1(InstrumentsFolder));
         QVERIFY(r.valid);
         GameProcess &game = r.game;
@@ -597,7 +597,8 @@ private slots:
         game.clickAt(Layout::Play);
         QVERIFY(game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 120; }, 3000));
 
-        PerfectEar player(ear, [&](int card) { game.clickCard(card, board); }, board);
+        PerfectEar player(
+            ear, [&](int card) { game.clickCard(card, board); }, board);
         int reads = 0, pairs = 0;
         QString fault;
         player.setCheck([&](const std::array<bool, 24> &found) {
@@ -636,7 +637,8 @@ private slots:
                 }
             }
             if (cards != board.cards())
-                fault += QStringLiteral("%1 of the board's cards in a tree of %2 objects; ").arg(cards).arg(tree.size());
+                fault +=
+                    QStringLiteral("%1 of the board's cards in a tree of %2 objects; ").arg(cards).arg(tree.size());
             qInfo("tree read at %d pairs: %lld objects", now, qlonglong(tree.size()));
             return fault.isEmpty();
         });

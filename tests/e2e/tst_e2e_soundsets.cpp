@@ -24,7 +24,7 @@ class TestE2eSoundSets : public QObject
 private slots:
     void winByEarWithTheChosenSet_data()
     {
-        QTest::addColumn<QString>("setting"); // "": a player's folder
+        QTest::addColumn<QString>("setting");   // "": a player's folder
         QTest::addColumn<QString>("setFolder"); // below the game's own
         QTest::addColumn<int>("pairs");
         QTest::newRow("Notes") << "notes" << QString::fromLatin1(NotesFolder) << Cards::Pairs;
@@ -50,18 +50,20 @@ private slots:
             setting = own.path();
         }
         QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("zelbo"))));
-        QVERIFY(writeFile(config.filePath(QStringLiteral("zelbo/zelbo.conf")),
-                          QStringLiteral("[General]\nseconds=120\npairs=%1\nsounds=%2\n").arg(pairs).arg(setting).toUtf8()));
+        QVERIFY(writeFile(
+            config.filePath(QStringLiteral("zelbo/zelbo.conf")),
+            QStringLiteral("[General]\nseconds=120\npairs=%1\nsounds=%2\n").arg(pairs).arg(setting).toUtf8()));
 
         const QString audio = folder.file(QStringLiteral("out.raw"));
-        GameProcess game({.program = folder.program(), .audioFile = audio,
-                        .env = {"XDG_CONFIG_HOME=" + config.path()}});
+        GameProcess game(
+            {.program = folder.program(), .audioFile = audio, .env = {"XDG_CONFIG_HOME=" + config.path()}});
         Ear ear(audio, soundsIn(soundsFolder));
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         game.clickAt(Layout::Play);
         QVERIFY(game.waitFor([](const QImage &c) { return barEnd(c) == 3 * 120; }, 3000));
 
-        PerfectEar player(ear, [&](int card) { game.clickCard(card, board); }, board);
+        PerfectEar player(
+            ear, [&](int card) { game.clickCard(card, board); }, board);
         QVERIFY2(player.playToWin(), qPrintable(player.lastError()));
         QImage client;
         QVERIFY2(game.waitFor([&](const QImage &c) { return bannerShown(c, board) == Banner::Win; }, 5000, &client),
@@ -73,7 +75,8 @@ private slots:
             ++cardsOf[player.heard()[std::size_t(n - 1)]];
         QCOMPARE(int(cardsOf.size()), board.pairs);
         for (const auto &[sound, cards] : cardsOf)
-            QVERIFY2(sound >= 1 && sound <= Cards::Pairs && cards == 2, qPrintable(QStringLiteral("sound %1 on %2 cards").arg(sound).arg(cards)));
+            QVERIFY2(sound >= 1 && sound <= Cards::Pairs && cards == 2,
+                     qPrintable(QStringLiteral("sound %1 on %2 cards").arg(sound).arg(cards)));
         qInfo("won in %d picks", player.picks());
     }
 };

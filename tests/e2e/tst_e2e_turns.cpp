@@ -48,7 +48,8 @@ struct Run
     QString configHome;
     GameFolder folder;
     QString audio = folder.file(QStringLiteral("out.raw"));
-    GameProcess game{{.program = folder.program(), .audioFile = audio,
+    GameProcess game{{.program = folder.program(),
+                      .audioFile = audio,
                       .env = {QStringLiteral("XDG_CONFIG_HOME=") + configHome,
                               QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")}}};
     Ear ear{audio, soundsIn(folder.path())};
@@ -101,9 +102,7 @@ struct Memory
 bool cardsShow(const QImage &client, const Memory &memory, const std::vector<int> &marked)
 {
     for (int n = 1; n <= Small.cards(); ++n) {
-        const Look want = !memory.inPlay(n) ? Look::Locked
-                          : std::ranges::count(marked, n) ? Look::Mark
-                                                          : Look::Back;
+        const Look want = !memory.inPlay(n) ? Look::Locked : std::ranges::count(marked, n) ? Look::Mark : Look::Back;
         if (cardLook(client, n, Small) != want)
             return false;
     }
@@ -119,10 +118,12 @@ QImage quickShot(const GameProcess &game)
 // Polls the screen until `ok` holds for the client area; the last read is kept.
 bool quicklyWaitFor(const GameProcess &game, const std::function<bool(const QImage &)> &ok, int timeoutMs, QImage *last)
 {
-    return pollUntil([&] {
-        *last = quickShot(game);
-        return !last->isNull() && ok(*last);
-    }, timeoutMs, 5);
+    return pollUntil(
+        [&] {
+            *last = quickShot(game);
+            return !last->isNull() && ok(*last);
+        },
+        timeoutMs, 5);
 }
 
 // The cards come to show what the player knows, and nothing else happens on them for
@@ -133,12 +134,16 @@ QString showsAndHolds(const GameProcess &game, const Memory &memory, const std::
 {
     QImage last;
     int stray = 0;
-    const bool shown = quicklyWaitFor(game, [&](const QImage &c) {
-        for (int n = 1; n <= Small.cards() && !stray; ++n)
-            if (cardLook(c, n, Small) == Look::Mark && !std::ranges::count(marked, n) && !std::ranges::count(lingering, n))
-                stray = n;
-        return stray || cardsShow(c, memory, marked);
-    }, 5000, &last);
+    const bool shown = quicklyWaitFor(
+        game,
+        [&](const QImage &c) {
+            for (int n = 1; n <= Small.cards() && !stray; ++n)
+                if (cardLook(c, n, Small) == Look::Mark && !std::ranges::count(marked, n)
+                    && !std::ranges::count(lingering, n))
+                    stray = n;
+            return stray || cardsShow(c, memory, marked);
+        },
+        5000, &last);
     if (!shown || stray)
         return QStringLiteral("the cards show %1").arg(looks(last, Small));
     QElapsedTimer held;
@@ -156,15 +161,18 @@ QString showsAndHolds(const GameProcess &game, const Memory &memory, const std::
 int pickShown(const GameProcess &game, const Memory &memory, int except, int timeoutMs, QImage *last)
 {
     int card = 0;
-    quicklyWaitFor(game, [&](const QImage &c) {
-        card = 0;
-        for (int n = 1; n <= Small.cards(); ++n) {
-            if (n == except || !memory.inPlay(n) || cardLook(c, n, Small) == Look::Back)
-                continue;
-            card = card ? -1 : n;
-        }
-        return card != 0;
-    }, timeoutMs, last);
+    quicklyWaitFor(
+        game,
+        [&](const QImage &c) {
+            card = 0;
+            for (int n = 1; n <= Small.cards(); ++n) {
+                if (n == except || !memory.inPlay(n) || cardLook(c, n, Small) == Look::Back)
+                    continue;
+                card = card ? -1 : n;
+            }
+            return card != 0;
+        },
+        timeoutMs, last);
     return card;
 }
 
@@ -186,7 +194,8 @@ QString endFault(const QList<Accessible> &tree, const QStringList &seats, const 
         for (const Accessible &object : tree) {
             if (object.role != QLatin1String("label"))
                 continue;
-            const auto names = std::ranges::count_if(seats, [&](const QString &s) { return object.name.contains(word(s)); });
+            const auto names = std::ranges::count_if(seats,
+                                                     [&](const QString &s) { return object.name.contains(word(s)); });
             if (names == 1 && object.name.contains(word(seats[i])))
                 labelled = labelled || object.name.contains(word(QString::number(pairs[std::size_t(i)])));
             if (i > 0 || names != seats.size())
@@ -200,9 +209,13 @@ QString endFault(const QList<Accessible> &tree, const QStringList &seats, const 
                 const bool leader = pairs[s] == most;
                 for (std::size_t o = 0; o < at.size(); ++o)
                     if (leader && pairs[o] != most && at[o] < at[s])
-                        fault += QStringLiteral("the summary names %1 before %2: \"%3\"; ").arg(seats[qsizetype(o)], seats[qsizetype(s)], object.name);
+                        fault += QStringLiteral("the summary names %1 before %2: \"%3\"; ")
+                                     .arg(seats[qsizetype(o)], seats[qsizetype(s)], object.name);
                 if (!object.name.contains(word(QString::number(pairs[s]))))
-                    fault += QStringLiteral("the summary leaves out %1's %2 pairs: \"%3\"; ").arg(seats[qsizetype(s)]).arg(pairs[s]).arg(object.name);
+                    fault += QStringLiteral("the summary leaves out %1's %2 pairs: \"%3\"; ")
+                                 .arg(seats[qsizetype(s)])
+                                 .arg(pairs[s])
+                                 .arg(object.name);
             }
             if (std::ranges::count(pairs, most) > 1 && !object.name.contains(QLatin1String("tie"), Qt::CaseInsensitive))
                 fault += QStringLiteral("a tie not named one: \"%1\"; ").arg(object.name);
@@ -225,11 +238,13 @@ QString endShown(const QStringList &seats, const std::vector<int> &pairs)
     QString fault;
     QList<Accessible> tree;
     // The whole tree is read afresh each time.
-    (void)pollUntil([&] {
-        tree = probe.tree();
-        fault = endFault(tree, seats, pairs);
-        return fault.isEmpty();
-    }, 10000, 200);
+    (void)pollUntil(
+        [&] {
+            tree = probe.tree();
+            fault = endFault(tree, seats, pairs);
+            return fault.isEmpty();
+        },
+        10000, 200);
     QString labels;
     for (const Accessible &object : tree)
         if (object.role == QLatin1String("label") && !object.name.isEmpty())
@@ -354,7 +369,9 @@ private slots:
             QImage last;
             const int first = pickShown(r.game, memory, 0, 15000, &last);
             QVERIFY2(first > 0, qPrintable(QStringLiteral("after pick %1 the computer's pick shows as %2 (cards %3)")
-                                               .arg(picks).arg(first).arg(looks(last, Small))));
+                                               .arg(picks)
+                                               .arg(first)
+                                               .arg(looks(last, Small))));
             qint64 meddledAt = meddle({first});
             const int firstKey = hear(first);
             QVERIFY(firstKey > 0);
@@ -363,8 +380,10 @@ private slots:
             // Past the quarter second that input queued behind a sound may take to arrive, and
             // short of the computer's next pick, a second after its sound.
             QString fault = showsAndHolds(r.game, memory, {first}, 500);
-            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("after the click during the computer's pick of card %1: %2")
-                                                     .arg(first).arg(fault)));
+            QVERIFY2(
+                fault.isEmpty(),
+                qPrintable(
+                    QStringLiteral("after the click during the computer's pick of card %1: %2").arg(first).arg(fault)));
 
             QVERIFY2(r.ear.soundBegins(15000) >= 0, "the computer made no second pick");
             meddledAt = meddle({first});
@@ -380,7 +399,9 @@ private slots:
                 } else {
                     second = pickShown(r.game, memory, 0, 5000, &last);
                     QVERIFY2(second > 0 && cardLook(last, second, Small) == Look::Locked,
-                             qPrintable(QStringLiteral("the computer's pair with card %1 shows as %2").arg(first).arg(looks(last, Small))));
+                             qPrintable(QStringLiteral("the computer's pair with card %1 shows as %2")
+                                            .arg(first)
+                                            .arg(looks(last, Small))));
                 }
                 memory.hear(second, secondKey);
                 memory.found[std::size_t(second - 1)] = true;
@@ -393,9 +414,11 @@ private slots:
                 break; // the win's banner covers cards
             // Nothing marked: a click that waited behind the sound is not the player's pick.
             fault = showsAndHolds(r.game, memory, {}, 500, {first});
-            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("after the click during the computer's second pick: %1").arg(fault)));
+            QVERIFY2(fault.isEmpty(),
+                     qPrintable(QStringLiteral("after the click during the computer's second pick: %1").arg(fault)));
             // Nor heard: on the player's turn nothing sounds before the player's own pick.
-            QVERIFY2(seat == 1 || r.ear.soundBegins(0) < 0, "a sound after the computer passed the turn, before the player's pick");
+            QVERIFY2(seat == 1 || r.ear.soundBegins(0) < 0,
+                     "a sound after the computer passed the turn, before the player's pick");
         }
         qInfo("%d picks, the turn passed %d times, %.1f s: %s", picks, passes, double(clock.elapsed()) / 1000.0,
               qPrintable(scores(seats, pairs)));

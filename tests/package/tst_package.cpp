@@ -91,9 +91,7 @@ private:
     void playToWin(const QString &program, const QString &home)
     {
         const QString audio = QDir(home).filePath(QStringLiteral("out.raw"));
-        GameProcess game({program, audio,
-                   {"HOME=" + home, "XDG_DATA_HOME=" + home + "/.local/share"},
-                   1, true});
+        GameProcess game({program, audio, {"HOME=" + home, "XDG_DATA_HOME=" + home + "/.local/share"}, 1, true});
         QVERIFY2(game.start(), qPrintable(game.lastError()));
         game.clickAt(Layout::option(3));
         game.clickAt(Layout::Play);
@@ -126,7 +124,8 @@ private slots:
         QStringList debs = folder.entryList({"zelbo_*.deb"}, QDir::Files);
         QVERIFY2(debs.size() == 1,
                  qPrintable(QStringLiteral("want one zelbo_*.deb in %1 (scripts/package.sh), found %2")
-                                .arg(folder.path()).arg(debs.size())));
+                                .arg(folder.path())
+                                .arg(debs.size())));
         m_deb = folder.absoluteFilePath(debs.first());
     }
 
@@ -162,8 +161,8 @@ private slots:
         QTemporaryDir root, home;
         QVERIFY(root.isValid() && makePlayerHome(home));
         // The player must be able to reach the unpacked tree.
-        QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                               | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         QString error;
         QVERIFY2(run(QStringLiteral("dpkg-deb"), {"-x", m_deb, root.path()}, nullptr, &error), qPrintable(error));
         const QString program = root.filePath(QStringLiteral("usr/games/zelbo"));
@@ -199,7 +198,8 @@ private slots:
         // Whatever happens below, the machine is left as it was found.
         auto purge = qScopeGuard([&] {
             QString why;
-            if (isInstalled(QStringLiteral("zelbo")) && !runAsRoot({"apt-get", "purge", "-y", "-q", "zelbo"}, nullptr, &why))
+            if (isInstalled(QStringLiteral("zelbo"))
+                && !runAsRoot({"apt-get", "purge", "-y", "-q", "zelbo"}, nullptr, &why))
                 qWarning("could not purge zelbo: %s", qPrintable(why));
         });
         QVERIFY2(runAsRoot({"apt-get", "install", "-y", "-q", m_deb}, &out, &error), qPrintable(error));
@@ -221,7 +221,8 @@ private slots:
         // Nothing of the package changed, and nothing was added to its data folder.
         QVERIFY2(run(QStringLiteral("dpkg"), {"--verify", "zelbo"}, &out, &error) && out.isEmpty(),
                  qPrintable(error + QString::fromUtf8(out)));
-        QStringList data = QDir(QStringLiteral("/usr/share/games/zelbo")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList data = QDir(QStringLiteral("/usr/share/games/zelbo"))
+                               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         for (QString &name : data)
             name.prepend(QStringLiteral("/usr/share/games/zelbo/"));
         for (const QString &path : data)

@@ -31,9 +31,7 @@ public:
 inline Uniform fixedDraws(std::vector<double> draws)
 {
     auto next = std::make_shared<size_t>(0);
-    return [draws = std::move(draws), next]() {
-        return *next < draws.size() ? draws[(*next)++] : 0.0;
-    };
+    return [draws = std::move(draws), next]() { return *next < draws.size() ? draws[(*next)++] : 0.0; };
 }
 
 // All draws 0: card n holds value n, so cards n and n + 12 are a pair.

@@ -23,18 +23,19 @@ inline bool isCiRun()
 inline QString missingPartMessage(const QString &part)
 {
     if (isCiRun())
-        return QStringLiteral("missing in CI: %1; scripts/setup.sh dev installs every part the tests need")
-            .arg(part);
-    return QStringLiteral("missing part: %1; scripts/setup.sh dev installs every part the tests need (with CI set, this fails)").arg(part);
+        return QStringLiteral("missing in CI: %1; scripts/setup.sh dev installs every part the tests need").arg(part);
+    return QStringLiteral(
+               "missing part: %1; scripts/setup.sh dev installs every part the tests need (with CI set, this fails)")
+        .arg(part);
 }
 
 } // namespace TestSupport
 
 // Fails the test in CI, else skips it; either way it returns from the test function.
-#define MISSING_PART(part)                                                           \
-    do {                                                                             \
-        const QString missingPartText = TestSupport::missingPartMessage(part);       \
-        if (TestSupport::isCiRun())                                                  \
-            QFAIL(qPrintable(missingPartText));                                      \
-        QSKIP(qPrintable(missingPartText));                                          \
+#define MISSING_PART(part)                                                     \
+    do {                                                                       \
+        const QString missingPartText = TestSupport::missingPartMessage(part); \
+        if (TestSupport::isCiRun())                                            \
+            QFAIL(qPrintable(missingPartText));                                \
+        QSKIP(qPrintable(missingPartText));                                    \
     } while (false)

@@ -31,7 +31,8 @@ QStringList snapshot(const QString &root)
         it.next();
         const QFileInfo info = it.fileInfo();
         const char *kind = info.isDir() ? "folder" : info.isFile() ? "file" : "other";
-        out << QStringLiteral("%1 %2 %3 %4").arg(QDir(root).relativeFilePath(info.filePath()), QLatin1String(kind))
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(QDir(root).relativeFilePath(info.filePath()), QLatin1String(kind))
                    .arg(info.isDir() ? -1 : info.size())
                    .arg(info.lastModified().toMSecsSinceEpoch());
     }
@@ -49,15 +50,16 @@ QByteArray tableBytes(const QStringList &lines)
 
 QStringList defaultRecordLines()
 {
-    return {"39 Segundos - Tobel", "45 Segundos - Runo",   "50 Segundos - Quisba", "60 Segundos - Fermo",
-            "65 Segundos - Ibaro", "70 Segundos - LaBuma", "75 Segundos - Kimpo",  "80 Segundos - Sulfo",
+    return {"39 Segundos - Tobel",  "45 Segundos - Runo",   "50 Segundos - Quisba", "60 Segundos - Fermo",
+            "65 Segundos - Ibaro",  "70 Segundos - LaBuma", "75 Segundos - Kimpo",  "80 Segundos - Sulfo",
             "90 Segundos - Odrano", "95 Segundos - Nuval"};
 }
 
 QStringList seededRecordLines()
 {
-    return {" 5 Segundos - Ana",  " 8 Segundos - Bea",  "11 Segundos - Cai",  "14 Segundos - Dot",  "17 Segundos - Eli",
-            "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal", "330 Segundos - Ivo", "340 Segundos - Jo"};
+    return {" 5 Segundos - Ana",  " 8 Segundos - Bea",  "11 Segundos - Cai",  "14 Segundos - Dot",
+            "17 Segundos - Eli",  "300 Segundos - Fay", "310 Segundos - Gus", "320 Segundos - Hal",
+            "330 Segundos - Ivo", "340 Segundos - Jo"};
 }
 
 Samples toPcm(const std::vector<double> &samples, double gainDb)

@@ -29,7 +29,8 @@ struct WindowFixture : RecordsFixture<Sound>
     MainWindow window{this->game, this->keeper, narrator, computerTurns};
 
     // A control of the window by its object name; a missing one stops the test program.
-    template <typename T> T *child(const QString &name) const
+    template <typename T>
+    T *child(const QString &name) const
     {
         T *widget = window.findChild<T *>(name);
         if (!widget)
