@@ -27,7 +27,8 @@ if ! locale -a 2>/dev/null | grep -qix 'es_ES\.utf-\?8'; then
     asRoot localedef -i es_ES -f UTF-8 es_ES.UTF-8
 fi
 
-# The quick tests share the cores; each end-to-end test and the package's build run alone.
+# Every core is used: the end-to-end tests run side by side, each holding the cores it
+# keeps busy; the sound server's, the screen reader's and the package's run alone.
 CTEST_PARALLEL_LEVEL="$(nproc)"
 export CTEST_PARALLEL_LEVEL
 ctest --preset dev

@@ -444,6 +444,7 @@ private slots:
             window.game().pickCard(v + 12);
         }
         QTRY_COMPARE(messages.size(), 1);
+        // No second message may come, and none can be waited for: the reader looks every 20 ms.
         QTest::qWait(200);
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().startsWith(says), qPrintable(messages.first()));

@@ -177,6 +177,7 @@ private slots:
         f.game.pickCard(2);
         QVERIFY(f.game.isComputersTurn());
         f.game.giveUp();
+        // No pick may come, and none can be waited for: a pick due would come after one pause.
         QTest::qWait(int(ComputerTurns::PickPause.count()) + 300);
         QCOMPARE(f.sound.played.size(), 2);
         QVERIFY(!turns.isPlaying());

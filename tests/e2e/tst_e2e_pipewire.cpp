@@ -443,7 +443,7 @@ private:
             const std::array<qint64, 2> sizes{QFileInfo(recordings[0]).size(), QFileInfo(recordings[1]).size()};
             const QDeadlineTimer recorded(5000);
             for (std::size_t i = 0; i < recordings.size(); ++i)
-                (void)waitToGrow(recordings[i], sizes[i] + 44100 * 4,
+                (void)waitToGrow(recordings[i], sizes[i] + qint64{44100} * 4,
                                  int(std::max<qint64>(0, recorded.remainingTime())));
             const auto to = steady_clock::now();
             // The tone is judged where the sound parted from the one it was, when the ear can

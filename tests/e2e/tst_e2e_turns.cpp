@@ -263,16 +263,15 @@ QStringList seatsShown(const QStringList &want)
     if (!probe.start(&error))
         return {error};
     QStringList seats;
-    QElapsedTimer timer;
-    timer.start();
-    while (seats != want && timer.elapsed() < 10000) {
-        if (!seats.isEmpty())
-            QThread::msleep(200);
-        seats.clear();
-        for (const Accessible &object : probe.tree())
-            if (object.role == QLatin1String("label") && object.name.contains(QLatin1String(", pairs: ")))
-                seats << object.name;
-    }
+    (void)pollUntil(
+        [&] {
+            seats.clear();
+            for (const Accessible &object : probe.tree())
+                if (object.role == QLatin1String("label") && object.name.contains(QLatin1String(", pairs: ")))
+                    seats << object.name;
+            return seats == want;
+        },
+        10000, 200);
     return seats;
 }
 
@@ -511,10 +510,7 @@ private slots:
             typeName(r.game, QStringLiteral("Ana"));
             QVERIFY(r.game.waitFor([&](const QImage &c) { return c.copy(Layout::NameBox) != box; }, 3000));
             r.game.clickAt(Layout::Exit);
-            QElapsedTimer exiting;
-            exiting.start();
-            while (r.game.isRunning() && exiting.elapsed() < 5000)
-                QThread::msleep(50);
+            (void)pollUntil([&] { return !r.game.isRunning(); }, 5000, 50);
             QVERIFY2(!r.game.isRunning(), "Exit left the game running");
         }
 
