@@ -439,13 +439,6 @@
     </message>
 </context>
 <context>
-    <name>RecordsFile</name>
-    <message>
-        <source>Not a regular file</source>
-        <translation>No es un archivo normal</translation>
-    </message>
-</context>
-<context>
     <name>RecordsWindow</name>
     <message>
         <source>%1 pairs</source>
@@ -462,6 +455,13 @@
         <translation>No se pudieron borrar los récords.
 
 %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>Not a regular file</source>
+        <translation>No es un archivo normal</translation>
     </message>
 </context>
 <context>
