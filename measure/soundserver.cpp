@@ -193,8 +193,12 @@ bool SoundServer::start()
     }
     const QString run = m_dir.filePath(QStringLiteral("run"));
     const QString conf = m_dir.filePath(QStringLiteral("config/pipewire/pipewire.conf.d"));
-    if (!QDir().mkpath(run) || !QDir().mkpath(m_dir.filePath(QStringLiteral("state"))) || !QDir().mkpath(conf)
-        || !QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+    // The PulseAudio front's own folder made first: it and the first pactl that asks whether it
+    // answers would otherwise race to make it, and the server gives up on losing ("File exists").
+    const QString pulse = run + QStringLiteral("/pulse");
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (!QDir().mkpath(pulse) || !QDir().mkpath(m_dir.filePath(QStringLiteral("state"))) || !QDir().mkpath(conf)
+        || !QFile::setPermissions(run, ownerOnly) || !QFile::setPermissions(pulse, ownerOnly)) {
         m_error = QStringLiteral("cannot make the server's folders");
         return false;
     }
