@@ -11,11 +11,23 @@
 
 namespace {
 
-const QString Emoji = QStringLiteral("\U0001F600");
+QString emoji()
+{
+    return QStringLiteral("\U0001F600");
+}
 // One character of seven code points, eleven UTF-16 units.
-const QString Family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
-const QString Spain = QStringLiteral("\U0001F1EA\U0001F1F8");
-const QString EAcute = QStringLiteral("e\u0301");
+QString family()
+{
+    return QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+}
+QString spain()
+{
+    return QStringLiteral("\U0001F1EA\U0001F1F8");
+}
+QString eAcute()
+{
+    return QStringLiteral("e\u0301");
+}
 
 } // namespace
 
@@ -30,17 +42,18 @@ private slots:
         QTest::addColumn<QString>("cleaned");
         QTest::newRow("a name stays") << QStringLiteral("Zoë") << QStringLiteral("Zoë");
         QTest::newRow("nine letters: eight") << QStringLiteral("Maximilia") << QStringLiteral("Maximili");
-        QTest::newRow("an emoji as the eighth stays whole") << "abcdefg" + Emoji << "abcdefg" + Emoji;
-        QTest::newRow("an emoji as the ninth goes whole") << "abcdefgh" + Emoji << QStringLiteral("abcdefgh");
-        QTest::newRow("a letter and its accent count as one") << "abcdefg" + EAcute + "x"
-                                                              << "abcdefg" + EAcute;
-        QTest::newRow("nine accented letters: eight") << EAcute.repeated(9) << EAcute.repeated(8);
-        QTest::newRow("a family of seven code points is one") << Family.repeated(9) << Family.repeated(8);
-        QTest::newRow("flags are one each") << Spain.repeated(9) << Spain.repeated(8);
+        QTest::newRow("an emoji as the eighth stays whole") << "abcdefg" + emoji() << "abcdefg" + emoji();
+        QTest::newRow("an emoji as the ninth goes whole") << "abcdefgh" + emoji() << QStringLiteral("abcdefgh");
+        QTest::newRow("a letter and its accent count as one") << "abcdefg" + eAcute() + "x"
+                                                              << "abcdefg" + eAcute();
+        QTest::newRow("nine accented letters: eight") << eAcute().repeated(9) << eAcute().repeated(8);
+        QTest::newRow("a family of seven code points is one") << family().repeated(9) << family().repeated(8);
+        QTest::newRow("flags are one each") << spain().repeated(9) << spain().repeated(8);
         // 3 + 201 units would pass the units a name may take: that character goes, whole.
         QTest::newRow("a letter piled with marks goes whole")
             << "Ana" + QString(u'e') + QString(200, QChar(0x0301)) << QStringLiteral("Ana");
-        QTest::newRow("a lone half of a surrogate pair goes") << "abc" + Emoji.left(1) + "d" << QStringLiteral("abcd");
+        QTest::newRow("a lone half of a surrogate pair goes")
+            << "abc" + emoji().left(1) + "d" << QStringLiteral("abcd");
         QTest::newRow("control characters go") << QStringLiteral("Bo\tb\r\nX\x01\u2028") << QStringLiteral("BobX");
         QTest::newRow("a right-to-left override goes") << QStringLiteral("\u202EZoë") << QStringLiteral("Zoë");
         QTest::newRow("every bidirectional control goes")
@@ -77,10 +90,10 @@ private slots:
             << QStringLiteral("abcXdefgh") << 4 << QStringLiteral("abcdefgh") << 3;
         QTest::newRow("a paste into a name keeps the name's end")
             << QStringLiteral("ab0123456789cd") << 12 << QStringLiteral("ab0123cd") << 6;
-        QTest::newRow("an emoji typed as the ninth") << "abcdefgh" + Emoji << 10 << QStringLiteral("abcdefgh") << 8;
-        QTest::newRow("an emoji typed as the eighth") << "abcdefg" + Emoji << 9 << "abcdefg" + Emoji << 9;
+        QTest::newRow("an emoji typed as the ninth") << "abcdefgh" + emoji() << 10 << QStringLiteral("abcdefgh") << 8;
+        QTest::newRow("an emoji typed as the eighth") << "abcdefg" + emoji() << 9 << "abcdefg" + emoji() << 9;
         QTest::newRow("an accent typed after a full name's last letter")
-            << "abcdefg" + EAcute << 9 << "abcdefg" + EAcute << 9;
+            << "abcdefg" + eAcute() << 9 << "abcdefg" + eAcute() << 9;
         QTest::newRow("an override dropped before the cursor") << QStringLiteral("A\u202EB") << 3 << "AB" << 2;
         QTest::newRow("nothing before the cursor: the end goes")
             << QStringLiteral("abcdefghi") << 0 << QStringLiteral("abcdefgh") << 0;

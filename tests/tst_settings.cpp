@@ -53,7 +53,7 @@ QByteArray withinSeconds(int seconds, const std::function<QByteArray()> &job)
     clock.start();
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
-        if (clock.elapsed() > seconds * 1000) {
+        if (clock.elapsed() > qint64{seconds} * 1000) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             close(pipeEnds[0]);
