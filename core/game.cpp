@@ -32,7 +32,7 @@ void Game::setName(const QString &name)
 {
     if (!m_nameEditable)
         return;
-    m_name = name.left(PlayerName::MaxLength);
+    m_name = PlayerName::clean(name);
     emit nameChanged();
 }
 

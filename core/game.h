@@ -106,6 +106,7 @@ public:
     // The seats with the most pairs: one is the winner, more are a tie.
     std::vector<int> leaders() const;
 
+    // Cleaned as PlayerName::clean does; an empty one is Default at Play.
     void setName(const QString &name);
     // One of Durations or NoLimit; ignored while a game runs.
     void setDuration(int seconds);

@@ -39,13 +39,17 @@ RecordsFile::Reading RecordsFile::read() const
         reading.error = why;
         return reading;
     };
-    // Ten short lines; whatever is past this is never read anyway.
-    const RegularFile::Contents contents = RegularFile::read(m_path, qint64{64} * 1024);
+    // Ten short lines; whatever is past this is never read anyway. One byte more tells
+    // whether the read was cut: then it ends at the last whole line.
+    constexpr qint64 MaxBytes = qint64{64} * 1024;
+    RegularFile::Contents contents = RegularFile::read(m_path, MaxBytes + 1);
     if (contents.missing)
         return reading;
     if (!contents.isRead())
         return unreadable(contents.error);
-    const QByteArray &bytes = contents.bytes;
+    QByteArray &bytes = contents.bytes;
+    if (bytes.size() > MaxBytes)
+        bytes.truncate(bytes.lastIndexOf('\n', MaxBytes - 1) + 1);
     reading.status = Status::Read;
     reading.table = Records::fromFileBytes(bytes, nullptr, Records::defaultTable(m_pairs));
     return reading;

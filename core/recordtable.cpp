@@ -76,32 +76,69 @@ QByteArray toFileBytes(const RecordTable &table)
     return bytes;
 }
 
-static QString decode(const QByteArray &bytes)
+namespace {
+
+// A line as UTF-8 when it is that, else as Windows-1252, as older copies wrote it. Only the
+// file's first line may begin with a byte order mark.
+QString decodeLine(const QByteArray &line, bool first)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
+    QStringDecoder::Flags flags = QStringDecoder::Flag::Stateless;
+    if (!first)
+        flags |= QStringDecoder::Flag::ConvertInitialBom;
+    QStringDecoder utf8(QStringDecoder::Utf8, flags);
+    QString text = utf8.decode(line);
     if (!utf8.hasError())
         return text;
     QStringDecoder cp1252("windows-1252");
     if (cp1252.isValid())
-        return cp1252.decode(bytes);
-    return QString::fromLatin1(bytes);
+        return cp1252.decode(line);
+    return QString::fromLatin1(line);
 }
+
+// Whether `line` is UTF-8 up to a character its last bytes only begin: a file cut there.
+bool endsInACutCharacter(const QByteArray &line)
+{
+    qsizetype lead = line.size() - 1;
+    while (lead >= 0 && line.size() - lead < 4 && (uchar(line[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0)
+        return false;
+    const auto byte = uchar(line[lead]);
+    qsizetype length = 1;
+    if (byte >= 0xC2 && byte <= 0xDF)
+        length = 2;
+    else if (byte >= 0xE0 && byte <= 0xEF)
+        length = 3;
+    else if (byte >= 0xF0 && byte <= 0xF4)
+        length = 4;
+    if (line.size() - lead >= length)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)utf8.decode(line.left(lead));
+    return !utf8.hasError();
+}
+
+} // namespace
 
 RecordTable fromFileBytes(const QByteArray &bytes, bool *complete, const RecordTable &missing)
 {
-    const QString text = decode(bytes);
     RecordTable table = missing;
     qsizetype start = 0;
     int count = 0;
-    while (count < int(table.size()) && start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        QString line = text.mid(start, end - start);
-        if (line.endsWith(u'\r'))
+    // CR and LF are never part of a UTF-8 or Windows-1252 character, so the bytes are split
+    // first and each line decoded alone.
+    while (count < int(table.size()) && start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const bool ended = end >= 0;
+        if (!ended)
+            end = bytes.size();
+        QByteArray line = bytes.mid(start, end - start);
+        if (line.endsWith('\r'))
             line.chop(1);
-        table[count++] = line;
+        if (!ended && endsInACutCharacter(line))
+            break;
+        table[std::size_t(count)] = decodeLine(line, count == 0);
+        ++count;
         start = end + 1;
     }
     if (complete)

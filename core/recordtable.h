@@ -37,9 +37,10 @@ int placeLine(RecordTable &table, const QString &line);
 // The file's bytes: UTF-8, ten lines, CR LF after each.
 QByteArray toFileBytes(const RecordTable &table);
 
-// Reads the first ten lines of a records file (CR LF or LF). Bytes that are not valid
-// UTF-8 are read as Windows-1252, as older copies wrote them. Missing lines are filled
-// from `missing` at their places. `complete` tells whether ten lines were there.
+// Reads the first ten lines of a records file (CR LF or LF). Each line is read as UTF-8, or
+// as Windows-1252 (as older copies wrote them) when it is not valid UTF-8. A last line with
+// no end, cut inside a character, is not read. Missing lines are filled from `missing` at
+// their places. `complete` tells whether ten lines were there.
 RecordTable fromFileBytes(const QByteArray &bytes, bool *complete = nullptr,
                           const RecordTable &missing = defaultTable());
 

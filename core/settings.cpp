@@ -7,15 +7,21 @@
 #include "board.h"
 #include "game.h"
 #include "playername.h"
+#include "regularfile.h"
 #include "soundsets.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -51,41 +57,81 @@ GameChoices choicesOf(const Game &game)
             game.placement(), game.otherPlayers(), game.computerLevel()};
 }
 
+// A few short keys; a file longer than this is none the game wrote, and is read up to its
+// last whole line within it.
+constexpr qint64 MaxBytes = qint64{64} * 1024;
+
+// QSettings opens the file it is given by itself, and reads it again before each save: a
+// FIFO in its place holds the game for good, and a save through a link to a device puts a
+// file in the device's stead. So QSettings gets a private copy of the bytes read through
+// RegularFile, and a save puts that copy, as a whole, in the file's place, only where a
+// regular file or nothing was found.
+class SettingsCopy
+{
+public:
+    explicit SettingsCopy(QString path)
+        : m_path(std::move(path))
+    {
+        RegularFile::Contents contents = RegularFile::read(m_path, MaxBytes + 1);
+        if (!contents.isRead() && !contents.missing)
+            return; // anything there that cannot be read is left alone, never written over
+        m_missing = contents.missing;
+        QByteArray &bytes = contents.bytes;
+        if (bytes.size() > MaxBytes)
+            bytes.truncate(bytes.lastIndexOf('\n', MaxBytes - 1) + 1);
+        const QString copy = m_dir.filePath(QStringLiteral("zelbo.conf"));
+        QFile file(copy);
+        if (!m_dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return;
+        file.close();
+        m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    }
+
+    // The file's settings to restore: null when it is missing or could not be read.
+    const QSettings *restored() const { return m_missing ? nullptr : m_settings.get(); }
+    // Those to change and save: null when the file could not be read.
+    QSettings *toSave() { return m_settings.get(); }
+
+    bool save()
+    {
+        if (!m_settings)
+            return false;
+        m_settings->sync();
+        if (m_settings->status() != QSettings::NoError)
+            return false;
+        const RegularFile::Contents copy = RegularFile::read(m_settings->fileName(), MaxBytes * 2);
+        if (!copy.isRead())
+            return false;
+        // On a first run the folder is not there yet.
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QSaveFile file(m_path);
+        return file.open(QIODevice::WriteOnly) && file.write(copy.bytes) == copy.bytes.size() && file.commit();
+    }
+
+private:
+    QString m_path;
+    QTemporaryDir m_dir;
+    bool m_missing = false;
+    std::unique_ptr<QSettings> m_settings;
+};
+
 bool writeChoices(const QString &path, const GameChoices &choices)
 {
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(NameKey, choices.name);
-    settings.setValue(SecondsKey, choices.seconds);
-    settings.setValue(PairsKey, choices.pairs);
-    settings.setValue(PlacementKey, choices.placement == Placement::Centre ? CentreValue : ColumnsValue);
-    settings.setValue(PlayersKey, QStringList{choices.name} + choices.otherPlayers);
-    settings.setValue(ComputerKey, ComputerValues[std::size_t(choices.computer)]);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    SettingsCopy copy(path);
+    QSettings *settings = copy.toSave();
+    if (!settings)
+        return false;
+    settings->setValue(NameKey, choices.name);
+    settings->setValue(SecondsKey, choices.seconds);
+    settings->setValue(PairsKey, choices.pairs);
+    settings->setValue(PlacementKey, choices.placement == Placement::Centre ? CentreValue : ColumnsValue);
+    settings->setValue(PlayersKey, QStringList{choices.name} + choices.otherPlayers);
+    settings->setValue(ComputerKey, ComputerValues[std::size_t(choices.computer)]);
+    return copy.save();
 }
 
-} // namespace
-
-QString SettingsFile::standardPath()
+void restoreGame(const QSettings &settings, Game &game)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/zelbo/zelbo.conf");
-}
-
-SettingsFile::SettingsFile(QString path)
-    : m_path(std::move(path))
-{
-}
-
-void SettingsFile::restoreGameChoices(Game &game) const
-{
-    // Anything but a regular file is not opened, so nothing can hang on a FIFO.
-    const QFileInfo info(m_path);
-    if (!info.exists() || !info.isFile())
-        return;
-    const QSettings settings(m_path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
-        return;
     bool ok = false;
     if (const QString name = settings.value(NameKey).toString(); PlayerName::isValid(name))
         game.setName(name);
@@ -106,6 +152,32 @@ void SettingsFile::restoreGameChoices(Game &game) const
         game.setPlayers({}, ComputerLevel::Off);
 }
 
+void restoreSounds(const QSettings &settings, SoundSets &sets)
+{
+    if (settings.contains(SoundsKey))
+        sets.restore(settings.value(SoundsKey).toString());
+}
+
+} // namespace
+
+QString SettingsFile::standardPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/zelbo/zelbo.conf");
+}
+
+SettingsFile::SettingsFile(QString path)
+    : m_path(std::move(path))
+{
+}
+
+void SettingsFile::restoreGameChoices(Game &game) const
+{
+    const SettingsCopy copy(m_path);
+    if (const QSettings *settings = copy.restored(); settings && settings->status() == QSettings::NoError)
+        restoreGame(*settings, game);
+}
+
 bool SettingsFile::saveGameChoices(const Game &game) const
 {
     return writeChoices(m_path, choicesOf(game));
@@ -113,27 +185,30 @@ bool SettingsFile::saveGameChoices(const Game &game) const
 
 void SettingsFile::restoreSoundSet(SoundSets &sets) const
 {
-    const QFileInfo info(m_path);
-    if (!info.exists() || !info.isFile())
-        return;
-    const QSettings settings(m_path, QSettings::IniFormat);
-    if (settings.status() == QSettings::NoError && settings.contains(SoundsKey))
-        sets.restore(settings.value(SoundsKey).toString());
+    const SettingsCopy copy(m_path);
+    if (const QSettings *settings = copy.restored(); settings && settings->status() == QSettings::NoError)
+        restoreSounds(*settings, sets);
 }
 
 bool SettingsFile::saveSoundSet(const SoundSets &sets) const
 {
-    QSettings settings(m_path, QSettings::IniFormat);
-    settings.setValue(SoundsKey, sets.chosen().setting());
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    SettingsCopy copy(m_path);
+    QSettings *settings = copy.toSave();
+    if (!settings)
+        return false;
+    settings->setValue(SoundsKey, sets.chosen().setting());
+    return copy.save();
 }
 
 void SettingsFile::restoreChoices(Game &game, SoundSets *sets) const
 {
-    restoreGameChoices(game);
+    const SettingsCopy copy(m_path);
+    const QSettings *settings = copy.restored();
+    if (!settings || settings->status() != QSettings::NoError)
+        return;
+    restoreGame(*settings, game);
     if (sets)
-        restoreSoundSet(*sets);
+        restoreSounds(*settings, *sets);
 }
 
 void SettingsFile::saveChoicesWhenMade(Game &game, SoundSets *sets) const

@@ -12,7 +12,8 @@ class SoundSets;
 // The settings file, an INI file under the keys `name`, `seconds` (0: no limit), `pairs`,
 // `placement` (`columns` or `centre`), `sounds`, and for a game of turns `players` (the names in
 // turn order, the first being `name`) and `computer` (`off`, `easy`, `medium` or `hard`).
-// Each call opens, reads or writes, and closes.
+// Each call opens, reads or writes, and closes. Only a regular file is read, never waiting;
+// anything else in its place gives the defaults and is never written over.
 class SettingsFile
 {
 public:

@@ -152,6 +152,11 @@ private slots:
         QTest::newRow("empty becomes Anonimo") << QString() << QStringLiteral("Anonimo");
         QTest::newRow("blanks stay") << QStringLiteral("  ") << QStringLiteral("  ");
         QTest::newRow("a name stays") << QStringLiteral("Ana") << QStringLiteral("Ana");
+        QTest::newRow("cut at eight whole characters")
+            << QStringLiteral("abcdefgh\U0001F600") << QStringLiteral("abcdefgh");
+        QTest::newRow("an override dropped") << QStringLiteral("\u202EZoë") << QStringLiteral("Zoë");
+        QTest::newRow("zero-width spaces become Anonimo")
+            << QStringLiteral("\u200B\u200B") << QStringLiteral("Anonimo");
     }
 
     void theNameAtPlay()

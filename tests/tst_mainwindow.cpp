@@ -266,6 +266,53 @@ private slots:
         QVERIFY(!text1->isEnabled());
     }
 
+    // The box counts characters as a person does, and never shows half of one.
+    void theNameBoxKeepsCharactersWhole_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");    // where the typing starts; -1: at the end
+        QTest::addColumn<QString>("typed"); // one key a code point, as a keyboard sends them
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("played");
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("an emoji as the eighth character") << QString() << -1 << "abcdefg" + emoji + "x"
+                                                          << "abcdefg" + emoji << "abcdefg" + emoji;
+        QTest::newRow("an emoji as the ninth is not taken")
+            << QString() << -1 << "abcdefgh" + emoji << QStringLiteral("abcdefgh") << QStringLiteral("abcdefgh");
+        QTest::newRow("an accent typed after the eighth letter joins it")
+            << QString() << -1 << QStringLiteral("abcdefge\u0301") << QStringLiteral("abcdefge\u0301")
+            << QStringLiteral("abcdefge\u0301");
+        QTest::newRow("a letter typed into a full name is not taken")
+            << QStringLiteral("abcdefgh") << 3 << QStringLiteral("X") << QStringLiteral("abcdefgh")
+            << QStringLiteral("abcdefgh");
+        QTest::newRow("a right-to-left override is dropped")
+            << QString() << -1 << QStringLiteral("\u202EZo\u00EB") << QStringLiteral("Zo\u00EB")
+            << QStringLiteral("Zo\u00EB");
+        QTest::newRow("zero-width spaces alone play as Anonimo")
+            << QString() << -1 << QStringLiteral("\u200B\u200B") << QStringLiteral("\u200B\u200B")
+            << QStringLiteral("Anonimo");
+    }
+
+    void theNameBoxKeepsCharactersWhole()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, played);
+        Fixture f;
+        f.window.show();
+        auto *box = f.child<QLineEdit>("nameEdit");
+        box->setText(before);
+        box->setCursorPosition(cursor < 0 ? int(before.size()) : cursor);
+        for (const char32_t c : typed.toUcs4())
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(f.window.game().name(), shown == played ? played : QString());
+        f.click("playButton");
+        QCOMPARE(f.window.game().name(), played);
+    }
+
     void theTabOrder()
     {
         Fixture f;

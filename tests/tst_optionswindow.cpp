@@ -134,6 +134,45 @@ private slots:
         QCOMPARE(f.game.otherPlayers(), QStringList{QStringLiteral("Luisalon")});
         QVERIFY(!f.child<QRadioButton>("durationOption90")->isEnabled());
     }
+
+    // A player's name box keeps characters whole, as the main window's does.
+    void aPlayersNameKeepsItsCharactersWhole_data()
+    {
+        QTest::addColumn<QString>("typed"); // one key a code point, as a keyboard sends them
+        QTest::addColumn<QString>("name");
+        QTest::newRow("an emoji as the eighth character")
+            << QStringLiteral("abcdefg\U0001F600x") << QStringLiteral("abcdefg\U0001F600");
+        QTest::newRow("an emoji as the ninth is not taken")
+            << QStringLiteral("abcdefgh\U0001F600") << QStringLiteral("abcdefgh");
+        QTest::newRow("a right-to-left override is dropped") << QStringLiteral("\u202ELuis") << QStringLiteral("Luis");
+    }
+
+    void aPlayersNameKeepsItsCharactersWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        Fixture f;
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.game.setPlayers({QStringLiteral("Bo")}, ComputerLevel::Off);
+        QString shown = QStringLiteral("(no box)");
+        QTimer::singleShot(0, &f.window, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            // Whatever is found, the dialog closes, so that a fault fails rather than waits.
+            if (auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("playerName2")); box && box->isEnabled()) {
+                box->clear();
+                for (const char32_t c : typed.toUcs4())
+                    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+                shown = box->text();
+            }
+            dialog->accept();
+        });
+        f.click("optionsButton");
+        QCOMPARE(shown, name);
+        QCOMPARE(f.game.otherPlayers(), QStringList{name});
+    }
 };
 
 QTEST_MAIN(TestOptionsWindow)

@@ -37,11 +37,11 @@ struct Fixture : RecordsFixture<>
         });
     }
 
-    // Zoe wins a game on a board of `pairs` (cards n and n + pairs are a pair there), after
+    // `name` wins a game on a board of `pairs` (cards n and n + pairs are a pair there), after
     // `ticks` seconds; in turns with Luis when `turns`.
-    void win(int pairs, int duration, int ticks, bool turns = false)
+    void win(int pairs, int duration, int ticks, bool turns = false, const QString &name = QStringLiteral("Zoe"))
     {
-        game.setName(QStringLiteral("Zoe"));
+        game.setName(name);
         game.setPairs(pairs);
         game.setDuration(duration);
         game.setPlayers(turns ? QStringList{QStringLiteral("Luis")} : QStringList{}, ComputerLevel::Off);
@@ -211,6 +211,31 @@ private slots:
         f.game.startGame();
         QCOMPARE(f.game.phase(), Game::Phase::FirstPick);
         QCOMPARE(f.notSaved.size(), 1);
+    }
+
+    // The name as the box or the settings gave it: the line ends in whole characters, in UTF-8.
+    void aWinnersNameIsWrittenWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("an emoji as the eighth character")
+            << QStringLiteral("abcdefg\U0001F600") << QByteArray("20 Segundos - abcdefg\xf0\x9f\x98\x80\r\n");
+        QTest::newRow("an emoji as the ninth: eight letters")
+            << QStringLiteral("abcdefgh\U0001F600") << QByteArray("20 Segundos - abcdefgh\r\n");
+        QTest::newRow("an override: the name reads as typed")
+            << QStringLiteral("\u202EZo\u00EB") << QByteArray("20 Segundos - Zo\xc3\xab\r\n");
+        QTest::newRow("zero-width spaces: Anonimo")
+            << QStringLiteral("\u200B\u200B\u200B") << QByteArray("20 Segundos - Anonimo\r\n");
+    }
+
+    void aWinnersNameIsWrittenWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, line);
+        Fixture f;
+        f.win(12, 90, 20, false, name);
+        QCOMPARE(f.keeper.winPlace(), 1);
+        QVERIFY2(readFile(f.records.path()).startsWith(line), readFile(f.records.path()).constData());
     }
 
     // A place is its win's: the next win, unread, has none.

@@ -277,6 +277,29 @@ private slots:
         QTest::newRow("Windows-1252 past Latin-1")
             << QByteArray("12 Segundos - \x80uro\r\n") + defaultBytes()
             << (QStringList{QStringLiteral("12 Segundos - €uro")} + defaults.mid(0, 9));
+        // Each line alone: the UTF-8 lines around a Windows-1252 one stay UTF-8.
+        QTest::newRow("one Windows-1252 line among UTF-8 ones")
+            << QByteArray("10 Segundos - Jos\xc3\xa9\r\n12 Segundos - Mu\xf1oz\r\n14 Segundos - \xc3\x91"
+                          "and\xc3\xba\r\n")
+                   + defaultBytes()
+            << (QStringList{QStringLiteral("10 Segundos - José"), QStringLiteral("12 Segundos - Muñoz"),
+                            QStringLiteral("14 Segundos - Ñandú")}
+                + defaults.mid(0, 7));
+        QTest::newRow("a last line with no end, in Windows-1252")
+            << QByteArray("12 Segundos - Gonz\xe1lez")
+            << (QStringList{QStringLiteral("12 Segundos - González")} + defaults.mid(1));
+        // A file cut there: the line is not read, the lines before it are whole.
+        QTest::newRow("cut inside a two-byte character")
+            << QByteArray("10 Segundos - Jos\xc3\xa9\r\n12 Segundos - Jos\xc3")
+            << (QStringList{QStringLiteral("10 Segundos - José")} + defaults.mid(1));
+        QTest::newRow("cut inside an emoji") << QByteArray("10 Segundos - Jos\xc3\xa9\r\n12 Segundos - Bo\xf0\x9f\x98")
+                                             << (QStringList{QStringLiteral("10 Segundos - José")} + defaults.mid(1));
+        // 64 KiB are read: a longer file ends at its last whole line within them.
+        const QByteArray firstEight = defaultBytes().left(defaultBytes().lastIndexOf("90 Segundos"));
+        QTest::newRow("a read cut at 64 KiB inside a line")
+            << QByteArray("10 Segundos - Jos\xc3\xa9\r\n") + firstEight.mid(firstEight.indexOf('\n') + 1)
+                   + "91 Segundos - " + QByteArray(70000, 'x') + "\r\n"
+            << (QStringList{QStringLiteral("10 Segundos - José")} + defaults.mid(1, 8) + defaults.mid(9));
     }
 
     void readingFaults()
@@ -288,6 +311,21 @@ private slots:
         QVERIFY(writeFile(file.path(), bytes));
         QCOMPARE(file.read().table, tableOf(expected));
         QCOMPARE(readFile(file.path()), bytes); // reading never rewrites
+    }
+
+    // A win writes every line back as UTF-8, each as it was read.
+    void aWinWritesEachLineAsItWasRead()
+    {
+        QTemporaryDir dir;
+        RecordsFile file(dir.filePath("soni.dat"));
+        QVERIFY(writeFile(file.path(), "10 Segundos - Jos\xc3\xa9\r\n12 Segundos - Mu\xf1oz\r\n" + defaultBytes()));
+        RecordTable table = file.read().table;
+        QCOMPARE(placeLine(table, recordLine(5, QStringLiteral("Ana"))), 1);
+        QVERIFY(file.write(table));
+        QVERIFY(readFile(file.path())
+                    .startsWith(" 5 Segundos - Ana\r\n10 Segundos - Jos\xc3\xa9\r\n12 Segundos - Mu\xc3\xb1oz\r\n"
+                                "39 Segundos - Tobel\r\n"));
+        QCOMPARE(file.read().table, table);
     }
 
     void binaryGarbageReadsWithoutHarm()

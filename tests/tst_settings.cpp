@@ -9,9 +9,95 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <array>
+#include <functional>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// What `job` returns, run in a child process that is killed after `seconds`: a job that
+// hangs gives "(hung)". Under root the child gives its rights up first, so that no fault can
+// write over a device; its memory is bounded, so that none can read a device without end.
+QByteArray withinSeconds(int seconds, const std::function<QByteArray()> &job)
+{
+    std::array<int, 2> pipeEnds{};
+    if (pipe(pipeEnds.data()) != 0)
+        return "(no pipe)";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        long pages = 0; // the address space taken already, which a sanitizer makes vast
+        std::ifstream("/proc/self/statm") >> pages;
+        const auto limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t{512} << 20);
+        const rlimit memory{limit, limit};
+        setrlimit(RLIMIT_AS, &memory);
+        const QByteArray answer = job();
+        _exit(write(pipeEnds[1], answer.constData(), std::size_t(answer.size())) == answer.size() ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (clock.elapsed() > qint64{seconds} * 1000) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            close(pipeEnds[0]);
+            return "(hung)";
+        }
+        QTest::qSleep(10);
+    }
+    QByteArray answer;
+    std::array<char, 512> buffer{};
+    for (ssize_t n; (n = read(pipeEnds[0], buffer.data(), buffer.size())) > 0;)
+        answer.append(buffer.data(), n);
+    close(pipeEnds[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : "(failed)";
+}
+
+// A device like `device` at `path`: a node of its own where root may make one, so that a
+// save that replaced it would show; else a link to it.
+bool makeDevice(const QString &path, const char *device)
+{
+    struct stat st = {};
+    const QByteArray name = QFile::encodeName(path);
+    if (geteuid() == 0 && stat(device, &st) == 0 && mknod(name.constData(), S_IFCHR | 0666, st.st_rdev) == 0)
+        return chmod(name.constData(), 0666) == 0; // as open as the system's own
+    return symlink(device, name.constData()) == 0;
+}
+
+// What stands at `path`, without following a link: "fifo", "folder", "device", "-> target" or
+// "file".
+QByteArray kindAt(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return "-> " + QFile::encodeName(info.symLinkTarget());
+    struct stat st = {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return "nothing";
+    if (S_ISFIFO(st.st_mode))
+        return "fifo";
+    if (S_ISCHR(st.st_mode))
+        return "device";
+    return S_ISDIR(st.st_mode) ? "folder" : "file";
+}
+
+} // namespace
 
 class TestSettings : public QObject
 {
@@ -40,6 +126,17 @@ private slots:
         QTest::newRow("75 seconds") << QByteArray("name=Ana\nseconds=75\npairs=10\n") << "Ana" << 90 << 10;
         QTest::newRow("5 pairs") << QByteArray("name=Ana\nseconds=40\npairs=5\n") << "Ana" << 40 << 12;
         QTest::newRow("words for numbers") << QByteArray("seconds=forty\npairs=six\n") << "Anonimo" << 90 << 12;
+        QTest::newRow("an emoji as the eighth character")
+            << QByteArray("name=abcdefg\xf0\x9f\x98\x80\n") << QStringLiteral("abcdefg\U0001F600") << 90 << 12;
+        QTest::newRow("an emoji as the ninth: too long")
+            << QByteArray("name=abcdefgh\xf0\x9f\x98\x80\npairs=4\n") << "Anonimo" << 90 << 4;
+        QTest::newRow("eight letters with accents of their own")
+            << QByteArray("name=") + QByteArray("e\xcc\x81").repeated(8) + "\n"
+            << QStringLiteral("e\u0301").repeated(8) << 90 << 12;
+        QTest::newRow("zero-width spaces alone")
+            << QByteArray("name=\xe2\x80\x8b\xe2\x80\x8b\npairs=6\n") << "Anonimo" << 90 << 6;
+        QTest::newRow("a right-to-left override in the name")
+            << QByteArray("name=\xe2\x80\xaeZo\xc3\xab\npairs=8\n") << "Anonimo" << 90 << 8;
     }
 
     void restore()
@@ -146,6 +243,13 @@ private slots:
         QTest::newRow("an unknown level: alone")
             << QByteArray("players=Ana, Luis\ncomputer=expert\n") << QStringList() << off;
         QTest::newRow("a capital: alone") << QByteArray("players=Ana, Luis\ncomputer=Easy\n") << QStringList() << off;
+        QTest::newRow("a name is cut in whole characters")
+            << QByteArray("players=Ana, abcdefg\xf0\x9f\x98\x80x, abcdefgh\xf0\x9f\x98\x80\n")
+            << QStringList{QStringLiteral("abcdefg\U0001F600"), QStringLiteral("abcdefgh")} << off;
+        QTest::newRow("bidirectional controls are dropped")
+            << QByteArray("players=Ana, \xe2\x80\xaeLuis, Bo\xe2\x81\xa7\n") << QStringList{"Luis", "Bo"} << off;
+        QTest::newRow("a name of zero-width spaces is left out")
+            << QByteArray("players=Ana, \xe2\x80\x8b\xe2\x80\x8d, Luis\n") << QStringList{"Luis"} << off;
     }
 
     void restorePlayers()
@@ -279,6 +383,93 @@ private slots:
         f.game.setDuration(60);
         const QByteArray after = TestSupport::readFile(f.settings.path());
         QVERIFY2(after.contains("\nseconds=60\n") && after.contains("\npairs=3\n"), after.constData());
+    }
+
+    void namesComeBackWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("others");
+        QTest::addColumn<QString>("nameBack");
+        QTest::addColumn<QStringList>("othersBack");
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("an emoji as the eighth character")
+            << "abcdefg" + emoji << QStringList{"Luis" + emoji} << "abcdefg" + emoji << QStringList{"Luis" + emoji};
+        QTest::newRow("letters with accents of their own")
+            << QStringLiteral("e\u0301").repeated(8) << QStringList{QStringLiteral("Zoe\u0301")}
+            << QStringLiteral("e\u0301").repeated(8) << QStringList{QStringLiteral("Zoe\u0301")};
+        QTest::newRow("cut and cleaned before they are saved")
+            << "abcdefgh" + emoji << QStringList{QStringLiteral("\u202ELuis"), QStringLiteral("\u200B")}
+            << QStringLiteral("abcdefgh") << QStringList{QStringLiteral("Luis")};
+    }
+
+    void namesComeBackWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, others);
+        QFETCH(QString, nameBack);
+        QFETCH(QStringList, othersBack);
+        Fixture f;
+        f.game.setName(name);
+        f.game.setPlayers(others, ComputerLevel::Off);
+        QVERIFY(f.settings.saveGameChoices(f.game));
+
+        Fixture next;
+        QVERIFY(QFile::copy(f.settings.path(), next.settings.path()));
+        next.settings.restoreGameChoices(next.game);
+        QCOMPARE(next.game.name(), nameBack);
+        QCOMPARE(next.game.otherPlayers(), othersBack);
+    }
+
+    // Anything but a regular file in the settings' place is never opened: restoring gives the
+    // defaults, a save writes nothing and leaves it there, and a game plays on. Neither waits.
+    void aSettingsFileThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("inPlace");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a device that reads without end") << "/dev/zero";
+        QTest::newRow("a device that takes every write") << "/dev/null";
+    }
+
+    void aSettingsFileThatIsNoFile()
+    {
+        QFETCH(QString, inPlace);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zelbo.conf"));
+        const QByteArray name = QFile::encodeName(path);
+        if (inPlace == "fifo")
+            QCOMPARE(mkfifo(name.constData(), 0666), 0);
+        else if (inPlace == "folder")
+            QVERIFY(QDir().mkdir(path));
+        else
+            QVERIFY(makeDevice(path, QFile::encodeName(inPlace).constData()));
+        const QByteArray before = kindAt(path);
+        // Open to the child, which may have given root's rights up: a save could write here.
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray outcome = withinSeconds(5, [&path] {
+            GameFixture<> f;
+            f.game.setPairs(6);
+            const SettingsFile settings(path);
+            settings.restoreChoices(f.game, nullptr);
+            settings.saveChoicesWhenMade(f.game, nullptr);
+            const bool saved = settings.saveGameChoices(f.game);
+            f.game.setDuration(60); // a choice, saved as it is made
+            f.game.startGame();
+            return f.game.name().toUtf8() + ' ' + QByteArray::number(f.game.board().pairs) + ' '
+                   + QByteArray::number(f.game.duration()) + (saved ? " saved" : " not saved")
+                   + (f.game.isRunning() ? " running" : " stopped");
+        });
+        QCOMPARE(outcome, QByteArray("Anonimo 6 60 not saved running"));
+        QVERIFY2(clock.elapsed() < 2000, "restoring or saving waited");
+        QCOMPARE(kindAt(path), before);
+        if (inPlace == "folder")
+            QVERIFY(QDir(path).isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("zelbo.conf")});
     }
 
     void aFileThatCannotBeWrittenIsReported()

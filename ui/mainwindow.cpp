@@ -8,7 +8,6 @@
 #include "cardbutton.h"
 #include "core/computerturns.h"
 #include "core/narrator.h"
-#include "core/playername.h"
 #include "core/recordkeeper.h"
 #include "core/soundsets.h"
 #include "captions.h"
@@ -168,7 +167,6 @@ void MainWindow::buildNameBox()
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_nameEdit->setGeometry(Layout::NameBox);
     m_nameEdit->setFrame(false);
-    m_nameEdit->setMaxLength(PlayerName::MaxLength);
     m_nameEdit->setFont(Captions::NameBox.font());
     m_nameEdit->setValidator(new NameValidator(m_nameEdit));
     m_nameEdit->setAccessibleName(Captions::NameLabel.text); // what its label says

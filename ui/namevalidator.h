@@ -6,21 +6,30 @@
 
 #include "core/playername.h"
 
+#include <QLineEdit>
 #include <QValidator>
 
-// A player's name takes no control characters, whether typed or pasted.
+#include <utility>
+
+// A player's name box: what is typed or pasted is fitted as PlayerName::fit says, so a
+// character is never cut in two.
 class NameValidator : public QValidator
 {
 public:
-    using QValidator::QValidator;
+    // The box's own maximum length counts UTF-16 units and would cut an emoji or a letter
+    // with its accent in two: it is lifted back to Qt's default, and the length is this one's.
+    explicit NameValidator(QLineEdit *box)
+        : QValidator(box)
+    {
+        box->setMaxLength(32767);
+    }
+
     State validate(QString &input, int &pos) const override
     {
-        for (qsizetype i = input.size() - 1; i >= 0; --i) {
-            if (!PlayerName::isCharacter(input[i])) {
-                input.remove(i, 1);
-                if (pos > i)
-                    --pos;
-            }
+        int cursor = pos;
+        if (QString fitted = PlayerName::fit(input, &cursor); fitted != input) {
+            input = std::move(fitted);
+            pos = cursor;
         }
         return Acceptable;
     }
