@@ -87,8 +87,12 @@ QString decodeLine(const QByteArray &line, bool first)
         flags |= QStringDecoder::Flag::ConvertInitialBom;
     QStringDecoder utf8(QStringDecoder::Utf8, flags);
     QString text = utf8.decode(line);
-    if (!utf8.hasError())
+    if (!utf8.hasError()) {
+        // Marks after the first are no part of the line either.
+        while (first && text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
         return text;
+    }
     QStringDecoder cp1252("windows-1252");
     if (cp1252.isValid())
         return cp1252.decode(line);

@@ -288,6 +288,13 @@ private slots:
         QTest::newRow("a last line with no end, in Windows-1252")
             << QByteArray("12 Segundos - Gonz\xe1lez")
             << (QStringList{QStringLiteral("12 Segundos - González")} + defaults.mid(1));
+        // Marks no line holds: a second one would cost the first line its time, and come back
+        // on every write.
+        QTest::newRow("two byte order marks")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbf"
+                          "12 Segundos - Ana\r\n")
+                   + defaultBytes()
+            << (QStringList{QStringLiteral("12 Segundos - Ana")} + defaults.mid(0, 9));
         // A file cut there: the line is not read, the lines before it are whole.
         QTest::newRow("cut inside a two-byte character")
             << QByteArray("10 Segundos - Jos\xc3\xa9\r\n12 Segundos - Jos\xc3")
