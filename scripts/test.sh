@@ -28,7 +28,7 @@ if ! locale -a 2>/dev/null | grep -qix 'es_ES\.utf-\?8'; then
 fi
 
 # Every core is used: the end-to-end tests run side by side, each holding the cores it
-# keeps busy; the sound server's, the screen reader's and the package's run alone.
+# keeps busy; the sound server's timing test and the package's build run alone.
 CTEST_PARALLEL_LEVEL="$(nproc)"
 export CTEST_PARALLEL_LEVEL
 ctest --preset dev
