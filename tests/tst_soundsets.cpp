@@ -11,7 +11,7 @@
 #include "support/fakes.h"
 #include "sound/cardsoundplayer.h"
 #include "sound/deviceformat.h"
-#include "sound/sdlsoundfilechecker.h"
+#include "sound/cardsoundfilechecker.h"
 #include "support/testsupport.h"
 #include "tools/wav.h"
 #include "ui/announcer.h"
@@ -76,7 +76,7 @@ class TestSoundSets : public QObject
 private:
     QTemporaryDir m_dir;
     int m_folders = 0;
-    const SdlSoundFileChecker m_checker{};
+    const CardSoundFileChecker m_checker{};
 
     QString newFolder() { return m_dir.filePath(QStringLiteral("folder%1").arg(++m_folders)); }
 
