@@ -24,14 +24,13 @@ struct SoundFileCheck
 {
     enum class Fault {
         None,
-        NoDecoder,           // the sound decoder (libsndfile) could not be loaded
-        Unreadable,          // reading it failed
-        NotASound,           // in no format the decoder knows
-        UnsupportedEncoding, // a format it knows, in an encoding it does not decode
-        Damaged,             // its format's structure is broken
-        RateTooLow,          // below SoundFileLimits::MinRate
-        RateTooHigh,         // above SoundFileLimits::MaxRate
-        TooManyChannels,     // more than SoundFileLimits::MaxChannels
+        NoDecoder,       // the sound decoder (libsndfile) could not be loaded
+        Unreadable,      // reading it failed
+        NotASound,       // in no format or encoding the decoder knows
+        Damaged,         // its format's structure is broken
+        RateTooLow,      // below SoundFileLimits::MinRate
+        RateTooHigh,     // above SoundFileLimits::MaxRate
+        TooManyChannels, // more than SoundFileLimits::MaxChannels
         ClaimsMoreThanItHolds,
         NoSound,     // not one whole frame in it
         OutOfMemory, // an allocation failed while it was loaded

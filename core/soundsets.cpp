@@ -102,9 +102,6 @@ SoundFileProblem decodingProblem(const QString &fileName, const SoundFileCheck &
         return {fileName, Kind::Unreadable, SoundSets::tr("it could not be read (%1)").arg(detail)};
     case Fault::NotASound:
         return {fileName, Kind::NotASound, SoundSets::tr("not a sound in a format the game reads")};
-    case Fault::UnsupportedEncoding:
-        return {fileName, Kind::UnsupportedEncoding,
-                SoundSets::tr("a sound in an encoding the game does not decode (%1)").arg(detail)};
     case Fault::Damaged:
         return {fileName, Kind::Damaged, SoundSets::tr("a damaged sound file (%1)").arg(detail)};
     case Fault::RateTooLow:

@@ -47,7 +47,6 @@ struct SoundFileProblem
         Unreadable, // cannot be opened or read
         // Read, but it gives no sound: each as SoundFileCheck::Fault says.
         NotASound,
-        UnsupportedEncoding,
         Damaged,
         RateTooLow,
         RateTooHigh,

@@ -28,13 +28,11 @@ SoundFileCheck openFault(int error, const char *words)
     check.detail = words ? words : "";
     switch (error) {
     case SF_ERR_UNRECOGNISED_FORMAT:
+    case SF_ERR_UNSUPPORTED_ENCODING:
         check.fault = Fault::NotASound;
         break;
     case SF_ERR_SYSTEM:
         check.fault = Fault::Unreadable;
-        break;
-    case SF_ERR_UNSUPPORTED_ENCODING:
-        check.fault = Fault::UnsupportedEncoding;
         break;
     default: // SF_ERR_MALFORMED_FILE, and libsndfile's own finer codes
         check.fault = Fault::Damaged;

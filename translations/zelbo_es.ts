@@ -633,10 +633,6 @@
         <translation>no es un sonido en un formato que el juego lea</translation>
     </message>
     <message>
-        <source>a sound in an encoding the game does not decode (%1)</source>
-        <translation>es un sonido en una codificación que el juego no descodifica (%1)</translation>
-    </message>
-    <message>
         <source>a damaged sound file (%1)</source>
         <translation>es un archivo de sonido dañado (%1)</translation>
     </message>
