@@ -273,7 +273,7 @@ private slots:
             int most = 0;
             for (int i = playedFrames - fromEnd; i < playedFrames - fromEnd + frameCount; ++i)
                 for (int c = 0; c < Channels; ++c)
-                    most = std::max(most, std::abs(int(played[std::size_t(i * Channels + c)])));
+                    most = std::max(most, std::abs(int(played[std::size_t(i) * Channels + std::size_t(c)])));
             return most;
         };
         const int before = peak(Rate / 10, Rate / 40); // 100 to 75 ms before the end
@@ -326,7 +326,7 @@ private slots:
         }
         qInfo("largest allocation while loading 6 s: %zu bytes, 60 s: %zu bytes", largest[0], largest[1]);
         QCOMPARE(largest[1], largest[0]);
-        QVERIFY(largest[1] < std::size_t(60 * 48000 * 2 * sizeof(qint16)) / 2);
+        QVERIFY(largest[1] < std::size_t{60} * 48000 * 2 * sizeof(qint16) / 2);
     }
 
     // Memory that runs out while a file is loaded refuses the file, with its reason; the
@@ -340,7 +340,7 @@ private slots:
         const SoundBank::Prepared &alert = bank.soundFor(0); // made before memory runs short
         const QByteArray bytes = toneWave(Rate, 2, 2.0);
 
-        failAllocationsOver = 64 * 1024;
+        failAllocationsOver = std::size_t{64} * 1024;
         const SoundBank::Loaded loaded = load(bytes);
         bank.start(*Sdl::get());
         const SoundBank::Prepared &prepared = bank.soundFor(1);

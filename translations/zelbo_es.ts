@@ -437,12 +437,9 @@
         <source>At most %1 seats: with fewer players, the computer can play too.</source>
         <translation>Como mucho %1 puestos: con menos jugadores, el ordenador también puede jugar.</translation>
     </message>
-    <message numerus="yes">
-        <source>Only the first %n second(s) of these sounds play: %1.</source>
-        <translation>
-            <numerusform>De estos sonidos solo suena el primer segundo: %1.</numerusform>
-            <numerusform>De estos sonidos solo suenan los primeros %n segundos: %1.</numerusform>
-        </translation>
+    <message>
+        <source>Only the first %1 seconds of these sounds play: %2.</source>
+        <translation>De estos sonidos solo suenan los primeros %1 segundos: %2.</translation>
     </message>
 </context>
 <context>

@@ -299,8 +299,8 @@ void OptionsWindow::choose(const SoundSet &set)
         m_problems->hide();
     } else if (problems.isEmpty()) {
         // Said once, as the folder is taken: each pick of these cards then plays what it plays.
-        const QString notice = tr("Only the first %n second(s) of these sounds play: %1.", nullptr,
-                                  SoundFileLimits::MaxSeconds)
+        const QString notice = tr("Only the first %1 seconds of these sounds play: %2.")
+                                   .arg(SoundFileLimits::MaxSeconds)
                                    .arg(cut.join(QStringLiteral(", ")));
         m_problems->setText(notice);
         m_problems->show();
