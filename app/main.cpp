@@ -13,7 +13,7 @@
 #include "core/settings.h"
 #include "core/soundsets.h"
 #include "sound/cardsoundplayer.h"
-#include "sound/sdlsoundfilechecker.h"
+#include "sound/cardsoundfilechecker.h"
 #include "ui/language.h"
 #include "ui/mainwindow.h"
 
@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
     makeRecordsFolder(places);
 
     CardSoundPlayer sound(places.classicFolders);
-    const SdlSoundFileChecker soundChecker{};
+    const CardSoundFileChecker soundChecker{};
     // Before the window asks for fonts: Qt then finds fontconfig ready instead of loading a
     // second copy alongside.
     fonts.join();

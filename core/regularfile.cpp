@@ -36,6 +36,7 @@ Opened openForReading(const QString &path)
     struct stat info = {};
     // What is there is told before opening, which may be refused where looking is not.
     if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        opened.notRegular = true;
         opened.error = notRegular(info.st_mode);
         return opened;
     }
@@ -54,6 +55,7 @@ Opened openForReading(const QString &path)
         return opened;
     }
     if (!S_ISREG(info.st_mode)) {
+        opened.notRegular = true;
         opened.error = notRegular(info.st_mode);
         ::close(fd);
         return opened;

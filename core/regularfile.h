@@ -15,9 +15,10 @@ namespace RegularFile {
 
 struct Opened
 {
-    int fd = -1;          // open for reading, close-on-exec, blocking again; the caller closes it
-    bool missing = false; // there is no file there: no fault
-    QString error;        // why it could not be opened, when it is there
+    int fd = -1;             // open for reading, close-on-exec, blocking again; the caller closes it
+    bool missing = false;    // there is no file there: no fault
+    bool notRegular = false; // a folder, a FIFO, a device... is there
+    QString error;           // why it could not be opened, when it is there
     bool isOpen() const { return fd >= 0; }
 };
 

@@ -7,6 +7,7 @@
 #include "builtinsets.h"
 #include "cards.h"
 #include "cardsound.h"
+#include "regularfile.h"
 #include "soundfilechecker.h"
 #include "soundfiles.h"
 
@@ -17,7 +18,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,10 +84,56 @@ QString SoundSet::soundName(int number) const
     return QCoreApplication::translate("SoundSet", "sound %1").arg(number);
 }
 
-QList<SoundFileProblem> checkSoundFolder(const QString &folder,
-                                         const std::function<std::string(const std::string &path)> &decodeError)
+namespace {
+
+using Kind = SoundFileProblem::Kind;
+using Fault = SoundFileCheck::Fault;
+
+// What the player is told of a file that was read and gives no sound.
+SoundFileProblem decodingProblem(const QString &fileName, const SoundFileCheck &found)
 {
-    using Kind = SoundFileProblem::Kind;
+    const QString detail = QString::fromStdString(found.detail);
+    switch (found.fault) {
+    case Fault::None:
+        break;
+    case Fault::NoDecoder:
+        return {fileName, Kind::NoDecoder, SoundSets::tr("the game's sound decoder (libsndfile) is not installed")};
+    case Fault::Unreadable:
+        return {fileName, Kind::Unreadable, SoundSets::tr("it could not be read (%1)").arg(detail)};
+    case Fault::NotASound:
+        return {fileName, Kind::NotASound, SoundSets::tr("not a sound in a format the game reads")};
+    case Fault::Damaged:
+        return {fileName, Kind::Damaged, SoundSets::tr("a damaged sound file (%1)").arg(detail)};
+    case Fault::RateTooLow:
+        return {fileName, Kind::RateTooLow,
+                SoundSets::tr("its rate, %L1 Hz, is below %L2 Hz").arg(found.rate).arg(SoundFileLimits::MinRate)};
+    case Fault::RateTooHigh:
+        return {fileName, Kind::RateTooHigh,
+                SoundSets::tr("its rate, %L1 Hz, is above %L2 Hz").arg(found.rate).arg(SoundFileLimits::MaxRate)};
+    case Fault::TooManyChannels:
+        return {fileName, Kind::TooManyChannels,
+                SoundSets::tr("it has %1 channels, and a sound may have at most %2")
+                    .arg(found.channels)
+                    .arg(SoundFileLimits::MaxChannels)};
+    case Fault::ClaimsMoreThanItHolds:
+        return {fileName, Kind::ClaimsMoreThanItHolds,
+                SoundSets::tr("it claims more sound than the file holds (cut short, or damaged)")};
+    case Fault::NoSound:
+        return {fileName, Kind::NoSound, SoundSets::tr("no whole frame of sound in it")};
+    case Fault::OutOfMemory:
+        return {fileName, Kind::OutOfMemory, SoundSets::tr("there was not enough memory to load it")};
+    case Fault::ConversionFailed:
+        return {fileName, Kind::ConversionFailed,
+                SoundSets::tr("it could not be converted for the sound output (%1)").arg(detail)};
+    }
+    return {};
+}
+
+} // namespace
+
+QList<SoundFileProblem> checkSoundFolder(const QString &folder, const std::function<SoundFileCheck(int fd)> &check,
+                                         QStringList *cut)
+{
     const QByteArray dir = QFile::encodeName(folder);
     struct stat info = {};
     if (::stat(dir.constData(), &info) != 0)
@@ -99,28 +145,21 @@ QList<SoundFileProblem> checkSoundFolder(const QString &folder,
 
     QList<SoundFileProblem> problems;
     for (int number = 1; number <= Cards::Pairs; ++number) {
-        const std::string name = soundFileName(number);
-        const std::string path = dir.toStdString() + '/' + name;
-        const QString fileName = QString::fromStdString(name);
-        if (::stat(path.c_str(), &info) != 0) {
-            const int error = errno;
-            problems.append({fileName, error == ENOENT ? Kind::Missing : Kind::Unreadable, systemReason(error)});
+        const QString fileName = QString::fromStdString(soundFileName(number));
+        const RegularFile::Opened opened = RegularFile::openForReading(folder + u'/' + fileName);
+        if (!opened.isOpen()) {
+            if (opened.missing)
+                problems.append({fileName, Kind::Missing, systemReason(ENOENT)});
+            else
+                problems.append({fileName, opened.notRegular ? Kind::NotAFile : Kind::Unreadable, opened.error});
             continue;
         }
-        // Never opened otherwise: opening a FIFO for reading waits for a writer.
-        if (!S_ISREG(info.st_mode)) {
-            problems.append({fileName, Kind::NotAFile, SoundSets::tr("not a regular file")});
-            continue;
-        }
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            problems.append({fileName, Kind::Unreadable, systemReason(errno)});
-            continue;
-        }
-        ::close(fd);
-        if (const std::string error = decodeError(path); !error.empty())
-            problems.append({fileName, Kind::NotASound,
-                             SoundSets::tr("not a sound that can be played (%1)").arg(QString::fromStdString(error))});
+        const SoundFileCheck found = check(opened.fd);
+        ::close(opened.fd);
+        if (found.fault != Fault::None)
+            problems.append(decodingProblem(fileName, found));
+        else if (found.cut && cut)
+            cut->append(fileName);
     }
     return problems;
 }
@@ -138,16 +177,20 @@ SoundSets::SoundSets(CardSound &sound, const SoundFileChecker &checker, std::vec
     m_sound.useFolders(foldersOf(m_chosen));
 }
 
-QList<SoundFileProblem> SoundSets::choose(const SoundSet &set)
+QList<SoundFileProblem> SoundSets::choose(const SoundSet &set, QStringList *cut)
 {
     if (set.kind != SoundSet::Kind::Folder) {
         use(set);
         return {};
     }
     const SoundSet folder = SoundSet::folderAt(QDir::cleanPath(QFileInfo(set.folder).absoluteFilePath()));
-    QList<SoundFileProblem> found = checkSoundFolder(folder.folder, decoder());
-    if (found.isEmpty())
+    QStringList cutFiles;
+    QList<SoundFileProblem> found = checkSoundFolder(folder.folder, decoder(), &cutFiles);
+    if (found.isEmpty()) {
         use(folder);
+        if (cut)
+            *cut = cutFiles;
+    }
     return found;
 }
 
@@ -165,9 +208,9 @@ void SoundSets::restore(const QString &setting)
         use(set);
 }
 
-std::function<std::string(const std::string &path)> SoundSets::decoder() const
+std::function<SoundFileCheck(int fd)> SoundSets::decoder() const
 {
-    return [this](const std::string &path) { return m_checker.decodeError(path); };
+    return [this](int fd) { return m_checker.check(fd); };
 }
 
 void SoundSets::use(const SoundSet &set)

@@ -4,16 +4,18 @@
 
 #pragma once
 
+#include "soundfilechecker.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 class CardSound;
-class SoundFileChecker;
 
 // Which twelve sounds the cards play: one of the game's own sets, or a folder of the player's.
 struct SoundSet
@@ -42,21 +44,32 @@ struct SoundFileProblem
         FolderUnusable, // gone, not a folder, or not readable: no file in it can be played
         Missing,
         NotAFile,   // a folder, a FIFO, a device...
-        Unreadable, // cannot be opened for reading
-        NotASound,  // read, but not a sound the sound system decodes
+        Unreadable, // cannot be opened or read
+        // Read, but it gives no sound: each as SoundFileCheck::Fault says.
+        NotASound,
+        Damaged,
+        RateTooLow,
+        RateTooHigh,
+        TooManyChannels,
+        ClaimsMoreThanItHolds,
+        NoSound,
+        OutOfMemory,
+        ConversionFailed,
+        NoDecoder,
     };
     QString fileName; // "05.dat"; the folder's path for FolderUnusable
     Kind kind = Kind::Missing;
-    QString reason; // for the player: the system's words where it has some
+    QString reason; // for the player, in their language: the system's words where it has some
 
     bool operator==(const SoundFileProblem &) const = default;
 };
 
 // What is wrong with the twelve files of a player's folder; empty when all can be played.
-// Only reads: nothing is created, changed or left open in the folder. `decodeError` gives the
-// sound system's reason a readable file is no sound, empty when it is one.
-QList<SoundFileProblem> checkSoundFolder(const QString &folder,
-                                         const std::function<std::string(const std::string &path)> &decodeError);
+// Only reads: nothing is created, changed or left open in the folder. Each file is opened
+// only when it is a regular file (RegularFile), and `check` decodes what was opened. The
+// files that play only their first seconds are added to `cut`, when given.
+QList<SoundFileProblem> checkSoundFolder(const QString &folder, const std::function<SoundFileCheck(int fd)> &check,
+                                         QStringList *cut = nullptr);
 
 // The sound sets, the one chosen, and the player's folder once there is one. Choosing a set
 // makes the card sounds play it from the next pick on.
@@ -80,8 +93,9 @@ public:
     const QString &playerFolder() const { return m_playerFolder; }
 
     // A player's folder is checked first and taken only when all twelve files can be played;
-    // otherwise the chosen set stays, and the problems are returned.
-    QList<SoundFileProblem> choose(const SoundSet &set);
+    // otherwise the chosen set stays, and the problems are returned. The files of a folder
+    // taken that play only their first seconds are given in `cut`, when asked for.
+    QList<SoundFileProblem> choose(const SoundSet &set, QStringList *cut = nullptr);
     // The chosen set's problems as its files are now; the game's own sets are not checked.
     QList<SoundFileProblem> problems() const;
     // A remembered choice: a set, or a folder that is still there; anything else leaves
@@ -94,7 +108,7 @@ signals:
 private:
     void use(const SoundSet &set);
     std::vector<std::string> foldersOf(const SoundSet &set) const;
-    std::function<std::string(const std::string &path)> decoder() const;
+    std::function<SoundFileCheck(int fd)> decoder() const;
 
     CardSound &m_sound;
     const SoundFileChecker &m_checker;

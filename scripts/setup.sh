@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 presets=("${@:-release}")
 
 packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev libpipewire-0.3-dev libebur128-dev
+          libsndfile1-dev
           libfluidsynth-dev fluidr3mono-gm-soundfont
           fonts-liberation2 qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 if [ "${presets[*]}" != release ]; then
@@ -28,6 +29,8 @@ if [ "${presets[*]}" != release ]; then
     packages+=(orca at-spi2-core python3-pyatspi python3-gi bsdutils)
     # The unit tests run once more in Spanish, whose locale must be there.
     packages+=(locales)
+    # A player's sound files in the formats players have, written as players' tools write them.
+    packages+=(sox libsox-fmt-all)
 fi
 if [[ " ${presets[*]} " == *" lint "* ]]; then
     # The lint preset compiles with clazy, runs clang-tidy on every file, checks the C++

@@ -13,14 +13,15 @@
 #include <vector>
 
 // Card sounds through the game's own PipeWire stream where a PipeWire server answers, else
-// through SDL's audio subsystem (see SoundOutput). SDL converts the files either way; it
-// stays out of this header, and both libraries are loaded at run time, at the first
-// holdDevice or pick.
+// through SDL's audio subsystem (see SoundOutput). libsndfile decodes the files and SDL
+// converts them either way; they stay out of this header, and all three libraries are loaded
+// at run time, at the first holdDevice or pick.
 //
-// Each card's file is decoded, converted to the device format, matched in loudness and kept
-// (see SoundBank); all twelve are prepared as soon as SDL is up, and again at each game's
-// start or change of folders. A missing or undecodable
-// file plays the alert instead, at the same loudness, so the game goes on.
+// Each card's file is decoded (its first SoundFileLimits::MaxSeconds at most), converted to
+// the device format, matched in loudness and kept (see SoundBank); all twelve are prepared as
+// soon as SDL is up, and again at each game's start or change of folders. A missing file, one
+// that is no regular file, or one that gives no sound plays the alert instead, at the same
+// loudness, so the game goes on.
 //
 // No output device: a pick returns at once, silently. A subsystem that failed to start is
 // tried again at the next holdDevice(true). SDL's "dummy" driver does open, and plays to

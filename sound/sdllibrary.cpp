@@ -32,9 +32,6 @@ const Sdl *load()
     resolve(sdl.UnlockAudioDevice, "SDL_UnlockAudioDevice");
     resolve(sdl.GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus");
     resolve(sdl.GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
-    resolve(sdl.RWFromFile, "SDL_RWFromFile");
-    resolve(sdl.LoadWAV_RW, "SDL_LoadWAV_RW");
-    resolve(sdl.FreeWAV, "SDL_FreeWAV");
     resolve(sdl.BuildAudioCVT, "SDL_BuildAudioCVT");
     resolve(sdl.ConvertAudio, "SDL_ConvertAudio");
     resolve(sdl.CreateThread, "SDL_CreateThread");

@@ -21,9 +21,6 @@ struct Sdl
     decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice;
     decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus;
     decltype(&SDL_GetCurrentAudioDriver) GetCurrentAudioDriver;
-    decltype(&SDL_RWFromFile) RWFromFile;
-    decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
-    decltype(&SDL_FreeWAV) FreeWAV;
     decltype(&SDL_BuildAudioCVT) BuildAudioCVT;
     decltype(&SDL_ConvertAudio) ConvertAudio;
     decltype(&SDL_CreateThread) CreateThread;

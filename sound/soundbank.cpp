@@ -4,75 +4,77 @@
 
 #include "soundbank.h"
 
+#include "core/regularfile.h"
 #include "core/soundfiles.h"
 #include "sound/alert.h"
 #include "sound/sdllibrary.h"
+#include "sound/soundfiledecoder.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <unistd.h>
 
 namespace {
 
 using DeviceFormat::Samples;
 
+using Fault = SoundFileCheck::Fault;
+
+// How long a sound cut to SoundFileLimits::MaxSeconds takes to fade out: no click at the cut.
+constexpr int FadeFrames = DeviceFormat::Rate / 20;
+
 // SDL_BuildAudioCVT converts a whole buffer in one go with silence padded on both sides,
 // so a rate change keeps every frame (a single put into an SDL_AudioStream would not).
-std::shared_ptr<Samples> convertToDevice(const Sdl &sdl, const SDL_AudioSpec &source, const Uint8 *data, Uint32 length)
+// `source` is interleaved 16-bit at the file's rate and channels.
+std::shared_ptr<Samples> convertToDevice(const Sdl &sdl, const std::vector<std::int16_t> &source, SoundFileCheck &check)
 {
-    const Uint32 frameBytes = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
-    if (frameBytes == 0)
-        return nullptr;
-    length -= length % frameBytes;
-    if (length == 0)
-        return nullptr;
-
     SDL_AudioCVT cvt;
-    const int built = sdl.BuildAudioCVT(&cvt, source.format, source.channels, source.freq, Sdl::DeviceSampleFormat,
-                                        DeviceFormat::Channels, DeviceFormat::Rate);
-    if (built < 0)
+    const int built = sdl.BuildAudioCVT(&cvt, Sdl::DeviceSampleFormat, Uint8(check.channels), check.rate,
+                                        Sdl::DeviceSampleFormat, DeviceFormat::Channels, DeviceFormat::Rate);
+    const std::size_t length = source.size() * sizeof(std::int16_t);
+    if (built < 0 || length > std::size_t(INT_MAX / cvt.len_mult)) {
+        check.fault = Fault::ConversionFailed;
+        check.detail = built < 0 ? sdl.GetError() : "too long to convert";
         return nullptr;
-    if (length > Uint32(INT_MAX / cvt.len_mult))
-        return nullptr;
-
-    std::vector<Uint8> work(std::size_t(length) * cvt.len_mult);
-    std::memcpy(work.data(), data, length);
+    }
+    std::vector<Uint8> work(length * std::size_t(cvt.len_mult));
+    std::memcpy(work.data(), source.data(), length);
     cvt.buf = work.data();
     cvt.len = int(length);
-    if (sdl.ConvertAudio(&cvt) < 0)
+    if (sdl.ConvertAudio(&cvt) < 0) {
+        check.fault = Fault::ConversionFailed;
+        check.detail = sdl.GetError();
         return nullptr;
+    }
 
     constexpr int outFrameBytes = DeviceFormat::Channels * sizeof(std::int16_t);
     const int outBytes = cvt.len_cvt - cvt.len_cvt % outFrameBytes;
-    if (outBytes <= 0)
+    if (outBytes <= 0) {
+        check.fault = Fault::NoSound;
         return nullptr;
+    }
     auto out = std::make_shared<Samples>(std::size_t(outBytes) / sizeof(std::int16_t));
     std::memcpy(out->data(), work.data(), std::size_t(outBytes));
     return out;
 }
 
-// The sound `file` holds, in the device format; null, and SDL's reason in `error`, when
-// there is none. Closes `file`.
-std::shared_ptr<Samples> load(const Sdl &sdl, SDL_RWops *file, std::string *error)
+void fadeOut(Samples &sound)
 {
-    SDL_AudioSpec source{};
-    Uint8 *data = nullptr;
-    Uint32 length = 0;
-    if (!sdl.LoadWAV_RW(file, 1, &source, &data, &length)) {
-        if (error) {
-            *error = sdl.GetError();
-            if (error->empty())
-                *error = "not a RIFF WAVE sound";
+    const std::size_t frames = sound.size() / DeviceFormat::Channels;
+    const std::size_t fade = std::min<std::size_t>(frames, FadeFrames);
+    for (std::size_t i = 0; i < fade; ++i) {
+        const double gain = double(fade - 1 - i) / double(fade);
+        for (std::size_t c = 0; c < DeviceFormat::Channels; ++c) {
+            std::int16_t &x = sound[(frames - fade + i) * DeviceFormat::Channels + c];
+            x = std::int16_t(std::lround(x * gain));
         }
-        return nullptr;
     }
-    auto sound = convertToDevice(sdl, source, data, length);
-    sdl.FreeWAV(data);
-    if (!sound && error)
-        *error = "no whole frame of sound in it";
-    return sound;
 }
 
 // Smaller changes are not heard; skipping them lets a file already at the set's level (every
@@ -160,24 +162,40 @@ SoundBank::Prepared SoundBank::decode(const std::string &name) const
 {
     for (const std::string &folder : m_folders) {
         const std::string path = (std::filesystem::path(folder) / name).string();
-        SDL_RWops *file = m_sdl->RWFromFile(path.c_str(), "rb");
-        if (!file)
+        // A FIFO, a device or a folder in a sound's place is a broken copy, never waited on.
+        const RegularFile::Opened opened = RegularFile::openForReading(QFile::decodeName(path.c_str()));
+        if (opened.missing)
             continue;
-        auto sound = load(*m_sdl, file, nullptr);
-        if (!sound)
+        if (!opened.isOpen())
             return {};
-        const double peak = matchLoudness(*sound);
-        return {std::move(sound), peak};
+        Loaded loaded = load(m_sdl, opened.fd);
+        ::close(opened.fd);
+        if (!loaded.sound)
+            return {};
+        try {
+            const double peak = matchLoudness(*loaded.sound);
+            return {std::move(loaded.sound), peak};
+        } catch (const std::bad_alloc &) {
+            return {};
+        }
     }
     return {};
 }
 
-std::string SoundBank::decodeError(const Sdl &sdl, const std::string &path)
+SoundBank::Loaded SoundBank::load(const Sdl *sdl, int fd)
 {
-    SDL_RWops *file = sdl.RWFromFile(path.c_str(), "rb");
-    if (!file)
-        return sdl.GetError();
-    std::string error;
-    load(sdl, file, &error);
-    return error;
+    Loaded loaded;
+    try {
+        SoundFileDecoder::Decoded decoded = SoundFileDecoder::decode(fd);
+        loaded.check = decoded.check;
+        if (loaded.check.fault != Fault::None || !sdl)
+            return loaded;
+        loaded.sound = convertToDevice(*sdl, decoded.samples, loaded.check);
+        if (loaded.sound && loaded.check.cut)
+            fadeOut(*loaded.sound);
+    } catch (const std::bad_alloc &) {
+        loaded.check.fault = Fault::OutOfMemory;
+        loaded.sound.reset();
+    }
+    return loaded;
 }

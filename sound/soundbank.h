@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/cards.h"
+#include "core/soundfilechecker.h"
 #include "sound/deviceformat.h"
 
 #include <array>
@@ -17,10 +18,11 @@
 struct Sdl;
 struct SDL_Thread;
 
-// The twelve card sounds, ready to play. A card's file is any RIFF WAVE that SDL decodes; it
-// is converted once to the device format, brought to the card sounds' loudness with one gain
-// and kept for the object's lifetime. A file whose data is cut short gives the whole frames
-// it has (SDL's default). A missing or undecodable file gives the alert instead.
+// The twelve card sounds, ready to play. A card's file is any sound that libsndfile decodes
+// within SoundFileLimits (SoundFileDecoder), opened only when it is a regular file; its first
+// seconds at most are converted once to the device format by SDL, brought to the card
+// sounds' loudness with one gain and kept for the object's lifetime. A file that is missing,
+// no regular file, or gives no sound plays the alert instead.
 class SoundBank
 {
 public:
@@ -51,8 +53,16 @@ public:
     // The sound of card value 1..24, the alert for any other value. Only once started.
     const Prepared &soundFor(int value);
 
-    // Why the file at `path` gives no sound (SDL's words); empty when it gives one.
-    static std::string decodeError(const Sdl &sdl, const std::string &path);
+    // The sound of the file open at `fd` (left open), in the device format, faded out at its
+    // end when it was cut to SoundFileLimits::MaxSeconds; or why there is none. Without
+    // `sdl` it is only decoded, and `sound` stays null. Never throws std::bad_alloc: memory
+    // that runs out is a fault of the file's.
+    struct Loaded
+    {
+        SoundFileCheck check;
+        std::shared_ptr<DeviceFormat::Samples> sound;
+    };
+    static Loaded load(const Sdl *sdl, int fd);
 
 private:
     Prepared decode(const std::string &name) const;

@@ -491,6 +491,8 @@ private slots:
         QTest::newRow("RIFF but not WAVE") << wrongForm << 1;
         QTest::newRow("empty file") << QByteArray("") << 1;
         QTest::newRow("no sample frames") << wavFile(Pcm, 16, 2, Rate, {}) << 1;
+        // It claims more than it holds: refused, where it once played the frames there were.
+        QTest::newRow("data chunk cut short") << good.left(44 + 200 * Channels * 2 + 1) << 13;
         QTest::newRow("value 0") << good << 0;
         QTest::newRow("value 25") << good << 25;
         QTest::newRow("value -1") << good << -1;
@@ -515,22 +517,6 @@ private slots:
         QVERIFY2(findSamples(out, alert) >= 0, "the alert did not play in full");
         QCOMPARE(nonZero(out), nonZero(alert));
         QCOMPARE(printed, QByteArray());
-    }
-
-    // SDL decodes a data chunk cut short up to its last whole frame; that much plays.
-    void dataCutShortPlaysTheFramesThatAreThere()
-    {
-        const QString dir = folder("cut");
-        const Samples whole = markedSamples(4, 3000);
-        const int headerBytes = 44;
-        const qsizetype keptFrames = 2000;
-        QVERIFY(writeFile(dir + "/04.dat", wavOf(whole).left(headerBytes + keptFrames * Channels * 2 + 1)));
-
-        const Samples out = capture({dir.toStdString()}, [](CardSoundPlayer &s) { s.play(16); });
-
-        const Samples kept(whole.begin(), whole.begin() + keptFrames * Channels);
-        QVERIFY(findSamples(out, kept) >= 0);
-        QCOMPARE(nonZero(out), nonZero(kept));
     }
 
     void playerFilesPlayAtTheCardSoundsLevel_data()

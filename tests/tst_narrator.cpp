@@ -425,7 +425,7 @@ private:
         // Says every file is a sound: a folder is chosen without one.
         struct AnyFileIsASound : SoundFileChecker
         {
-            std::string decodeError(const std::string &) const override { return {}; }
+            SoundFileCheck check(int) const override { return {}; }
         } checker;
         SoundSets sets{this->sound, checker, {}, {}, {}};
         Narrator narrator{this->game, recordsKept(), &sets};

@@ -11,12 +11,14 @@
 #include "support/fakes.h"
 #include "sound/cardsoundplayer.h"
 #include "sound/deviceformat.h"
-#include "sound/sdlsoundfilechecker.h"
+#include "sound/cardsoundfilechecker.h"
 #include "support/testsupport.h"
 #include "tools/wav.h"
 #include "ui/announcer.h"
 #include "ui/optionswindow.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -63,9 +65,34 @@ bool writeSet(const QString &dir, int firstMark)
 
 enum class Damage { MissingFile, TextFile, EmptyFile, Fifo, FolderUnreadable, FolderDeletedAfterChoosing };
 
+// How a sound file reaches the cards: from a folder chosen in the options (checked first),
+// restored from the settings (only seen to be a folder), the installed copy's own data
+// folder before the Classic set, or a chosen folder whose file is replaced after the check.
+enum class Route { Chosen, Restored, InstalledCopysFolder, ReplacedAfterTheCheck };
+enum class InPlace { Fifo, Device, Folder };
+
+// Puts what `thing` is in the place of `path`.
+bool putInPlace(const QString &path, InPlace thing)
+{
+    if (!QFile::remove(path))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    switch (thing) {
+    case InPlace::Fifo:
+        return mkfifo(name.constData(), 0644) == 0;
+    case InPlace::Device:
+        return symlink("/dev/zero", name.constData()) == 0;
+    case InPlace::Folder:
+        return QDir().mkdir(path);
+    }
+    return false;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Damage)
+Q_DECLARE_METATYPE(Route)
+Q_DECLARE_METATYPE(InPlace)
 Q_DECLARE_METATYPE(SoundFileProblem::Kind)
 Q_DECLARE_METATYPE(SoundSet::Kind)
 
@@ -76,7 +103,7 @@ class TestSoundSets : public QObject
 private:
     QTemporaryDir m_dir;
     int m_folders = 0;
-    const SdlSoundFileChecker m_checker{};
+    const CardSoundFileChecker m_checker{};
 
     QString newFolder() { return m_dir.filePath(QStringLiteral("folder%1").arg(++m_folders)); }
 
@@ -212,6 +239,129 @@ private slots:
         QCOMPARE(problems[1].fileName, QStringLiteral("12.dat"));
         QCOMPARE(problems[1].kind, Kind::NotAFile);
         QCOMPARE(sets.chosen().kind, SoundSet::Kind::Classic);
+    }
+
+    // A FIFO, a device or a folder in a sound's place is a bad file on every route: refused
+    // when the folder is chosen, the alert when it plays; never a wait.
+    void noRegularFileInASoundsPlaceNeverHangs_data()
+    {
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<InPlace>("thing");
+        const std::array<std::pair<Route, const char *>, 4> routes{{{Route::Chosen, "chosen"},
+                                                                    {Route::Restored, "restored"},
+                                                                    {Route::InstalledCopysFolder, "installed copy"},
+                                                                    {Route::ReplacedAfterTheCheck, "replaced"}}};
+        const std::array<std::pair<InPlace, const char *>, 3> things{
+            {{InPlace::Fifo, "a FIFO"}, {InPlace::Device, "/dev/zero"}, {InPlace::Folder, "a folder"}}};
+        for (const auto &[route, routeName] : routes)
+            for (const auto &[thing, thingName] : things)
+                QTest::addRow("%s, %s", routeName, thingName) << route << thing;
+    }
+
+    void noRegularFileInASoundsPlaceNeverHangs()
+    {
+        QFETCH(Route, route);
+        QFETCH(InPlace, thing);
+        const QString installed = newFolder(), player = newFolder();
+        QVERIFY(writeSet(installed, 0) && writeSet(player, 40));
+        const QString badFile = QDir(player).filePath(fileName(5));
+        const QString output = useDisk();
+        QElapsedTimer timer;
+        qint64 elapsed = -1;
+        {
+            CardSoundPlayer sound;
+            std::vector<std::string> classic{installed.toStdString()};
+            if (route == Route::InstalledCopysFolder) // the player's own files come first
+                classic.insert(classic.begin(), player.toStdString());
+            SoundSets sets(sound, m_checker, classic, {}, {});
+            if (route != Route::ReplacedAfterTheCheck)
+                QVERIFY(putInPlace(badFile, thing));
+            switch (route) {
+            case Route::Chosen: {
+                timer.start();
+                const QList<SoundFileProblem> problems = sets.choose(SoundSet::folderAt(player));
+                elapsed = timer.elapsed();
+                QCOMPARE(problems.size(), 1);
+                QCOMPARE(problems[0].fileName, fileName(5));
+                QCOMPARE(problems[0].kind, Kind::NotAFile);
+                QCOMPARE(sets.chosen().kind, SoundSet::Kind::Classic);
+                break;
+            }
+            case Route::Restored:
+                sets.restore(player);
+                QCOMPARE(sets.chosen(), SoundSet::folderAt(player));
+                break;
+            case Route::InstalledCopysFolder:
+                break;
+            case Route::ReplacedAfterTheCheck:
+                QVERIFY(sets.choose(SoundSet::folderAt(player)).isEmpty());
+                QVERIFY(putInPlace(badFile, thing));
+                break;
+            }
+            if (route != Route::Chosen) {
+                timer.start();
+                sound.play(5);
+                elapsed = timer.elapsed();
+            }
+        }
+        QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+        if (route == Route::Chosen)
+            return;
+        // The alert alone: neither the installed file nor anything of what stands there.
+        const Samples out = readRawSamples(output);
+        const Samples alert = CardSoundPlayer::alertSamples();
+        QVERIFY2(findSamples(out, alert) >= 0, "the alert was not heard");
+        QCOMPARE(std::count_if(out.begin(), out.end(), [](qint16 v) { return v != 0; }),
+                 std::count_if(alert.begin(), alert.end(), [](qint16 v) { return v != 0; }));
+    }
+
+    // A folder taken with files longer than a card's sound: the options say so once, naming
+    // them, when it is chosen; not when the window opens again, and again at the next choice.
+    void optionsSayOnceWhichFilesWereCut()
+    {
+        const QString folder = newFolder();
+        QVERIFY(writeSet(folder, 0));
+        for (int n : {3, 7})
+            QVERIFY(Wav::writeFile(QDir(folder).filePath(fileName(n)).toStdString(),
+                                   Wav::encode(TestSupport::markedSamples(n, 6 * Rate), DeviceFormat::Channels, Rate)));
+        FakeSound sound;
+        Game game(sound, orderedDeal());
+        SoundSets sets(sound, m_checker, {}, {}, {});
+        QStringList cut;
+        QVERIFY(sets.choose(SoundSet::folderAt(folder), &cut).isEmpty());
+        QCOMPARE(cut, (QStringList{fileName(3), fileName(7)}));
+        sets.choose({SoundSet::Kind::Classic, {}});
+
+        QWidget main;
+        Announcer announcer(&main, QRect(0, 0, 1, 1));
+        QStringList said;
+        connect(&announcer, &Announcer::said, this, [&](const QString &text) { said << text; });
+        OptionsWindow options(game, &sets, announcer, &main);
+        const auto *notice = options.findChild<QLabel *>(QStringLiteral("soundProblems"));
+        auto *classicOption = options.findChild<QRadioButton *>(QStringLiteral("classicSounds"));
+        auto *folderOption = options.findChild<QRadioButton *>(QStringLiteral("folderSounds"));
+        QVERIFY(notice && classicOption && folderOption);
+        QVERIFY(notice->isHidden());
+
+        folderOption->click();
+        QCOMPARE(sets.chosen(), SoundSet::folderAt(folder));
+        QVERIFY(!notice->isHidden());
+        for (const QString &name : {fileName(3), fileName(7)})
+            QVERIFY2(notice->text().contains(name), qPrintable(notice->text()));
+        QVERIFY(!notice->text().contains(fileName(5)));
+        QCOMPARE(said, QStringList{notice->text()});
+
+        {
+            OptionsWindow again(game, &sets, announcer, &main);
+            QVERIFY(again.findChild<QLabel *>(QStringLiteral("soundProblems"))->isHidden());
+        }
+        QCOMPARE(said.size(), 1);
+
+        classicOption->click();
+        QVERIFY(notice->isHidden());
+        folderOption->click();
+        QCOMPARE(said.size(), 2);
+        QCOMPARE(said[1], said[0]);
     }
 
     // A folder gone since the last game gives its cards the alert at the next one.

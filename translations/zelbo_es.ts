@@ -437,6 +437,10 @@
         <source>At most %1 seats: with fewer players, the computer can play too.</source>
         <translation>Como mucho %1 puestos: con menos jugadores, el ordenador también puede jugar.</translation>
     </message>
+    <message>
+        <source>Only the first %1 seconds of these sounds play: %2.</source>
+        <translation>De estos sonidos solo suenan los primeros %1 segundos: %2.</translation>
+    </message>
 </context>
 <context>
     <name>RecordsWindow</name>
@@ -614,12 +618,48 @@
 <context>
     <name>SoundSets</name>
     <message>
-        <source>not a regular file</source>
-        <translation>no es un archivo normal</translation>
+        <source>the game&apos;s sound decoder (libsndfile) is not installed</source>
+        <translation>el decodificador de sonido del juego (libsndfile) no está instalado</translation>
     </message>
     <message>
-        <source>not a sound that can be played (%1)</source>
-        <translation>no es un sonido que se pueda reproducir (%1)</translation>
+        <source>it could not be read (%1)</source>
+        <translation>no se pudo leer (%1)</translation>
+    </message>
+    <message>
+        <source>not a sound in a format the game reads</source>
+        <translation>no es un sonido en un formato que el juego lea</translation>
+    </message>
+    <message>
+        <source>a damaged sound file (%1)</source>
+        <translation>es un archivo de sonido dañado (%1)</translation>
+    </message>
+    <message>
+        <source>its rate, %L1 Hz, is below %L2 Hz</source>
+        <translation>su frecuencia de muestreo, %L1 Hz, es inferior a %L2 Hz</translation>
+    </message>
+    <message>
+        <source>its rate, %L1 Hz, is above %L2 Hz</source>
+        <translation>su frecuencia de muestreo, %L1 Hz, es superior a %L2 Hz</translation>
+    </message>
+    <message>
+        <source>it has %1 channels, and a sound may have at most %2</source>
+        <translation>tiene %1 canales, y un sonido puede tener como mucho %2</translation>
+    </message>
+    <message>
+        <source>it claims more sound than the file holds (cut short, or damaged)</source>
+        <translation>dice tener más sonido del que guarda el archivo (cortado o dañado)</translation>
+    </message>
+    <message>
+        <source>no whole frame of sound in it</source>
+        <translation>no contiene ninguna muestra de sonido completa</translation>
+    </message>
+    <message>
+        <source>there was not enough memory to load it</source>
+        <translation>no hubo memoria suficiente para cargarlo</translation>
+    </message>
+    <message>
+        <source>it could not be converted for the sound output (%1)</source>
+        <translation>no se pudo convertir para la salida de sonido (%1)</translation>
     </message>
 </context>
 </TS>

@@ -293,9 +293,18 @@ void OptionsWindow::chooseFolder()
 void OptionsWindow::choose(const SoundSet &set)
 {
     m_preview->stop();
-    const QList<SoundFileProblem> problems = m_sets->choose(set);
-    if (problems.isEmpty()) {
+    QStringList cut;
+    const QList<SoundFileProblem> problems = m_sets->choose(set, &cut);
+    if (problems.isEmpty() && cut.isEmpty()) {
         m_problems->hide();
+    } else if (problems.isEmpty()) {
+        // Said once, as the folder is taken: each pick of these cards then plays what it plays.
+        const QString notice = tr("Only the first %1 seconds of these sounds play: %2.")
+                                   .arg(SoundFileLimits::MaxSeconds)
+                                   .arg(cut.join(QStringLiteral(", ")));
+        m_problems->setText(notice);
+        m_problems->show();
+        m_announcer.say(notice);
     } else {
         showProblems(tr("The folder %1 was not taken, and the sounds stay as they were. "
                         "These of its files cannot be played:")
