@@ -228,7 +228,6 @@ QWidget *OptionsWindow::buildPlayersChoice()
         const int player = int(i) + 2;
         auto *edit = new QLineEdit(box);
         edit->setObjectName(QStringLiteral("playerName%1").arg(player));
-        edit->setMaxLength(PlayerName::MaxLength);
         edit->setValidator(new NameValidator(edit));
         edit->setAccessibleName(tr("Name of player %1").arg(player));
         if (i < std::size_t(m_game.otherPlayers().size()))
