@@ -12,7 +12,7 @@
 
 // The readers take a path, so each input reaches them as a file, in a folder of the fuzzing
 // process's own: made at the first use in $TMPDIR (scripts/fuzz.sh points it at a tmpfs),
-// removed when the run ends.
+// removed when the run ends; a run stopped by a finding leaves it (fuzz.sh keeps it anyway).
 namespace FuzzFile {
 
 // The path `name` has in that folder.
