@@ -5,7 +5,7 @@
 # SPDX-License-Identifier: MIT
 
 # Installs what Zelbo needs on Debian or Ubuntu (only what is missing), then configures
-# and builds the given CMake presets: scripts/setup.sh release | scripts/setup.sh dev asan lint
+# and builds the given CMake presets: scripts/setup.sh release | scripts/setup.sh dev asan lint fuzz
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/lib.sh
@@ -36,6 +36,10 @@ if [[ " ${presets[*]} " == *" lint "* ]]; then
     # The lint preset compiles with clazy, runs clang-tidy on every file, checks the C++
     # files' layout with clang-format and every shell script with shellcheck.
     packages+=(clazy clang-tidy clang-format shellcheck)
+fi
+if [[ " ${presets[*]} " == *" fuzz "* ]]; then
+    # The fuzz preset compiles with clang 14 and links its libFuzzer and sanitizer runtimes.
+    packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 installMissing "${packages[@]}"

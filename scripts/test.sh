@@ -7,12 +7,12 @@
 # Installs what is missing, builds Zelbo with its tests and runs them all: once as a
 # plain debug build, once under the address and undefined-behaviour sanitizers. The lint
 # build (clazy, clang-tidy, clang-format and shellcheck) is a check of its own: any
-# finding fails it.
+# finding fails it. Last, each reader of a player's files is fuzzed for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/lib.sh
 . scripts/lib.sh
-scripts/setup.sh dev asan lint
+scripts/setup.sh dev asan lint fuzz
 
 # With CI set, the package test installs the game and purges it again. Should the test
 # die before it can, the machine is still left as it was found.
@@ -34,3 +34,4 @@ export CTEST_PARALLEL_LEVEL
 ctest --preset dev
 ctest --preset dev-spanish
 ctest --preset asan
+scripts/fuzz.sh
