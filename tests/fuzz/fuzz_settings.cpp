@@ -27,7 +27,7 @@ namespace {
 class AnySoundFile : public SoundFileChecker
 {
 public:
-    std::string decodeError(const std::string & /*path*/) const override { return {}; }
+    SoundFileCheck check(int /*fd*/) const override { return {}; }
 };
 
 // A game and its sound sets, as app/main.cpp builds them, with no sound.

@@ -8,17 +8,19 @@
 #include "fuzzfile.h"
 
 #include "core/soundfilechecker.h"
-#include "sound/sdlsoundfilechecker.h"
+#include "core/regularfile.h"
+#include "sound/cardsoundfilechecker.h"
 
 #include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
 // The game's checker: this line and the include above are all that name it.
-using GameSoundFileChecker = SdlSoundFileChecker;
+using GameSoundFileChecker = CardSoundFileChecker;
 
 const SoundFileChecker &checker()
 {
@@ -26,10 +28,17 @@ const SoundFileChecker &checker()
     return game;
 }
 
-std::string decodeError(const std::uint8_t *data, std::size_t size)
+SoundFileCheck check(const std::uint8_t *data, std::size_t size)
 {
-    return checker().decodeError(
-        QFile::encodeName(FuzzFile::write(QStringLiteral("01.dat"), data, size)).toStdString());
+    // Opened as the game opens a player's file.
+    const RegularFile::Opened file = RegularFile::openForReading(FuzzFile::write(QStringLiteral("01.dat"), data, size));
+    if (!file.isOpen()) {
+        std::fprintf(stderr, "fuzz_soundfile: cannot open the input's file\n");
+        std::abort();
+    }
+    SoundFileCheck checked = checker().check(file.fd);
+    ::close(file.fd);
+    return checked;
 }
 
 } // namespace
@@ -38,10 +47,10 @@ extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 {
     // No sound card: nothing here plays, but a decoder that starts its audio finds one.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // A checker that cannot tell says nothing against any file, and every input would pass
-    // unchecked: an empty file is a sound to no decoder.
-    if (decodeError(nullptr, 0).empty()) {
-        std::fprintf(stderr, "fuzz_soundfile: the checker takes an empty file: is its decoder missing?\n");
+    // Without its decoder the checker refuses every input unread, and nothing is fuzzed.
+    const SoundFileCheck empty = check(nullptr, 0);
+    if (empty.fault == SoundFileCheck::Fault::NoDecoder || empty.fault == SoundFileCheck::Fault::None) {
+        std::fprintf(stderr, "fuzz_soundfile: the checker takes an empty file, or has no decoder\n");
         std::abort();
     }
     return 0;
@@ -49,6 +58,6 @@ extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    decodeError(data, size);
+    (void)check(data, size);
     return 0;
 }
