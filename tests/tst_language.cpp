@@ -167,6 +167,9 @@ private slots:
                  qPrintable(description));
         QVERIFY2(description.contains(spanish ? QStringLiteral("Pulsa F2") : QStringLiteral("Press F2")),
                  qPrintable(description));
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(f.child<QRadioButton>("durationOption90"))->text(QAccessible::Name),
+            spanish ? QStringLiteral("90 segundos") : QStringLiteral("90 Seconds"));
         QCOMPARE(QAccessible::queryAccessibleInterface(f.window.findChild<QWidget *>("card8"))->text(QAccessible::Name),
                  spanish ? QStringLiteral("Carta 8, fila 2, columna 2") : QStringLiteral("Card 8, row 2, column 2"));
     }

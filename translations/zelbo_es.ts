@@ -180,6 +180,11 @@
         <source>%1, pairs: %2</source>
         <translation>%1, parejas: %2</translation>
     </message>
+    <message>
+        <source>%1 Seconds</source>
+        <comment>a duration&apos;s option, as a screen reader says it</comment>
+        <translation>%1 segundos</translation>
+    </message>
 </context>
 <context>
     <name>Narrator</name>

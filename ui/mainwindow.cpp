@@ -194,6 +194,8 @@ void MainWindow::buildDurations()
         const int seconds = Game::Durations[i];
         auto *option = new QRadioButton(QString(Captions::DurationOption.text).arg(seconds), optionsFrame);
         option->setObjectName(QStringLiteral("durationOption%1").arg(seconds));
+        // The caption stays as drawn; a screen reader says it in the player's language.
+        option->setAccessibleName(tr("%1 Seconds", "a duration's option, as a screen reader says it").arg(seconds));
         option->setGeometry(Layout::option(int(i)).translated(-Layout::OptionsFrame.topLeft()));
         option->setFont(Captions::DurationOption.font());
         option->setAutoFillBackground(true);
