@@ -209,6 +209,7 @@ struct Words
     QRegularExpression card; // a card's name: "Card 8, row 2, column 2", and its sound's once found
     QString faceDown, found;
     QString timeKey;             // the window's description: what F2 does
+    QString longest;             // the longest duration's option
     QString started;             // a 120-second game
     QString picked;              // %1: the card
     QString pair;                // %1: the sound's name, %2: the pairs found, of 12
@@ -226,6 +227,7 @@ const Words &english()
         QStringLiteral("face down"),
         QStringLiteral("found"),
         QStringLiteral("Press F2 at any time for the seconds left and the pairs found."),
+        QStringLiteral("120 Seconds"),
         QStringLiteral("Game started: 120 seconds."),
         QStringLiteral("Card %1 picked."),
         QStringLiteral("Pair found: %1, %2 of 12."),
@@ -246,6 +248,7 @@ const Words &spanish()
         QStringLiteral("boca abajo"),
         QStringLiteral("encontrada"),
         QStringLiteral("Pulsa F2 en cualquier momento para saber los segundos que quedan y las parejas encontradas."),
+        QStringLiteral("120 segundos"),
         QStringLiteral("Empieza la partida: 120 segundos."),
         QStringLiteral("Carta %1 elegida."),
         QStringLiteral("Pareja encontrada: %1, %2 de 12."),
@@ -437,7 +440,7 @@ private slots:
 
         Focus f;
         QVERIFY2(probe.waitForName(QStringLiteral("Play / Jugar"), 10000, &f), qPrintable(f.name));
-        QVERIFY(tabTo(probe, m_reader, QStringLiteral("120 Seconds")));
+        QVERIFY(tabTo(probe, m_reader, words.longest));
         X::keys({"space"});
         QVERIFY(tabTo(probe, m_reader, QStringLiteral("Play / Jugar"), QStringLiteral("shift+Tab")));
         X::keys({"space"});
